@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark; they print their figures and never fail.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/release"
+for b in "$root"/build/release/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$b" || true
+done
