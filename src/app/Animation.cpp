@@ -1,0 +1,129 @@
+#include "app/Animation.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace Animation {
+
+namespace {
+constexpr double settleEpsilon = 0.001;
+constexpr double settleHorizon = 10.0; // seconds; no spring of ours rings that long
+constexpr int splineSegments = 48;
+} // namespace
+
+double Spring::value(double t) const
+{
+    if (t <= 0)
+        return 0.0;
+    const double m = mass > 0 ? mass : 1.0;
+    const double k = stiffness > 0 ? stiffness : 1.0;
+    const double omega0 = std::sqrt(k / m);
+    const double zeta = damping / (2.0 * std::sqrt(k * m));
+    const double v0 = initialVelocity;
+    double d = 0; // displacement from the target, starting at -1
+    if (zeta < 1.0) {
+        const double omegaD = omega0 * std::sqrt(1.0 - zeta * zeta);
+        const double a = -1.0;
+        const double b = (v0 + zeta * omega0 * a) / omegaD;
+        d = std::exp(-zeta * omega0 * t) * (a * std::cos(omegaD * t) + b * std::sin(omegaD * t));
+    } else if (zeta == 1.0) {
+        const double a = -1.0;
+        const double b = v0 + omega0 * a;
+        d = std::exp(-omega0 * t) * (a + b * t);
+    } else {
+        const double root = std::sqrt(zeta * zeta - 1.0);
+        const double r1 = -omega0 * (zeta - root);
+        const double r2 = -omega0 * (zeta + root);
+        const double c2 = (v0 + r1) / (r2 - r1);
+        const double c1 = -1.0 - c2;
+        d = c1 * std::exp(r1 * t) + c2 * std::exp(r2 * t);
+    }
+    return 1.0 + d;
+}
+
+double Spring::settlingDuration() const
+{
+    // The last moment, on a 1 ms grid, at which the spring is still outside the band.
+    constexpr double step = 0.001;
+    double last = 0.0;
+    for (double t = 0.0; t <= settleHorizon; t += step) {
+        if (std::abs(value(t) - 1.0) >= settleEpsilon)
+            last = t;
+    }
+    return last + step;
+}
+
+QEasingCurve Spring::easingCurve() const
+{
+    // A cubic Bézier spline through the spring sampled at even times; with the
+    // control points placed by the slopes the x axis stays linear in time.
+    const double duration = settlingDuration();
+    auto slope = [&](double t) {
+        const double h = 1e-4;
+        return (value(t + h) - value(std::max(0.0, t - h))) / (t < h ? t + h : 2 * h) * duration;
+    };
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    const double dx = 1.0 / splineSegments;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double m0 = initialVelocity * duration;
+    for (int i = 1; i <= splineSegments; ++i) {
+        const double x1 = i * dx;
+        const bool last = i == splineSegments;
+        const double y1 = last ? 1.0 : value(x1 * duration);
+        const double m1 = last ? 0.0 : slope(x1 * duration);
+        curve.addCubicBezierSegment(QPointF(x0 + dx / 3, y0 + m0 * dx / 3), QPointF(x1 - dx / 3, y1 - m1 * dx / 3),
+                                    QPointF(x1, y1));
+        x0 = x1;
+        y0 = y1;
+        m0 = m1;
+    }
+    return curve;
+}
+
+static QEasingCurve bezier(double x1, double y1, double x2, double y2)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return curve;
+}
+
+QEasingCurve easeIn() { return bezier(0.42, 0, 1, 1); }
+QEasingCurve easeOut() { return bezier(0, 0, 0.58, 1); }
+QEasingCurve easeInOut() { return bezier(0.42, 0, 0.58, 1); }
+
+QVariantAnimation *eased(QObject *owner, const QVariant &from, const QVariant &to, int durationMs,
+                         const QEasingCurve &curve, Apply apply, Done done, bool reduceMotion)
+{
+    if (reduceMotion || durationMs <= 0) {
+        if (apply)
+            apply(to);
+        if (done)
+            done();
+        return nullptr;
+    }
+    auto *animation = new QVariantAnimation(owner);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(curve);
+    if (apply)
+        QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                         [apply](const QVariant &value) { apply(value); });
+    if (done)
+        QObject::connect(animation, &QVariantAnimation::finished, animation, [done] { done(); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
+}
+
+QVariantAnimation *spring(QObject *owner, const QVariant &from, const QVariant &to, const Spring &spring,
+                          Apply apply, Done done, bool reduceMotion)
+{
+    const int duration = int(std::lround(spring.settlingDuration() * 1000.0));
+    return eased(owner, from, to, duration, spring.easingCurve(), std::move(apply), std::move(done), reduceMotion);
+}
+
+} // namespace Animation

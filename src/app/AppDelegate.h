@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class ContextEngine;
+class FloatingPanel;
+class HotkeyManager;
+class ModelContainer;
+class StatusBarController;
+class Task;
+class TaskScheduler;
+class WakeResurfaceController;
+
+// The application delegate: runs the launch sequence, owns the long-lived
+// services (store container, board window, status item, hot key, burn scheduler,
+// wake controller) and answers re-open and termination. Other parts reach the
+// container and the board window through AppDelegate::shared().
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(Clock clock = systemClock(), QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate of the running process; null before the launch began and after it died.
+    static AppDelegate *shared();
+
+    ModelContainer *container() const;
+    FloatingPanel *panel() const;
+    StatusBarController *statusBar() const;
+    HotkeyManager *hotkey() const;
+    TaskScheduler *scheduler() const;
+    WakeResurfaceController *wakeResurface() const;
+
+    // The launch sequence. False when the store could not be opened; then
+    // storeError() tells why and nothing after the store step ran.
+    bool applicationDidFinishLaunching();
+    QString storeError() const { return m_storeError; }
+    QString storePath() const { return m_storePath; }
+    // A second start while this one runs. Always answered as handled.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // The termination steps (save, hot key, burn timer, wake controller, editor context).
+    void applicationWillTerminate();
+
+    void showAddTask();
+    void restickDueNotes();
+    void planNudgeIfDue();
+
+    // The decisions above, on their own.
+    // The stamp of the day for lastPlanNudgeDay: the local calendar day, yyyy-MM-dd.
+    static QString planNudgeDay(const QDateTime &now);
+    static bool planNudgeDue(const QVariant &planNudge, bool hasSeenWelcome, const QDateTime &now,
+                             bool boardVisible, const QVariant &lastPlanNudgeDay);
+    // Re-open drops the board only when one exists and no window of ours is visible.
+    static bool reopenPresentsBoard(bool hasBoard, bool hasVisibleWindows);
+    // Launch and change-of-day re-opening: torn off, not finished, not burned, not sleeping.
+    static bool shouldRestick(const Task &task, const QDateTime &now);
+
+private:
+    void registerDefaults();
+    void applyOnceOnlyDefaults();
+    bool openStore();
+    void scheduleNudge(int delayMs);
+
+    Clock m_clock;
+    struct Services; // the owned services, complete only in the .cpp
+    std::unique_ptr<Services> m_services;
+    QString m_storeError;
+    QString m_storePath;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ModelContainer;
+class Task;
+class TornNotePanel;
+class QVariantAnimation;
+
+// The board: a 390 x 390 frameless tool window that drops under the tray icon
+// and tucks away again. It also owns the desktop note windows, one per note
+// (tearOffTask / closePanel / redockTask / resurfaceTornNotes).
+class FloatingPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int boardSize = 390;
+    static inline const QString windowTitleText = QStringLiteral("Vastrelkin Board");
+
+    // The status item's icon rectangle in Qt global coordinates; empty when the
+    // tray reports none (then the board hangs at the top right of the screen).
+    using AnchorButton = std::function<QRect()>;
+
+    // What the panel asks of the desktop; the defaults are the real services.
+    struct Environment {
+        std::function<bool()> reduceMotion;
+        std::function<bool()> compositorActive;
+        std::function<QPoint()> cursorPosition;     // Qt global coordinates
+        std::function<QString()> frontmostBundleID; // null when unknown
+        std::function<bool()> hideFromScreenShare;
+        std::function<void()> playTear;
+        std::function<void()> playStick;
+        std::function<void()> activateApplication;
+    };
+    static Environment systemEnvironment();
+
+    explicit FloatingPanel(QWidget *rootView = nullptr, QWidget *parent = nullptr);
+    FloatingPanel(QWidget *rootView, Environment environment, QWidget *parent = nullptr);
+    ~FloatingPanel() override;
+
+    // The hosted board content; the panel takes ownership. Replaces the current one.
+    void setContent(QWidget *rootView);
+    QWidget *content() const { return m_content; }
+
+    void setAnchorButton(AnchorButton anchor) { m_anchorButton = std::move(anchor); }
+    bool hasAnchorButton() const { return bool(m_anchorButton); }
+
+    void present();
+    void dismiss();
+    // Drop when hidden or tucking away, else tuck away (tray click, menu, hot key).
+    void toggleVisible();
+    void toggleVisible(AnchorButton relativeTo);
+    bool isDismissing() const { return m_isDismissing; }
+    // The toggle rule on its own: true when a toggle presents the board.
+    static bool togglePresents(bool isVisible, bool isDismissing);
+
+    // Sets the sharing state again from hideFromScreenShare (run on notePrivacyChanged).
+    void applyPrivacy();
+
+    // Desktop note registry. `near` is a rectangle in Qt global coordinates
+    // (the board's frame for a new note); without it the window cascades from the top right.
+    const QHash<QUuid, TornNotePanel *> &tornPanels() const { return m_tornPanels; }
+    void tearOffTask(Task *task, ModelContainer *container, std::optional<QRect> near = std::nullopt);
+    void closePanel(const QUuid &taskID);
+    void redockTask(Task *task);
+    void resurfaceTornNotes();
+    void closeAllTornPanels();
+    // Moves the board to the top right of the screen it is on.
+    void setFrameTopRight();
+
+signals:
+    // The board was mapped and painted once after present() (for timing).
+    void firstFramePresented();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void build(QWidget *rootView);
+    QPointF anchorToStatusItem();
+    void finishTuck();
+    void stopAnimations();
+    void forget(const QUuid &taskID);
+
+    Environment m_env;
+    QHash<QUuid, TornNotePanel *> m_tornPanels;
+    QPointer<QWidget> m_content;
+    AnchorButton m_anchorButton;
+    bool m_isDismissing = false;
+    bool m_awaitingFirstFrame = false;
+    QPointer<QVariantAnimation> m_fade;
+    QPointer<QVariantAnimation> m_transform;
+    // Scale and pivot of the painted content while a drop or tuck runs (1 = identity).
+    QSizeF m_scale{1.0, 1.0};
+    QPointF m_pivot;
+    QPixmap m_snapshot; // the content painted scaled while a transform runs
+};
