@@ -1,0 +1,15 @@
+#include "platform/Accessibility.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<Accessibility> &sharedAccessibility()
+{
+    static QPointer<Accessibility> instance;
+    return instance;
+}
+} // namespace
+
+Accessibility *Accessibility::shared() { return sharedAccessibility().data(); }
+
+void Accessibility::setShared(Accessibility *accessibility) { sharedAccessibility() = accessibility; }
