@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+// The named events that parts holding no reference to each other exchange. Posting an
+// event is emitting its signal on the main thread; receivers connect with a context
+// object so they disconnect when they are destroyed. An absent text in a payload is a
+// null QString.
+class Events : public QObject {
+    Q_OBJECT
+public:
+    // The event names as texts (logging, diagnostics).
+    static constexpr const char *showAddTaskName = "showAddTask";
+    static constexpr const char *crushDidCompleteName = "crushDidComplete";
+    static constexpr const char *taskDidUpdateName = "taskDidUpdate";
+    static constexpr const char *crushTaskRequestedName = "crushTaskRequested";
+    static constexpr const char *noteDisplayModeChangedName = "noteDisplayModeChanged";
+    static constexpr const char *workspaceModeChangedName = "workspaceModeChanged";
+    static constexpr const char *contextChangedName = "contextChanged";
+    static constexpr const char *notePrivacyChangedName = "notePrivacyChanged";
+    static constexpr const char *ghostTickName = "ghostTick";
+
+    // The one process-wide instance, living on the main thread.
+    static Events &shared();
+
+    explicit Events(QObject *parent = nullptr);
+
+    // How receivers read workspaceModeChanged's mode: only the text "deepWork" is deep
+    // work; any other value, or none, counts as "normal".
+    static bool isDeepWork(const QString &mode) { return mode == QLatin1String("deepWork"); }
+
+signals:
+    // The new-note form is wanted on the board.
+    void showAddTask();
+    // A crush was applied, saved and its undo snapshot stored.
+    void crushDidComplete();
+    // A note's fields were written and saved.
+    void taskDidUpdate(const QUuid &taskId);
+    // The board keyboard asks the card of this note to start its crush.
+    void crushTaskRequested(const QUuid &taskId);
+    // The setting noteDisplayMode was written.
+    void noteDisplayModeChanged();
+    // "normal" or "deepWork"; null when the mode is missing.
+    void workspaceModeChanged(const QString &mode);
+    // After each refresh of the front editor's folder; null texts when there is none.
+    void contextChanged(const QString &gitRoot, const QString &bundleID);
+    // The setting hideFromScreenShare (or a note's private flag) changed.
+    void notePrivacyChanged();
+    // A tick of the ghost poll.
+    void ghostTick();
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/AppId.h"
+#include "platform/Clock.h"
+#include "platform/UserNotificationCenter.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+class Task;
+
+// Turns a note's due date into up to three local reminders and removes them again.
+// Reminder identifiers are the note's upper-case UUID followed by "-day", "-early",
+// "-due" or "-morning". Holds no state of its own: the pending requests of the centre
+// are the state, rebuilt completely at every launch.
+class NotificationEngine : public UserNotificationCenterDelegate {
+public:
+    // The four suffixes, in the order cancel(for:) removes them.
+    static const QStringList &suffixes();
+
+    // `center` is not owned and may be null (every call is then a no-op); an empty
+    // `bundleIdentifier` makes every call a no-op as well.
+    NotificationEngine(UserNotificationCenter *center, Clock clock = systemClock(),
+                       QString bundleIdentifier = AppId::id());
+
+    // The process-wide engine. The application installs its own at launch; until then a
+    // centre-less engine that does nothing.
+    static NotificationEngine &shared();
+    static void setShared(NotificationEngine *engine);
+
+    // Asks the centre for alert, sound and badge permission; the answer is not looked at.
+    void requestAuthorization();
+    // Replaces the note's reminders by those its current fields call for.
+    void schedule(const Task &task);
+    // Removes the note's four pending reminders.
+    void cancel(const QUuid &taskId);
+    // Removes every pending reminder, then schedules each note that is neither completed
+    // nor burned, in list order.
+    void rescheduleAll(const QList<Task *> &tasks);
+
+    // Foreground notifications show as a banner with sound.
+    PresentationOptions willPresent(const NotificationRequest &request) override;
+
+    // The requests a note with these fields gets at `now` (local time zone).
+    static QList<NotificationRequest> remindersFor(const QUuid &id, const QString &text,
+                                                   const std::optional<QDateTime> &dueDate,
+                                                   bool isCompleted, bool isBurned,
+                                                   const QDateTime &now);
+    static QStringList identifiers(const QUuid &taskId);
+
+private:
+    bool active() const { return m_center && !m_bundleIdentifier.isEmpty(); }
+
+    UserNotificationCenter *m_center;
+    Clock m_clock;
+    QString m_bundleIdentifier;
+};
