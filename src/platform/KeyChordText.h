@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The one formatter for key chords written in the system's texts ("⌘Z", "⌘⇧T", "⌘⌫",
+// "↩", "⌥"): each chord inside a text is replaced by its native form on this desktop
+// ("Ctrl+Z", "Super+Shift+T", "Ctrl+Backspace", "Return", "Alt") and every other
+// character is left as it is. Command is Ctrl inside the application and Super on the
+// global chord ⌘⇧T only; Option is Alt. Super is written "Super" (Qt prints "Meta").
+namespace KeyChordText {
+
+// The text with every chord in native form.
+QString native(const QString &text);
+
+// The global chord (drops the board from any application), as the texts write it.
+inline constexpr const char *globalChord = "⌘⇧T";
+
+} // namespace KeyChordText
