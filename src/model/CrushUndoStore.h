@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/NoteWindowRegistry.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ModelContext;
+class Task;
+
+// One level of crush undo for the whole process; never written to disk.
+class CrushUndoStore {
+public:
+    // What one crush changed, fixed at construction.
+    struct Snapshot {
+        QUuid id;
+        bool wasTornOff = false;
+        std::optional<QDateTime> completedAt;
+        std::optional<QDateTime> previousDueDate;
+        std::optional<QDateTime> dueDateAfterCrush;
+        bool recurrenceAdvanced = false;
+    };
+
+    // `registry`: the board window's note windows, null before it exists.
+    // `rescheduleReminders`: called with the restored note after its save.
+    explicit CrushUndoStore(NoteWindowRegistryProvider registry = {},
+                            std::function<void(Task &)> rescheduleReminders = {});
+
+    // The process-wide store: the installed one, else one made on first use
+    // with no collaborators.
+    static CrushUndoStore &shared();
+    static void installShared(std::unique_ptr<CrushUndoStore> store);
+
+    // Written directly by the crush flows; assignment replaces any earlier snapshot.
+    std::optional<Snapshot> last;
+
+    // Puts the last crushed note back in `context`; true when a note was restored.
+    bool undo(ModelContext &context);
+
+private:
+    NoteWindowRegistryProvider m_registry;
+    std::function<void(Task &)> m_rescheduleReminders;
+};

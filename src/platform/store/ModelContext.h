@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/store/EntitySchema.h"
+#include "platform/store/PersistentModel.h"
+#include "platform/store/StoreChange.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class ModelContainer;
+
+// A working set of stored objects on one container. It owns its objects, one
+// per stored row (an identity map), and remembers which fields changed. save()
+// writes the changed fields, new objects and deletions in one transaction;
+// nothing is saved on its own. After a commit the container hands the changes
+// to every other context, which merges them into the fields it has not changed.
+class ModelContext : public QObject {
+    Q_OBJECT
+public:
+    explicit ModelContext(ModelContainer &container);
+    ~ModelContext() override;
+
+    ModelContainer *container() const { return m_container; }
+
+    // Takes ownership; the object is written at the next save. An object that
+    // already belongs to a context is left alone.
+    void insert(PersistentModel *object);
+    // Leaves the identity map and fetch results at once, is deleted from the
+    // store at the next save, and is destroyed on a later event-loop turn
+    // (hold a QPointer or the key across turns).
+    void remove(PersistentModel *object);
+
+    // Every object of the type: the stored rows (no particular order) plus
+    // this context's unsaved inserts, minus its unsaved deletions. A failed
+    // fetch gives an empty list and sets `error`.
+    QList<PersistentModel *> fetchAll(const EntitySchema &schema, QString *error = nullptr);
+    // The same, newest first by a date field (no value last).
+    QList<PersistentModel *> fetchAllDescending(const EntitySchema &schema, const QString &dateField,
+                                                QString *error = nullptr);
+    // The object with this key, or null.
+    PersistentModel *fetchByKey(const EntitySchema &schema, const QString &key, QString *error = nullptr);
+
+    template <class T>
+    QList<T *> fetchAll(QString *error = nullptr)
+    {
+        return cast<T>(fetchAll(T::entitySchema(), error));
+    }
+    template <class T>
+    QList<T *> fetchAllDescending(const QString &dateField, QString *error = nullptr)
+    {
+        return cast<T>(fetchAllDescending(T::entitySchema(), dateField, error));
+    }
+    template <class T>
+    T *fetchByKey(const QString &key, QString *error = nullptr)
+    {
+        return static_cast<T *>(fetchByKey(T::entitySchema(), key, error));
+    }
+
+    bool hasChanges() const;
+    // One transaction. On failure every change stays pending for the next save,
+    // `error` is set, and the failure is written once to stderr.
+    bool save(QString *error = nullptr);
+
+signals:
+    // Objects were inserted or removed here, or another context's save was merged.
+    void contentsChanged();
+    void didSave();
+
+private:
+    friend class ModelContainer;
+    friend class PersistentModel;
+
+    template <class T>
+    static QList<T *> cast(const QList<PersistentModel *> &objects)
+    {
+        QList<T *> out;
+        out.reserve(objects.size());
+        for (PersistentModel *o : objects)
+            out.append(static_cast<T *>(o));
+        return out;
+    }
+
+    struct Pending {
+        const EntitySchema *schema;
+        QString key;
+    };
+
+    QHash<QString, PersistentModel *> &map(const EntitySchema &schema);
+    void noteDirty(PersistentModel *object);
+    void merge(const StoreChanges &changes);
+    void detachAll();
+    PersistentModel *materialise(const EntitySchema &schema, const QString &key, class SqliteStatement &row);
+
+    QPointer<ModelContainer> m_container;
+    QHash<const EntitySchema *, QHash<QString, PersistentModel *>> m_objects;
+    QList<PersistentModel *> m_inserted;          // pending inserts, in insertion order
+    QSet<PersistentModel *> m_dirty;              // persisted objects with changed fields
+    QList<Pending> m_deleted;                     // pending deletions
+    QString m_lastLoggedError;
+};
