@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <memory>
+
 // A system-wide hot key: one chord grabbed for the whole desktop, whatever window
 // has the focus. Qt::MetaModifier is the Super key.
 //
@@ -14,6 +16,9 @@ class HotKey : public QObject {
 public:
     explicit HotKey(QObject *parent = nullptr);
     ~HotKey() override;
+
+    // The desktop's own: X11 key grabs on xcb; elsewhere one whose registration fails.
+    static std::unique_ptr<HotKey> create(QObject *parent = nullptr);
 
     // Grabs the chord; 0 on success, else the platform's status (on X11 the X error
     // code, 10 = BadAccess when another client holds the chord). Replaces an earlier grab.
