@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/AudioPlayer.h"
+
+#include <QAudioFormat>
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+
+// A sound over Qt Multimedia: the PCM data stays in memory and a QAudioSink on the
+// audio thread plays it. Without an output device the sink fails quietly.
+class QtAudioPlayer : public AudioPlayer {
+public:
+    struct Pcm {
+        QAudioFormat format;
+        QByteArray data;
+    };
+    // The PCM samples and format of a WAV image (integer PCM, 16-bit, 1 or 2 channels).
+    static std::optional<Pcm> parseWav(const QByteArray &wav);
+
+    explicit QtAudioPlayer(Pcm pcm);
+    ~QtAudioPlayer() override;
+
+    void prepareToPlay() override;
+    void play(float volume) override;
+
+private:
+    struct Output;
+    std::shared_ptr<Output> m_output;
+};
