@@ -1,9 +1,67 @@
 #include "app/FloatingPanel.h"
 
-#include <QCloseEvent>
-#include <QMouseEvent>
+#include "app/Animation.h"
+#include "app/SoundEngine.h"
+#include "desktop/TornNotePanel.h"
+#include "model/Events.h"
+#include "model/Task.h"
+#include "platform/Accessibility.h"
+#include "platform/Compositor.h"
+#include "platform/Defaults.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/WindowTraits.h"
+#include "platform/Workspace.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
 
-FloatingPanel::Environment FloatingPanel::systemEnvironment() { return {}; }
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVariantAnimation>
+#include <QWindow>
+
+namespace {
+constexpr int fadeInMs = 160;
+constexpr int tuckMs = 140;
+const Animation::Spring dropSpring{1.0, 300.0, 24.0, 0.0};
+
+QRectF upFrameOf(const QRect &qtGeometry) { return ScreenCoordinates::fromQt(QRectF(qtGeometry)); }
+
+QPoint qtTopLeft(const QPointF &upOrigin, const QSizeF &size)
+{
+    return ScreenCoordinates::toQt(QRectF(upOrigin, size)).topLeft().toPoint();
+}
+} // namespace
+
+FloatingPanel::Environment FloatingPanel::systemEnvironment()
+{
+    Environment env;
+    env.reduceMotion = [] {
+        if (Accessibility *accessibility = Accessibility::shared())
+            return accessibility->reduceMotion();
+        return false;
+    };
+    env.compositorActive = [] { return ::compositorActive(); };
+    env.cursorPosition = [] { return QCursor::pos(); };
+    env.frontmostBundleID = [] {
+        if (Workspace *workspace = Workspace::shared()) {
+            if (const auto app = workspace->frontmostApplication())
+                return app->bundleIdentifier;
+        }
+        return QString();
+    };
+    env.hideFromScreenShare = [] { return Defaults::standard().boolOr(QStringLiteral("hideFromScreenShare"), false); };
+    env.playTear = [] { SoundEngine::shared().playTear(); };
+    env.playStick = [] { SoundEngine::shared().playStick(); };
+    env.activateApplication = [] {
+        if (Workspace *workspace = Workspace::shared())
+            workspace->activateOwnApplication();
+    };
+    return env;
+}
 
 FloatingPanel::FloatingPanel(QWidget *rootView, QWidget *parent) : FloatingPanel(rootView, systemEnvironment(), parent) {}
 
@@ -13,44 +71,379 @@ FloatingPanel::FloatingPanel(QWidget *rootView, Environment environment, QWidget
     build(rootView);
 }
 
-FloatingPanel::~FloatingPanel() = default;
+FloatingPanel::~FloatingPanel()
+{
+    stopAnimations();
+    qDeleteAll(m_tornPanels);
+    m_tornPanels.clear();
+}
 
 void FloatingPanel::build(QWidget *rootView)
 {
+    setObjectName(QStringLiteral("floatingPanel"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle(windowTitleText);
     setFixedSize(boardSize, boardSize);
+    setMouseTracking(true);
+    // Rounded corners and the fade need a compositor; without one the board is opaque.
+    if (m_env.compositorActive && m_env.compositorActive())
+        setAttribute(Qt::WA_TranslucentBackground);
     setContent(rootView);
+
+    WindowTraits::setLevel(this, WindowLevel::floating);
+    WindowTraits::setAllSpaces(this, true);
+    WindowTraits::setSkipTaskbarAndPager(this, true);
+    applyPrivacy();
+    // Observed for the life of the panel.
+    connect(&Events::shared(), &Events::notePrivacyChanged, this, &FloatingPanel::applyPrivacy);
 }
 
 void FloatingPanel::setContent(QWidget *rootView)
 {
+    if (m_content == rootView)
+        return;
     if (m_content)
         m_content->deleteLater();
     m_content = rootView;
     if (rootView) {
         rootView->setParent(this);
         rootView->setGeometry(rect());
+        rootView->show();
     }
 }
 
+QRectF FloatingPanel::frame() const { return upFrameOf(frameGeometry()); }
+
 bool FloatingPanel::togglePresents(bool isVisible, bool isDismissing) { return !isVisible || isDismissing; }
-void FloatingPanel::present() { m_isDismissing = false; show(); }
-void FloatingPanel::dismiss() { hide(); }
-void FloatingPanel::toggleVisible() { togglePresents(isVisible(), m_isDismissing) ? present() : dismiss(); }
-void FloatingPanel::toggleVisible(AnchorButton relativeTo) { m_anchorButton = std::move(relativeTo); toggleVisible(); }
-void FloatingPanel::applyPrivacy() {}
-void FloatingPanel::tearOffTask(Task *, ModelContainer *, std::optional<QRect>) {}
-void FloatingPanel::closePanel(const QUuid &) {}
-void FloatingPanel::redockTask(Task *) {}
-void FloatingPanel::resurfaceTornNotes() {}
-void FloatingPanel::closeAllTornPanels() {}
-void FloatingPanel::setFrameTopRight() {}
-QPointF FloatingPanel::anchorToStatusItem() { return {}; }
-void FloatingPanel::finishTuck() {}
-void FloatingPanel::stopAnimations() {}
-void FloatingPanel::forget(const QUuid &) {}
-void FloatingPanel::closeEvent(QCloseEvent *event) { event->ignore(); hide(); }
-void FloatingPanel::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
-void FloatingPanel::paintEvent(QPaintEvent *event) { QWidget::paintEvent(event); }
-bool FloatingPanel::event(QEvent *event) { return QWidget::event(event); }
+
+void FloatingPanel::toggleVisible()
+{
+    if (togglePresents(isVisible(), m_isDismissing))
+        present();
+    else
+        dismiss();
+}
+
+void FloatingPanel::toggleVisible(AnchorButton relativeTo)
+{
+    m_anchorButton = std::move(relativeTo);
+    toggleVisible();
+}
+
+void FloatingPanel::applyPrivacy()
+{
+    const bool hidden = m_env.hideFromScreenShare && m_env.hideFromScreenShare();
+    WindowTraits::setHiddenFromScreenCapture(this, hidden);
+}
+
+QPointF FloatingPanel::anchorToStatusItem()
+{
+    const QSizeF size(width(), height());
+    const QRect icon = m_anchorButton ? m_anchorButton() : QRect();
+    if (!icon.isEmpty()) {
+        QScreen *screen = QGuiApplication::screenAt(icon.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const auto placement = PanelPlacement::underStatusItem(
+                upFrameOf(icon), ScreenCoordinates::frame(screen), ScreenCoordinates::visibleFrame(screen), size);
+            move(qtTopLeft(placement.origin, size));
+            m_edge = placement.edge;
+            return placement.pivot;
+        }
+    }
+    m_edge = PanelPlacement::TrayEdge::top;
+    QScreen *main = QGuiApplication::primaryScreen();
+    if (!isVisible() && main) {
+        const auto placement = PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size);
+        move(qtTopLeft(placement.origin, size));
+        return placement.pivot;
+    }
+    return QPointF(size.width() / 2, 0);
+}
+
+void FloatingPanel::stopAnimations()
+{
+    if (m_fade)
+        m_fade->stop();
+    if (m_transform)
+        m_transform->stop();
+    m_fade.clear();
+    m_transform.clear();
+}
+
+void FloatingPanel::setTransformState(const QSizeF &scale)
+{
+    const bool identity = qFuzzyCompare(scale.width(), 1.0) && qFuzzyCompare(scale.height(), 1.0);
+    if (identity) {
+        m_scale = QSizeF(1.0, 1.0);
+        m_snapshot = QPixmap();
+        if (m_content)
+            m_content->show();
+        update();
+        return;
+    }
+    if (m_snapshot.isNull() && m_content) {
+        // The content is painted as one picture while it is scaled.
+        m_snapshot = m_content->grab();
+        m_content->hide();
+    }
+    m_scale = scale;
+    update();
+}
+
+void FloatingPanel::present()
+{
+    m_isDismissing = false;
+    stopAnimations();
+    setTransformState(QSizeF(1.0, 1.0));
+
+    m_pivot = anchorToStatusItem();
+    const bool wasVisible = isVisible();
+    m_awaitingFirstFrame = !wasVisible;
+    show();
+    raise();
+    activateWindow();
+    if (m_env.activateApplication)
+        m_env.activateApplication();
+
+    if (wasVisible && windowOpacity() >= 1.0)
+        return;
+    // Without a compositor neither the fade nor the spring can be seen: the board maps at once.
+    if (!(m_env.compositorActive && m_env.compositorActive())) {
+        setWindowOpacity(1.0);
+        return;
+    }
+    QPointer<FloatingPanel> self(this);
+    setWindowOpacity(0.0);
+    m_fade = Animation::eased(this, 0.0, 1.0, fadeInMs, Animation::easeOut(), [self](const QVariant &v) {
+        if (self)
+            self->setWindowOpacity(v.toDouble());
+    });
+    if (m_env.reduceMotion && m_env.reduceMotion())
+        return;
+    const QSizeF start = PanelPlacement::dropStartScale(m_edge);
+    setTransformState(start);
+    m_transform = Animation::spring(
+        this, 0.0, 1.0, dropSpring,
+        [self, start](const QVariant &v) {
+            if (!self)
+                return;
+            const double t = v.toDouble();
+            self->setTransformState(QSizeF(start.width() + (1.0 - start.width()) * t,
+                                           start.height() + (1.0 - start.height()) * t));
+        },
+        [self] {
+            if (self)
+                self->setTransformState(QSizeF(1.0, 1.0));
+        });
+}
+
+void FloatingPanel::dismiss()
+{
+    if (!isVisible() || m_isDismissing)
+        return;
+    m_isDismissing = true;
+    stopAnimations();
+    if (!(m_env.compositorActive && m_env.compositorActive())) {
+        finishTuck();
+        return;
+    }
+    QPointer<FloatingPanel> self(this);
+    if (!(m_env.reduceMotion && m_env.reduceMotion())) {
+        if (!m_anchorButton)
+            m_pivot = QPointF(width() / 2.0, 0);
+        const QSizeF from = m_scale;
+        const QSizeF to = PanelPlacement::tuckEndScale(m_edge);
+        m_transform = Animation::eased(this, 0.0, 1.0, tuckMs, Animation::easeIn(), [self, from, to](const QVariant &v) {
+            if (!self)
+                return;
+            const double t = v.toDouble();
+            self->setTransformState(QSizeF(from.width() + (to.width() - from.width()) * t,
+                                           from.height() + (to.height() - from.height()) * t));
+        });
+    }
+    m_fade = Animation::eased(
+        this, windowOpacity(), 0.0, tuckMs, Animation::easeIn(),
+        [self](const QVariant &v) {
+            if (self)
+                self->setWindowOpacity(v.toDouble());
+        },
+        [self] {
+            if (self)
+                self->finishTuck();
+        });
+}
+
+void FloatingPanel::finishTuck()
+{
+    // A present() during the tuck cleared the flag: the board stays.
+    if (!m_isDismissing)
+        return;
+    if (m_transform)
+        m_transform->stop();
+    m_transform.clear();
+    hide();
+    setWindowOpacity(1.0);
+    setTransformState(QSizeF(1.0, 1.0));
+    m_isDismissing = false;
+}
+
+void FloatingPanel::setFrameTopRight()
+{
+    if (QScreen *main = QGuiApplication::primaryScreen()) {
+        const QSizeF size(width(), height());
+        move(qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
+    }
+}
+
+// Desktop note registry.
+
+void FloatingPanel::tearOffTask(Task &task, std::optional<QRectF> near)
+{
+    ModelContext *context = task.modelContext();
+    tearOffTask(&task, context ? context->container() : nullptr, near);
+}
+
+void FloatingPanel::tearOffTask(Task *task, ModelContainer *container, std::optional<QRectF> near)
+{
+    if (!task)
+        return;
+    const QUuid id = task->id();
+    if (TornNotePanel *existing = m_tornPanels.value(id)) {
+        existing->show();
+        existing->raise();
+        existing->activateWindow();
+        return;
+    }
+
+    QPointer<FloatingPanel> self(this);
+    QPointer<Task> note(task);
+    auto *panel = new TornNotePanel(task, container, [self, note, id] {
+        if (!self)
+            return;
+        if (note)
+            self->redockTask(note);
+        else
+            self->closePanel(id);
+    });
+
+    // The screen under the mouse, else the main screen; with none, the board's own frame.
+    QRectF vf = frame();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QList<QRectF> frames;
+    for (QScreen *screen : screens)
+        frames.append(ScreenCoordinates::frame(screen));
+    const QPointF mouse = ScreenCoordinates::fromQt(QPointF(m_env.cursorPosition ? m_env.cursorPosition() : QPoint()));
+    const int index = ScreenCoordinates::indexOfFrameContaining(mouse, frames);
+    if (index >= 0)
+        vf = ScreenCoordinates::visibleFrame(screens.at(index));
+    else if (QScreen *main = QGuiApplication::primaryScreen())
+        vf = ScreenCoordinates::visibleFrame(main);
+
+    const QSizeF size(panel->width(), panel->height());
+    const QPointF origin = near ? PanelPlacement::besideOrigin(*near, vf, size)
+                                : PanelPlacement::cascadeOrigin(vf, size, int(m_tornPanels.size()));
+    panel->move(qtTopLeft(origin, size));
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+
+    m_tornPanels.insert(id, panel);
+    task->setIsTornOff(true);
+    if (ModelContext *context = task->modelContext())
+        context->save();
+    if (m_env.playTear)
+        m_env.playTear();
+}
+
+void FloatingPanel::forget(const QUuid &taskID)
+{
+    TornNotePanel *panel = m_tornPanels.take(taskID);
+    if (!panel)
+        return;
+    panel->hide();
+    // The window may be asking for this from its own handler.
+    panel->deleteLater();
+}
+
+void FloatingPanel::closePanel(const QUuid &taskID) { forget(taskID); }
+
+void FloatingPanel::redockTask(Task *task)
+{
+    if (!task)
+        return;
+    forget(task->id());
+    task->setIsTornOff(false);
+    if (ModelContext *context = task->modelContext())
+        context->save();
+    if (m_env.playStick)
+        m_env.playStick();
+}
+
+void FloatingPanel::closeAllTornPanels()
+{
+    const QList<QUuid> ids = m_tornPanels.keys();
+    for (const QUuid &id : ids)
+        forget(id);
+}
+
+void FloatingPanel::resurfaceTornNotes()
+{
+    if (m_tornPanels.isEmpty())
+        return;
+    const QString front = m_env.frontmostBundleID ? m_env.frontmostBundleID() : QString();
+    for (TornNotePanel *panel : std::as_const(m_tornPanels)) {
+        const auto &pinned = panel->pinnedBundleID();
+        if (!pinned || panel->gitRepoPath() || (!front.isEmpty() && front == *pinned)) {
+            panel->show();
+            panel->raise();
+        }
+    }
+    if (m_env.activateApplication)
+        m_env.activateApplication();
+}
+
+// Window behaviour.
+
+void FloatingPanel::closeEvent(QCloseEvent *event)
+{
+    // The board is never closed, only hidden.
+    event->ignore();
+    hide();
+}
+
+void FloatingPanel::mousePressEvent(QMouseEvent *event)
+{
+    raise();
+    activateWindow();
+    if (m_env.activateApplication)
+        m_env.activateApplication();
+    // Movable by its background.
+    if (event->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+void FloatingPanel::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_snapshot.isNull()) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(m_pivot);
+        p.scale(m_scale.width(), m_scale.height());
+        p.translate(-m_pivot);
+        p.drawPixmap(rect(), m_snapshot);
+    }
+}
+
+bool FloatingPanel::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::UpdateRequest && m_awaitingFirstFrame && isVisible()) {
+        m_awaitingFirstFrame = false;
+        emit firstFramePresented();
+    }
+    return handled;
+}

@@ -7,6 +7,9 @@
 #include <QUuid>
 #include <QWidget>
 
+#include "app/PanelPlacement.h"
+#include "model/NoteWindowRegistry.h"
+
 #include <functional>
 #include <optional>
 
@@ -18,7 +21,7 @@ class QVariantAnimation;
 // The board: a 390 x 390 frameless tool window that drops under the tray icon
 // and tucks away again. It also owns the desktop note windows, one per note
 // (tearOffTask / closePanel / redockTask / resurfaceTornNotes).
-class FloatingPanel : public QWidget {
+class FloatingPanel : public QWidget, public NoteWindowRegistry {
     Q_OBJECT
 public:
     static constexpr int boardSize = 390;
@@ -64,11 +67,17 @@ public:
     // Sets the sharing state again from hideFromScreenShare (run on notePrivacyChanged).
     void applyPrivacy();
 
-    // Desktop note registry. `near` is a rectangle in Qt global coordinates
-    // (the board's frame for a new note); without it the window cascades from the top right.
+    // The board's frame in up space (origin bottom-left of the primary screen, y up),
+    // the space tearOffTask's rectangle is given in.
+    QRectF frame() const;
+
+    // Desktop note registry. `near` is a rectangle in up space (the board's frame()
+    // for a new note); without it the window cascades from the top right.
     const QHash<QUuid, TornNotePanel *> &tornPanels() const { return m_tornPanels; }
-    void tearOffTask(Task *task, ModelContainer *container, std::optional<QRect> near = std::nullopt);
-    void closePanel(const QUuid &taskID);
+    void tearOffTask(Task *task, ModelContainer *container, std::optional<QRectF> near = std::nullopt);
+    // NoteWindowRegistry: the note's own context's container.
+    void tearOffTask(Task &task, std::optional<QRectF> near = std::nullopt) override;
+    void closePanel(const QUuid &taskID) override;
     void redockTask(Task *task);
     void resurfaceTornNotes();
     void closeAllTornPanels();
@@ -87,7 +96,9 @@ protected:
 
 private:
     void build(QWidget *rootView);
+    // Places the board under the tray icon; the drop's pivot (board-local, y down).
     QPointF anchorToStatusItem();
+    void setTransformState(const QSizeF &scale);
     void finishTuck();
     void stopAnimations();
     void forget(const QUuid &taskID);
@@ -103,5 +114,6 @@ private:
     // Scale and pivot of the painted content while a drop or tuck runs (1 = identity).
     QSizeF m_scale{1.0, 1.0};
     QPointF m_pivot;
+    PanelPlacement::TrayEdge m_edge = PanelPlacement::TrayEdge::top;
     QPixmap m_snapshot; // the content painted scaled while a transform runs
 };
