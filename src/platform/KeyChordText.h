@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The one formatter for key chords written in the system's texts ("⌘Z", "⌘⇧T", "⌘⌫",
 // "↩", "⌥"): each chord inside a text is replaced by its native form on this desktop
@@ -11,6 +12,10 @@ namespace KeyChordText {
 
 // The text with every chord in native form.
 QString native(const QString &text);
+
+// The keys of one chord in native form, in order ("⌘⇧T" -> Super, Shift, T); empty
+// when `chord` is not exactly one chord.
+QStringList nativeKeys(const QString &chord);
 
 // The global chord (drops the board from any application), as the texts write it.
 inline constexpr const char *globalChord = "⌘⇧T";
