@@ -1,15 +1,93 @@
 #include "desktop/CrushToTrashAnimator.h"
 
+#include "desktop/CrushOverlayWindow.h"
+#include "desktop/CrushStage.h"
+#include "desktop/CrushTimeline.h"
+#include "desktop/DockTrashLocator.h"
+#include "platform/Compositor.h"
+#include "platform/Haptics.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/SystemSound.h"
 
-void CrushToTrashAnimator::play(const QRectF &, const QColor &, bool, std::function<void()> completion)
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+CrushToTrashAnimator::Services defaults()
 {
-    if (completion)
-        completion();
+    CrushToTrashAnimator::Services s;
+    s.compositorActive = [] { return compositorActive(); };
+    s.screens = [] { return QGuiApplication::screens(); };
+    s.mainScreen = []() -> QScreen * {
+        if (const QWindow *focus = QGuiApplication::focusWindow())
+            return focus->screen();
+        return QGuiApplication::primaryScreen();
+    };
+    s.trashFrame = [](QScreen *screen) { return DockTrashLocator::trashFrame(screen); };
+    s.mediaTime = [] {
+        static QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return double(clock.nsecsElapsed()) / 1e9;
+    };
+    s.schedule = [](double seconds, std::function<void()> step) {
+        const int ms = std::max(0, int(std::lround(seconds * 1000)));
+        QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), std::move(step));
+    };
+    s.landingFeedback = [] {
+        Haptics::shared().perform(Haptics::FeedbackPattern::levelChange);
+        SystemSound::shared().play(QStringLiteral("Pop"));
+    };
+    return s;
 }
 
-void CrushToTrashAnimator::setServices(Services) {}
-void CrushToTrashAnimator::resetServices() {}
+CrushToTrashAnimator::Services &installed()
+{
+    static CrushToTrashAnimator::Services services = defaults();
+    return services;
+}
+
+bool isFinite(const QRectF &rect)
+{
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) && std::isfinite(rect.height());
+}
+
+} // namespace
+
+void CrushToTrashAnimator::setServices(Services services)
+{
+    const Services fallback = defaults();
+    if (!services.compositorActive)
+        services.compositorActive = fallback.compositorActive;
+    if (!services.screens)
+        services.screens = fallback.screens;
+    if (!services.mainScreen)
+        services.mainScreen = fallback.mainScreen;
+    if (!services.trashFrame)
+        services.trashFrame = fallback.trashFrame;
+    if (!services.mediaTime)
+        services.mediaTime = fallback.mediaTime;
+    if (!services.schedule)
+        services.schedule = fallback.schedule;
+    if (!services.landingFeedback)
+        services.landingFeedback = fallback.landingFeedback;
+    installed() = std::move(services);
+}
+
+void CrushToTrashAnimator::resetServices()
+{
+    installed() = defaults();
+}
 
 int CrushToTrashAnimator::chosenScreenIndex(const QPointF &centre, const QList<QRectF> &frames, int mainIndex)
 {
@@ -21,4 +99,53 @@ int CrushToTrashAnimator::chosenScreenIndex(const QPointF &centre, const QList<Q
     if (mainIndex >= 0 && mainIndex < frames.size())
         return mainIndex;
     return 0;
+}
+
+void CrushToTrashAnimator::play(const QRectF &from, const QColor &paperColor, bool reduceMotion,
+                                std::function<void()> completion)
+{
+    const auto finishNow = [&completion] {
+        if (completion)
+            completion();
+    };
+    // A rectangle that is not finite cannot be flown from; it counts as too small.
+    if (reduceMotion || !isFinite(from) || !(from.width() > 1) || !(from.height() > 1))
+        return finishNow();
+
+    const Services services = installed();
+    const QList<QScreen *> screens = services.screens();
+    if (screens.isEmpty())
+        return finishNow();
+    // Translucency needs a compositor; without one the overlay would black out the screen.
+    if (!services.compositorActive())
+        return finishNow();
+
+    QList<QRectF> frames;
+    for (const QScreen *screen : screens)
+        frames.append(ScreenCoordinates::frame(screen));
+    const int index = chosenScreenIndex(from.center(), frames, int(screens.indexOf(services.mainScreen())));
+    QScreen *screen = screens.at(index);
+
+    QPointer<CrushOverlayWindow> overlay = new CrushOverlayWindow(screen);
+    overlay->show();
+    overlay->raise();
+
+    QRectF trash = services.trashFrame(screen);
+    if (!isFinite(trash))
+        trash = QRectF();
+    const CrushGeometry geometry = CrushGeometry::make(from, frames.at(index), trash, paperColor);
+    CrushTimeline timeline(geometry, services.mediaTime() + 0.01);
+    overlay->play(CrushStage(std::move(timeline), screen->devicePixelRatio()), services.mediaTime);
+
+    // The completion is not tied to the overlay: it runs once at fade even if the overlay
+    // was closed early.
+    services.schedule(geometry.land, services.landingFeedback);
+    services.schedule(geometry.fade, [completion = std::move(completion)] {
+        if (completion)
+            completion();
+    });
+    services.schedule(geometry.total + 0.05, [overlay] {
+        if (overlay)
+            overlay->dismiss();
+    });
 }

@@ -1,0 +1,230 @@
+#include "desktop/DockTrashLocator.h"
+
+#include "platform/AppId.h"
+#include "platform/Defaults.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/Workspace.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString storedFrameKey = QStringLiteral("dockTrashFrame");
+constexpr double defaultTile = 48;
+constexpr double defaultHalfTile = 26.4;
+constexpr double sideMargin = 6;
+constexpr int deepest = 7;
+
+DockTrashLocator::Sources &installed()
+{
+    static DockTrashLocator::Sources sources = DockTrashLocator::defaultSources();
+    return sources;
+}
+
+// Left and bottom edges inside, right and top edges outside.
+bool pointInRect(const QPointF &p, const QRectF &r)
+{
+    return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() && p.y() < r.y() + r.height();
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+DockTrashLocator::Sources DockTrashLocator::defaultSources()
+{
+    Sources s;
+    s.accessibilityFrame = []() -> std::optional<QRectF> { return std::nullopt; };
+    s.storedFrameText = [] { return Defaults::standard().stringValue(storedFrameKey); };
+    s.storeFrameText = [](const QString &text) { Defaults::standard().setValue(storedFrameKey, text); };
+    s.dockPreferences = []() -> std::optional<DockPreferences> { return std::nullopt; };
+    s.runningApplications = [] {
+        QStringList ids;
+        if (const Workspace *workspace = Workspace::shared()) {
+            for (const RunningApplication &app : workspace->runningApplications()) {
+                if (app.bundleIdentifier != AppId::id())
+                    ids.append(app.bundleIdentifier.isNull() ? QString(u""_qs) : app.bundleIdentifier);
+            }
+        }
+        return ids;
+    };
+    return s;
+}
+
+void DockTrashLocator::setSources(Sources sources)
+{
+    const Sources fallback = defaultSources();
+    if (!sources.accessibilityFrame)
+        sources.accessibilityFrame = fallback.accessibilityFrame;
+    if (!sources.storedFrameText)
+        sources.storedFrameText = fallback.storedFrameText;
+    if (!sources.storeFrameText)
+        sources.storeFrameText = fallback.storeFrameText;
+    if (!sources.dockPreferences)
+        sources.dockPreferences = fallback.dockPreferences;
+    if (!sources.runningApplications)
+        sources.runningApplications = fallback.runningApplications;
+    installed() = std::move(sources);
+}
+
+void DockTrashLocator::resetSources()
+{
+    installed() = defaultSources();
+}
+
+QRectF DockTrashLocator::trashFrame(QScreen *on)
+{
+    QScreen *screen = on ? on : QGuiApplication::primaryScreen();
+    const ScreenFrames frames{ScreenCoordinates::frame(screen), ScreenCoordinates::visibleFrame(screen)};
+    return trashFrame(frames, installed());
+}
+
+QRectF DockTrashLocator::trashFrame(const ScreenFrames &screen, const Sources &sources)
+{
+    if (sources.accessibilityFrame) {
+        if (const std::optional<QRectF> found = sources.accessibilityFrame()) {
+            if (sources.storeFrameText)
+                sources.storeFrameText(frameText(*found));
+            return *found;
+        }
+    }
+    if (sources.storedFrameText) {
+        if (const std::optional<QString> text = sources.storedFrameText()) {
+            const std::optional<QRectF> stored = parseFrameText(*text);
+            if (stored && stored->width() > 8 && pointInRect(stored->center(), screen.frame))
+                return *stored;
+        }
+    }
+    const std::optional<DockPreferences> preferences =
+        sources.dockPreferences ? sources.dockPreferences() : std::nullopt;
+    const QStringList running = sources.runningApplications ? sources.runningApplications() : QStringList();
+    return estimatedFrame(screen, preferences, running);
+}
+
+QRectF DockTrashLocator::estimatedFrame(const ScreenFrames &screen, const std::optional<DockPreferences> &preferences,
+                                        const QStringList &runningApplications)
+{
+    const QRectF &f = screen.frame;
+    const QRectF &v = screen.visibleFrame;
+    const std::optional<double> tileSize = preferences ? preferences->tileSize : std::nullopt;
+    const double tile = tileSize.value_or(defaultTile);
+
+    if (v.y() - f.y() <= sideMargin) {
+        const QPointF p = geometricFallback(screen, tileSize);
+        return {p.x() - tile / 2, p.y() - tile / 2, tile, tile};
+    }
+
+    int pinned = 0;
+    int others = 0;
+    bool recentsShown = true;
+    int recents = 0;
+    QStringList pinnedIDs;
+    if (preferences) {
+        pinned = preferences->persistentApps;
+        pinnedIDs = preferences->pinnedBundleIDs;
+        others = preferences->persistentOthers;
+        recentsShown = preferences->showRecents.value_or(true);
+        recents = preferences->recentApps;
+    }
+    const int running = int(std::count_if(runningApplications.begin(), runningApplications.end(),
+                                           [&pinnedIDs](const QString &id) { return !pinnedIDs.contains(id); }));
+    const int extra = recentsShown ? std::max(running, recents) : running;
+    const int tiles = pinned + extra + others + 1;
+    const int separators = recentsShown && extra > 0 ? 2 : 1;
+    const double width = tile * tiles + 0.45 * tile * separators + 0.2 * tile;
+    const double x = std::min(f.center().x() + width / 2 - 1.1 * tile, f.x() + f.width() - tile);
+    const double y = f.y() + ((v.y() - f.y()) - tile) / 2;
+    return {x, y, tile, tile};
+}
+
+QPointF DockTrashLocator::geometricFallback(const ScreenFrames &screen, std::optional<double> tileSize)
+{
+    const QRectF &f = screen.frame;
+    const QRectF &v = screen.visibleFrame;
+    const double half = tileSize ? 0.55 * *tileSize : defaultHalfTile;
+    const double fRight = f.x() + f.width();
+    const double vRight = v.x() + v.width();
+    if (fRight - vRight > sideMargin)
+        return {fRight - (fRight - vRight) / 2, v.y() + half};
+    if (v.x() - f.x() > sideMargin)
+        return {f.x() + (v.x() - f.x()) / 2, v.y() + half};
+    return {vRight - 40, f.y() + 36};
+}
+
+QString DockTrashLocator::frameText(const QRectF &frame)
+{
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(number(frame.x()), number(frame.y()), number(frame.width()), number(frame.height()));
+}
+
+std::optional<QRectF> DockTrashLocator::parseFrameText(const QString &text)
+{
+    static const QString num = QStringLiteral(R"(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*)");
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*\{\s*\{%1,%1\}\s*,\s*\{%1,%1\}\s*\}\s*$)").arg(num));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = match.captured(i + 1).toDouble(&ok);
+        if (!ok || !std::isfinite(values[i]))
+            return std::nullopt;
+    }
+    return QRectF(values[0], values[1], values[2], values[3]);
+}
+
+std::optional<QRectF> DockTrashLocator::findTrash(const std::vector<std::shared_ptr<const Element>> &topLevel,
+                                                  const QRectF &primaryGeometry)
+{
+    for (const auto &child : topLevel) {
+        if (!child)
+            continue;
+        if (const auto found = findTrash(*child, 0, primaryGeometry))
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> DockTrashLocator::findTrash(const Element &element, int depth, const QRectF &primaryGeometry)
+{
+    if (depth > deepest)
+        return std::nullopt;
+    const QString title = element.title().trimmed();
+    const QString role = element.role();
+    const QString description = element.description();
+    const bool candidate = element.subrole() == u"AXTrashDockItem"_qs
+        || title.compare(u"Trash"_qs, Qt::CaseInsensitive) == 0 || title.compare(u"Bin"_qs, Qt::CaseInsensitive) == 0
+        || description.contains(u"trash"_qs, Qt::CaseInsensitive) || description.contains(u"bin"_qs, Qt::CaseInsensitive);
+    if (candidate) {
+        if (const std::optional<QRectF> frame = element.frame(); frame && frame->width() > 8 && frame->height() > 8)
+            return ScreenCoordinates::fromQt(*frame, primaryGeometry);
+    }
+    const auto children = element.children();
+    if (!children)
+        return std::nullopt;
+    const bool lastFirst = role == u"AXList"_qs || role.contains(u"Dock"_qs) || role == u"AXGroup"_qs;
+    const auto visit = [&](const std::shared_ptr<const Element> &child) -> std::optional<QRectF> {
+        return child ? findTrash(*child, depth + 1, primaryGeometry) : std::nullopt;
+    };
+    if (lastFirst) {
+        for (auto it = children->rbegin(); it != children->rend(); ++it) {
+            if (const auto found = visit(*it))
+                return found;
+        }
+    } else {
+        for (const auto &child : *children) {
+            if (const auto found = visit(child))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
