@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -39,6 +42,12 @@ public:
     std::optional<QDateTime> dateValue(const QString &key) const;
     // Absent, or not a Boolean: `fallback`.
     bool boolOr(const QString &key, bool fallback) const;
+    // Two- and four-number values, stored as arrays of numbers.
+    std::optional<QPointF> pointValue(const QString &key) const;
+    std::optional<QSizeF> sizeValue(const QString &key) const;
+    std::optional<QRectF> rectValue(const QString &key) const;
+    // The registered default alone (no stored value), invalid when none.
+    QVariant registeredValue(const QString &key) const { return m_registered.value(key); }
 
     // Writes pending changes now (changes are otherwise coalesced per event-loop turn).
     void flush();
@@ -52,10 +61,15 @@ signals:
 private:
     void load();
     void scheduleWrite();
+    void setAside(const QString &reason);
 
     QString m_filePath;
     QVariantMap m_stored;
     QVariantMap m_registered;
     QString m_loadProblem;
     bool m_writePending = false;
+    bool m_dirty = false;
+    // False when an unreadable file could not be moved aside: it is never overwritten.
+    bool m_writable = true;
+    bool m_reportedWriteFailure = false;
 };
