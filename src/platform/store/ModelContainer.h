@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <QHash>
+
 #include <memory>
 
 class ModelContext;
@@ -53,5 +55,5 @@ private:
     std::unique_ptr<SqliteDatabase> m_db;
     QHash<QString, std::shared_ptr<SqliteStatement>> m_statements;
     QList<ModelContext *> m_contexts;
-    ModelContext *m_main = nullptr;
+    std::unique_ptr<ModelContext> m_main;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/EntitySchema.h"
+#include "platform/store/ModelContainer.h"
 #include "platform/store/PersistentModel.h"
 #include "platform/store/StoreChange.h"
 
@@ -10,8 +11,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-
-class ModelContainer;
 
 // A working set of stored objects on one container. It owns its objects, one
 // per stored row (an identity map), and remembers which fields changed. save()

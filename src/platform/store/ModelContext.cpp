@@ -1,0 +1,416 @@
+#include "platform/store/ModelContext.h"
+
+#include "platform/store/ModelContainer.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStatement.h"
+#include "platform/store/UuidText.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+// Resets a cached statement when a use of it ends, so no read stays open.
+struct StatementUse {
+    SqliteStatement *statement;
+    ~StatementUse()
+    {
+        if (statement)
+            statement->reset();
+    }
+};
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString columnList(const EntitySchema &schema)
+{
+    QStringList names;
+    for (const FieldSpec &f : schema.fields)
+        names << quoted(f.name);
+    return names.join(QLatin1Char(','));
+}
+
+QString selectSql(const EntitySchema &schema)
+{
+    return QStringLiteral("SELECT %1 FROM %2").arg(columnList(schema), quoted(schema.table));
+}
+
+QVariant readColumn(const SqliteStatement &row, int column, FieldType type)
+{
+    if (row.isNull(column))
+        return {};
+    switch (type) {
+    case FieldType::Uuid:
+        return QVariant::fromValue(QUuid::fromString(row.textValue(column)));
+    case FieldType::Text:
+        return row.textValue(column);
+    case FieldType::Integer:
+        return QVariant(row.intValue(column));
+    case FieldType::Flag:
+        return QVariant(row.intValue(column) != 0);
+    case FieldType::Date:
+        return QDateTime::fromMSecsSinceEpoch(row.intValue(column));
+    }
+    return {};
+}
+
+bool bindValue(SqliteStatement &statement, int index, FieldType type, const QVariant &value)
+{
+    if (!value.isValid())
+        return statement.bindNull(index);
+    switch (type) {
+    case FieldType::Uuid:
+        return statement.bindText(index, uuidText(value.value<QUuid>()));
+    case FieldType::Text:
+        return statement.bindText(index, value.toString());
+    case FieldType::Integer:
+        return statement.bindInt(index, value.toLongLong());
+    case FieldType::Flag:
+        return statement.bindInt(index, value.toBool() ? 1 : 0);
+    case FieldType::Date:
+        return statement.bindInt(index, value.toDateTime().toMSecsSinceEpoch());
+    }
+    return false;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+ModelContext::ModelContext(ModelContainer &container)
+    : m_container(&container)
+{
+    container.attach(this);
+}
+
+ModelContext::~ModelContext()
+{
+    if (m_container)
+        m_container->detach(this);
+}
+
+QHash<QString, PersistentModel *> &ModelContext::map(const EntitySchema &schema)
+{
+    return m_objects[&schema];
+}
+
+void ModelContext::insert(PersistentModel *object)
+{
+    if (!object || object->m_state != PersistentModel::State::Detached)
+        return;
+    object->setParent(this);
+    object->m_context = this;
+    object->m_state = PersistentModel::State::PendingInsert;
+    object->m_dirty = 0;
+    map(object->schema()).insert(object->key(), object);
+    m_inserted.append(object);
+    emit contentsChanged();
+}
+
+void ModelContext::remove(PersistentModel *object)
+{
+    if (!object || object->m_context != this || object->m_state == PersistentModel::State::Deleted)
+        return;
+    const QString key = object->key();
+    auto &objects = map(object->schema());
+    if (objects.value(key) == object)
+        objects.remove(key);
+    if (object->m_state == PersistentModel::State::PendingInsert)
+        m_inserted.removeOne(object);
+    else
+        m_deleted.append({&object->schema(), key});
+    m_dirty.remove(object);
+    object->m_state = PersistentModel::State::Deleted;
+    object->m_dirty = 0;
+    object->deleteLater();
+    emit contentsChanged();
+}
+
+void ModelContext::noteDirty(PersistentModel *object)
+{
+    m_dirty.insert(object);
+}
+
+PersistentModel *ModelContext::materialise(const EntitySchema &schema, const QString &key, SqliteStatement &row)
+{
+    PersistentModel *object = schema.make();
+    for (int i = 0; i < schema.fields.size(); ++i)
+        object->setStoredValue(i, readColumn(row, i, schema.fields[i].type), false);
+    object->setParent(this);
+    object->m_context = this;
+    object->m_state = PersistentModel::State::Persisted;
+    map(schema).insert(key, object);
+    return object;
+}
+
+QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QString *error)
+{
+    if (!m_container) {
+        setError(error, QStringLiteral("The note store is closed."));
+        return {};
+    }
+    SqliteStatement *statement = m_container->statement(selectSql(schema), error);
+    if (!statement)
+        return {};
+    StatementUse use{statement};
+
+    QSet<QString> deleted;
+    for (const Pending &p : std::as_const(m_deleted)) {
+        if (p.schema == &schema)
+            deleted.insert(p.key);
+    }
+    auto &objects = map(schema);
+    QList<PersistentModel *> result;
+    result.reserve(objects.size());
+    SqliteStatement::Step step;
+    while ((step = statement->step()) == SqliteStatement::Step::Row) {
+        QString key = statement->textValue(0);
+        if (!deleted.isEmpty() && deleted.contains(key))
+            continue;
+        const auto it = objects.constFind(key);
+        if (it == objects.constEnd())
+            result.append(materialise(schema, key, *statement));
+        else if ((*it)->m_state == PersistentModel::State::Persisted)
+            result.append(*it);
+    }
+    if (step == SqliteStatement::Step::Error) {
+        setError(error, statement->errorMessage());
+        return {};
+    }
+    for (PersistentModel *object : std::as_const(m_inserted)) {
+        if (&object->schema() == &schema)
+            result.append(object);
+    }
+    return result;
+}
+
+QList<PersistentModel *> ModelContext::fetchAllDescending(const EntitySchema &schema, const QString &dateField,
+                                                          QString *error)
+{
+    QList<PersistentModel *> result = fetchAll(schema, error);
+    const int field = schema.indexOf(dateField);
+    if (field < 0)
+        return result;
+    QList<std::pair<qint64, PersistentModel *>> keyed;
+    keyed.reserve(result.size());
+    for (PersistentModel *object : std::as_const(result)) {
+        const QVariant v = object->m_values[field];
+        keyed.append({v.isValid() ? v.toDateTime().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), object});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        result[i] = keyed[i].second;
+    return result;
+}
+
+PersistentModel *ModelContext::fetchByKey(const EntitySchema &schema, const QString &key, QString *error)
+{
+    auto &objects = map(schema);
+    if (PersistentModel *object = objects.value(key))
+        return object;
+    for (const Pending &p : std::as_const(m_deleted)) {
+        if (p.schema == &schema && p.key == key)
+            return nullptr;
+    }
+    if (!m_container) {
+        setError(error, QStringLiteral("The note store is closed."));
+        return nullptr;
+    }
+    SqliteStatement *statement = m_container->statement(
+        selectSql(schema) + QStringLiteral(" WHERE %1 = ?").arg(quoted(schema.fields[0].name)), error);
+    if (!statement)
+        return nullptr;
+    StatementUse use{statement};
+    statement->bindText(1, key);
+    switch (statement->step()) {
+    case SqliteStatement::Step::Row:
+        return materialise(schema, statement->textValue(0), *statement);
+    case SqliteStatement::Step::Done:
+        return nullptr;
+    case SqliteStatement::Step::Error:
+        setError(error, statement->errorMessage());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool ModelContext::hasChanges() const
+{
+    return !m_inserted.isEmpty() || !m_dirty.isEmpty() || !m_deleted.isEmpty();
+}
+
+bool ModelContext::save(QString *error)
+{
+    if (!hasChanges())
+        return true;
+    QString failure;
+    StoreChanges changes;
+    if (!m_container) {
+        failure = QStringLiteral("The note store is closed.");
+    } else {
+        SqliteDatabase &db = m_container->database();
+        auto run = [&](const QString &sql, auto bind) -> bool {
+            SqliteStatement *statement = m_container->statement(sql, &failure);
+            if (!statement)
+                return false;
+            StatementUse use{statement};
+            if (!bind(*statement) || statement->step() != SqliteStatement::Step::Done) {
+                failure = statement->errorMessage();
+                return false;
+            }
+            return true;
+        };
+        bool ok = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!ok)
+            failure = db.errorMessage();
+
+        for (qsizetype i = 0; ok && i < m_inserted.size(); ++i) {
+            PersistentModel *object = m_inserted[i];
+            const EntitySchema &schema = object->schema();
+            QStringList marks;
+            for (int f = 0; f < schema.fields.size(); ++f)
+                marks << QStringLiteral("?");
+            ok = run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(quoted(schema.table), columnList(schema), marks.join(QLatin1Char(','))),
+                     [&](SqliteStatement &s) {
+                         for (int f = 0; f < schema.fields.size(); ++f) {
+                             if (!bindValue(s, f + 1, schema.fields[f].type, object->m_values[f]))
+                                 return false;
+                         }
+                         return true;
+                     });
+            if (ok)
+                changes.append({StoreChange::Kind::Inserted, &schema, object->key(), {}, {}});
+        }
+
+        for (auto it = m_dirty.cbegin(); ok && it != m_dirty.cend(); ++it) {
+            PersistentModel *object = *it;
+            const EntitySchema &schema = object->schema();
+            StoreChange change{StoreChange::Kind::Updated, &schema, object->key(), {}, {}};
+            QStringList sets;
+            for (int f = 0; f < schema.fields.size(); ++f) {
+                if (object->isDirty(f)) {
+                    change.fields.append(f);
+                    change.values.append(object->m_values[f]);
+                    sets << quoted(schema.fields[f].name) + QStringLiteral("=?");
+                }
+            }
+            if (change.fields.isEmpty())
+                continue;
+            ok = run(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                         .arg(quoted(schema.table), sets.join(QLatin1Char(',')), quoted(schema.fields[0].name)),
+                     [&](SqliteStatement &s) {
+                         int index = 1;
+                         for (int f : std::as_const(change.fields)) {
+                             if (!bindValue(s, index++, schema.fields[f].type, object->m_values[f]))
+                                 return false;
+                         }
+                         return s.bindText(index, change.key);
+                     });
+            if (ok)
+                changes.append(std::move(change));
+        }
+
+        for (qsizetype i = 0; ok && i < m_deleted.size(); ++i) {
+            const Pending &p = m_deleted[i];
+            ok = run(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quoted(p.schema->table), quoted(p.schema->fields[0].name)),
+                     [&](SqliteStatement &s) { return s.bindText(1, p.key); });
+            if (ok)
+                changes.append({StoreChange::Kind::Deleted, p.schema, p.key, {}, {}});
+        }
+
+        if (ok && !db.exec(QStringLiteral("COMMIT"))) {
+            failure = db.errorMessage();
+            ok = false;
+        }
+        if (!ok) {
+            db.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            for (PersistentModel *object : std::as_const(m_inserted))
+                object->m_state = PersistentModel::State::Persisted;
+            for (PersistentModel *object : std::as_const(m_dirty))
+                object->m_dirty = 0;
+            m_inserted.clear();
+            m_dirty.clear();
+            m_deleted.clear();
+            m_lastLoggedError.clear();
+            m_container->didCommit(this, changes);
+            emit didSave();
+            return true;
+        }
+    }
+    if (failure.isEmpty())
+        failure = QStringLiteral("unknown error");
+    setError(error, failure);
+    // The callers carry on regardless, so say it once where someone can see it.
+    if (failure != m_lastLoggedError) {
+        qWarning("Saving the note store failed; the changes stay pending: %s", qUtf8Printable(failure));
+        m_lastLoggedError = failure;
+    }
+    return false;
+}
+
+void ModelContext::merge(const StoreChanges &changes)
+{
+    bool any = false;
+    for (const StoreChange &change : changes) {
+        auto objectsIt = m_objects.find(change.schema);
+        switch (change.kind) {
+        case StoreChange::Kind::Inserted:
+            any = true;
+            break;
+        case StoreChange::Kind::Updated: {
+            if (objectsIt == m_objects.end())
+                break;
+            PersistentModel *object = objectsIt->value(change.key);
+            if (!object || object->m_state != PersistentModel::State::Persisted)
+                break;
+            bool changedHere = false;
+            for (qsizetype i = 0; i < change.fields.size(); ++i) {
+                const int field = change.fields[i];
+                if (object->isDirty(field))
+                    continue;
+                const QVariant before = object->m_values[field];
+                object->setStoredValue(field, change.values[i], true);
+                changedHere = changedHere || !(before == object->m_values[field]);
+            }
+            if (changedHere) {
+                emit object->changed();
+                any = true;
+            }
+            break;
+        }
+        case StoreChange::Kind::Deleted: {
+            if (objectsIt == m_objects.end())
+                break;
+            PersistentModel *object = objectsIt->take(change.key);
+            if (!object)
+                break;
+            m_dirty.remove(object);
+            m_inserted.removeOne(object);
+            object->m_state = PersistentModel::State::Deleted;
+            object->m_dirty = 0;
+            object->deleteLater();
+            any = true;
+            break;
+        }
+        }
+    }
+    if (any)
+        emit contentsChanged();
+}
+
+void ModelContext::detachAll()
+{
+    m_container = nullptr;
+}
