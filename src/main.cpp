@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "app/VastrelkinApp.h"
 
-int main()
+int main(int argc, char **argv)
 {
-    std::puts("Vastrelkin: the application shell is not built yet.");
-    return 0;
+    return VastrelkinApp::run(argc, argv);
 }

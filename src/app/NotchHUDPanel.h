@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+class ModelContainer;
+
+// A small heads-up strip that would expand into a panel, shown without taking
+// activation. Nothing creates it; it keeps only its window settings and fields.
+class NotchHUDPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize collapsedSize{260, 34};
+    static constexpr QSize expandedSize{380, 260};
+
+    explicit NotchHUDPanel(QWidget *parent = nullptr);
+
+    bool isExpanded = false;
+    ModelContainer *container = nullptr;
+    QPointer<QWidget> hostingView;
+};

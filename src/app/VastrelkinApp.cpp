@@ -1,0 +1,133 @@
+#include "app/VastrelkinApp.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppVersion.h"
+#include "platform/AppId.h"
+#include "platform/Defaults.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM, SIGINT and SIGHUP become an orderly quit: the handler only writes a byte
+// to a socket pair, which the event loop reads.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    const auto written = ::write(signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+class SignalQuitter {
+public:
+    explicit SignalQuitter(QCoreApplication &app)
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+            return;
+        m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, &app, [&app] {
+            char buffer[16];
+            while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+            }
+            app.quit();
+        });
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            ::sigaction(sig, &action, nullptr);
+    }
+
+private:
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+bool anyWindowVisible()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (widget->isVisible() && !widget->isMinimized() && widget->windowType() != Qt::Popup)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray VastrelkinApp::platformToUse(const QByteArray &current)
+{
+    return current.trimmed().isEmpty() ? QByteArrayLiteral("xcb") : current;
+}
+
+QString VastrelkinApp::storeErrorTitle() { return QStringLiteral("Vastrelkin"); }
+
+QString VastrelkinApp::storeErrorText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Your notes could not be opened.\n\nStore: %1\nReason: %2\n\n"
+                          "The file was left as it is. Vastrelkin will quit when you close this message.")
+        .arg(path, reason.isEmpty() ? QStringLiteral("unknown") : reason);
+}
+
+int VastrelkinApp::run(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", platformToUse(qgetenv("QT_QPA_PLATFORM")));
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(AppId::applicationName));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(AppId::displayName));
+    QApplication::setApplicationVersion(AppVersion::current());
+    QGuiApplication::setDesktopFileName(AppId::id());
+    // A tray application: closing a window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    if (instance.start() == SingleInstance::Role::secondary)
+        return 0;
+
+    Defaults defaults(Defaults::standardFilePath());
+    Defaults::setStandard(&defaults);
+
+    SignalQuitter quitter(app);
+    // The session manager ending the session: an orderly quit as well.
+    auto quitSoon = [&app](QSessionManager &) { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, quitSoon);
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, quitSoon);
+
+    AppDelegate delegate;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &defaults] {
+        delegate.applicationWillTerminate();
+        defaults.flush();
+    });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(anyWindowVisible()); });
+
+    if (!delegate.applicationDidFinishLaunching()) {
+        QMessageBox box(QMessageBox::Critical, storeErrorTitle(), QString(), QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("storeErrorDialog"));
+        box.setTextFormat(Qt::PlainText);
+        box.setText(storeErrorText(delegate.storePath(), delegate.storeError()));
+        box.exec();
+        delegate.applicationWillTerminate();
+        defaults.flush();
+        Defaults::setStandard(nullptr);
+        return 1;
+    }
+
+    const int status = app.exec();
+    Defaults::setStandard(nullptr);
+    return status;
+}
