@@ -1,31 +1,324 @@
 #include "app/AppDelegate.h"
 
+#include "app/BoardPlaceholder.h"
+#include "app/ContextEngine.h"
+#include "app/FloatingPanel.h"
+#include "app/HotkeyManager.h"
+#include "app/StatusBarController.h"
+#include "app/UpdateChecker.h"
+#include "app/WakeResurfaceController.h"
+#include "model/ClipboardItem.h"
+#include "model/CrushUndoStore.h"
+#include "model/Events.h"
+#include "model/NotificationEngine.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "platform/SessionEvents.h"
+#include "platform/WindowTraits.h"
+#include "platform/Workspace.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreLocation.h"
+#include "settings/WelcomeWindowController.h"
+
+#include "platform/HotKey.h"
+#include "platform/StatusItem.h"
+#include "platform/UserNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace {
 QPointer<AppDelegate> sharedDelegate;
+
+const QString noteDisplayModeKey = QStringLiteral("noteDisplayMode");
+const QString clipboardCaptureKey = QStringLiteral("clipboardCaptureEnabled");
+const QString onceOnlyKey = QStringLiteral("v1SellableDefaultsApplied");
+const QString hasSeenWelcomeKey = QStringLiteral("hasSeenWelcome");
+const QString planNudgeKey = QStringLiteral("planNudge");
+const QString lastPlanNudgeDayKey = QStringLiteral("lastPlanNudgeDay");
+
+constexpr int launchNudgeDelayMs = 800;
+constexpr int wakeNudgeDelayMs = 1200;
+} // namespace
+
+// Declared in the order they are made; destroyed in reverse (board before store).
+struct AppDelegate::Services {
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<ModelContext> schedulerContext;
+    std::unique_ptr<FloatingPanel> panel;
+    std::unique_ptr<StatusBarController> statusBar;
+    std::unique_ptr<HotkeyManager> hotkey;
+    std::unique_ptr<SessionEvents> session;
+    std::unique_ptr<WakeResurfaceController> wakeResurface;
+    std::unique_ptr<UserNotificationCenter> notificationCenter;
+    std::unique_ptr<NotificationEngine> notifications;
+    bool contextEngineStarted = false;
+    bool terminated = false;
+
+    ~Services()
+    {
+        // The board's note windows hold notes of the main context.
+        panel.reset();
+        if (notifications && &NotificationEngine::shared() == notifications.get())
+            NotificationEngine::setShared(nullptr);
+    }
+};
+
+AppDelegate::AppDelegate(Clock clock, QObject *parent)
+    : QObject(parent), m_clock(std::move(clock)), m_services(std::make_unique<Services>())
+{
 }
 
-struct AppDelegate::Services {};
+AppDelegate::~AppDelegate()
+{
+    if (sharedDelegate == this)
+        sharedDelegate.clear();
+}
 
-AppDelegate::AppDelegate(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock)) {}
-AppDelegate::~AppDelegate() = default;
 AppDelegate *AppDelegate::shared() { return sharedDelegate.data(); }
-ModelContainer *AppDelegate::container() const { return nullptr; }
-FloatingPanel *AppDelegate::panel() const { return nullptr; }
-StatusBarController *AppDelegate::statusBar() const { return nullptr; }
-HotkeyManager *AppDelegate::hotkey() const { return nullptr; }
-TaskScheduler *AppDelegate::scheduler() const { return nullptr; }
-WakeResurfaceController *AppDelegate::wakeResurface() const { return nullptr; }
-bool AppDelegate::applicationDidFinishLaunching() { sharedDelegate = this; return false; }
-bool AppDelegate::applicationShouldHandleReopen(bool) { return true; }
-void AppDelegate::applicationWillTerminate() {}
-void AppDelegate::showAddTask() {}
-void AppDelegate::restickDueNotes() {}
-void AppDelegate::planNudgeIfDue() {}
+
+ModelContainer *AppDelegate::container() const { return m_services->container.get(); }
+FloatingPanel *AppDelegate::panel() const { return m_services->panel.get(); }
+StatusBarController *AppDelegate::statusBar() const { return m_services->statusBar.get(); }
+HotkeyManager *AppDelegate::hotkey() const { return m_services->hotkey.get(); }
+TaskScheduler *AppDelegate::scheduler() const { return nullptr; } // SCHEDULER
+WakeResurfaceController *AppDelegate::wakeResurface() const { return m_services->wakeResurface.get(); }
+
+void AppDelegate::registerDefaults()
+{
+    Defaults::standard().registerDefaults({
+        {noteDisplayModeKey, QStringLiteral("alwaysOnTop")},
+        {QStringLiteral("dailyBurn"), true},
+        {QStringLiteral("soundEffectsEnabled"), true},
+        {clipboardCaptureKey, false},
+        {QStringLiteral("completionEffect"), QStringLiteral("crush")},
+        {QStringLiteral("wakeResurface"), true},
+    });
+}
+
+void AppDelegate::applyOnceOnlyDefaults()
+{
+    Defaults &defaults = Defaults::standard();
+    if (defaults.boolOr(onceOnlyKey, false))
+        return;
+    defaults.setValue(noteDisplayModeKey, QStringLiteral("alwaysOnTop"));
+    defaults.setValue(clipboardCaptureKey, false);
+    defaults.setValue(onceOnlyKey, true);
+}
+
+bool AppDelegate::openStore()
+{
+    m_storePath = StoreLocation::storeFilePath();
+    QString error;
+    m_services->container = ModelContainer::open(
+        m_storePath, {&Task::entitySchema(), &ClipboardItem::entitySchema()}, &error);
+    if (!m_services->container) {
+        m_storeError = error;
+        return false;
+    }
+    return true;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    Services &s = *m_services;
+    sharedDelegate = this;
+    // Tray only: every window of ours is a tool window (no taskbar entry, no main window).
+    registerDefaults();
+    applyOnceOnlyDefaults();
+    if (!openStore())
+        return false;
+
+    QPointer<AppDelegate> self(this);
+    auto registry = []() -> NoteWindowRegistry * {
+        AppDelegate *delegate = AppDelegate::shared();
+        return delegate ? delegate->panel() : nullptr;
+    };
+
+    // Undo puts a restored note's reminders back at once.
+    CrushUndoStore::installShared(std::make_unique<CrushUndoStore>(
+        registry, [](Task &task) { NotificationEngine::shared().schedule(task); }));
+
+    // The nightly burn on a context of its own; its first burn runs before the board exists.
+    s.schedulerContext = s.container->makeContext();
+    startScheduler(registry);
+
+    // The board, hidden.
+    s.panel = std::make_unique<FloatingPanel>(new BoardPlaceholder);
+    s.panel->hide();
+
+    // The status item.
+    StatusBarController::Actions actions;
+    actions.setAnchor = [self](StatusBarController::AnchorButton anchor) {
+        if (self && self->panel())
+            self->panel()->setAnchorButton(std::move(anchor));
+    };
+    actions.toggleRelativeTo = [self](StatusBarController::AnchorButton anchor) {
+        if (self && self->panel())
+            self->panel()->toggleVisible(std::move(anchor));
+    };
+    actions.toggleDesk = [self] {
+        if (self && self->panel())
+            self->panel()->toggleVisible();
+    };
+    actions.addTask = [self] {
+        if (self)
+            self->showAddTask();
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    s.statusBar = std::make_unique<StatusBarController>(std::move(actions), nullptr, nullptr, nullptr,
+                                                        WindowTraits::canHideFromScreenCapture());
+
+    // The global chord.
+    s.hotkey = std::make_unique<HotkeyManager>([self] {
+        if (self && self->panel())
+            self->panel()->toggleVisible();
+    });
+    s.hotkey->start();
+
+    // Return after wake.
+    s.session = SessionEvents::create(m_clock);
+    s.wakeResurface = std::make_unique<WakeResurfaceController>(
+        [self] {
+            if (self && self->panel())
+                self->panel()->resurfaceTornNotes();
+        },
+        s.session.get());
+    s.wakeResurface->start();
+
+    // The editor context.
+    ContextEngine::shared().start();
+    s.contextEngineStarted = true;
+
+    // Reminders: permission, then rebuilt from every note.
+    startNotifications();
+    QString fetchError;
+    const QList<Task *> all = Task::fetchAll(*s.schedulerContext, &fetchError);
+    NotificationEngine::shared().rescheduleAll(fetchError.isEmpty() ? all : QList<Task *>());
+
+    restickDueNotes();
+
+    // The change of day: desktop notes come back, and the update check.
+    connect(s.session.get(), &SessionEvents::calendarDayChanged, this, [self] {
+        if (!self)
+            return;
+        self->restickDueNotes();
+        UpdateChecker::shared().checkIfDue();
+    });
+    // Off the path to the first frame: the network stack is made on the next turn.
+    QTimer::singleShot(0, this, [] { UpdateChecker::shared().checkIfDue(); });
+
+    if (Defaults::standard().boolOr(hasSeenWelcomeKey, false)) {
+        scheduleNudge(launchNudgeDelayMs);
+    } else {
+        WelcomeWindowController::shared().show([self] {
+            if (self && self->panel())
+                self->panel()->present();
+        });
+    }
+    for (auto signal : {&SessionEvents::didWake, &SessionEvents::screensDidWake, &SessionEvents::sessionDidBecomeActive})
+        connect(s.session.get(), signal, this, [this] { scheduleNudge(wakeNudgeDelayMs); });
+    return true;
+}
+
+void AppDelegate::scheduleNudge(int delayMs)
+{
+    // Owned by this delegate: it never runs after the delegate died.
+    QTimer::singleShot(delayMs, this, &AppDelegate::planNudgeIfDue);
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (reopenPresentsBoard(panel() != nullptr, hasVisibleWindows))
+        panel()->present();
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    Services &s = *m_services;
+    if (s.terminated)
+        return;
+    s.terminated = true;
+    if (s.container)
+        s.container->mainContext().save();
+    if (s.hotkey)
+        s.hotkey->stop();
+    stopScheduler();
+    if (s.wakeResurface)
+        s.wakeResurface->stop();
+    if (s.contextEngineStarted)
+        ContextEngine::shared().stop();
+}
+
+void AppDelegate::showAddTask()
+{
+    FloatingPanel *board = panel();
+    if (board && !board->isVisible())
+        board->present();
+    if (Workspace *workspace = Workspace::shared())
+        workspace->activateOwnApplication();
+    emit Events::shared().showAddTask();
+}
+
+void AppDelegate::restickDueNotes()
+{
+    ModelContainer *store = container();
+    FloatingPanel *board = panel();
+    if (!store || !board)
+        return;
+    QString error;
+    const QList<Task *> tasks = Task::fetchAll(store->mainContext(), &error);
+    if (!error.isEmpty() || tasks.isEmpty())
+        return;
+    const QDateTime now = m_clock();
+    for (Task *task : tasks) {
+        if (shouldRestick(*task, now))
+            board->tearOffTask(task, store);
+    }
+}
+
+void AppDelegate::planNudgeIfDue()
+{
+    FloatingPanel *board = panel();
+    if (!board)
+        return;
+    Defaults &defaults = Defaults::standard();
+    const QDateTime now = m_clock();
+    if (!planNudgeDue(defaults.value(planNudgeKey), defaults.boolOr(hasSeenWelcomeKey, false), now,
+                      board->isVisible(), defaults.value(lastPlanNudgeDayKey)))
+        return;
+    defaults.setValue(lastPlanNudgeDayKey, planNudgeDay(now));
+    board->present();
+}
+
 QString AppDelegate::planNudgeDay(const QDateTime &now) { return now.toLocalTime().date().toString(Qt::ISODate); }
-bool AppDelegate::planNudgeDue(const QVariant &, bool, const QDateTime &, bool, const QVariant &) { return false; }
+
+bool AppDelegate::planNudgeDue(const QVariant &planNudge, bool hasSeenWelcome, const QDateTime &now,
+                               bool boardVisible, const QVariant &lastPlanNudgeDay)
+{
+    // Only a stored Boolean false turns the nudge off.
+    if (planNudge.typeId() == QMetaType::Bool && !planNudge.toBool())
+        return false;
+    if (!hasSeenWelcome)
+        return false;
+    if (now.toLocalTime().time().hour() < 5)
+        return false;
+    if (boardVisible)
+        return false;
+    const bool stampedToday =
+        lastPlanNudgeDay.typeId() == QMetaType::QString && lastPlanNudgeDay.toString() == planNudgeDay(now);
+    return !stampedToday;
+}
+
 bool AppDelegate::reopenPresentsBoard(bool hasBoard, bool hasVisibleWindows) { return hasBoard && !hasVisibleWindows; }
-bool AppDelegate::shouldRestick(const Task &, const QDateTime &) { return false; }
-void AppDelegate::registerDefaults() {}
-void AppDelegate::applyOnceOnlyDefaults() {}
-bool AppDelegate::openStore() { return false; }
-void AppDelegate::scheduleNudge(int) {}
+
+bool AppDelegate::shouldRestick(const Task &task, const QDateTime &now)
+{
+    return !task.isCompleted() && task.isBurned() != true && task.isTornOff() == true && !task.isSleeping(now);
+}
+
+void AppDelegate::startScheduler(const NoteWindowRegistryProvider &) {}
+void AppDelegate::stopScheduler() {}
+void AppDelegate::startNotifications() {}

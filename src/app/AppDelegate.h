@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NoteWindowRegistry.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -67,6 +68,9 @@ private:
     void registerDefaults();
     void applyOnceOnlyDefaults();
     bool openStore();
+    void startScheduler(const NoteWindowRegistryProvider &registry);
+    void stopScheduler();
+    void startNotifications();
     void scheduleNudge(int delayMs);
 
     Clock m_clock;
