@@ -1,5 +1,6 @@
 #include "model/Task.h"
 
+#include "model/ClipboardItem.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/UuidText.h"
 
@@ -64,6 +65,11 @@ const EntitySchema &Task::entitySchema()
         [] { return static_cast<PersistentModel *>(new Task(Stored{})); },
     };
     return schema;
+}
+
+QList<const EntitySchema *> Task::storeSchemas()
+{
+    return {&entitySchema(), &ClipboardItem::entitySchema()};
 }
 
 Task::Task(Stored)

@@ -51,6 +51,8 @@ public:
     };
 
     static const EntitySchema &entitySchema();
+    // The store's schema: the note and the clipboard item, in this order.
+    static QList<const EntitySchema *> storeSchemas();
     static inline const QString defaultBoard = QStringLiteral("General");
 
     // The designated initialiser: a new open note with a fresh id, created at `now`.
