@@ -12,6 +12,7 @@
 #include <optional>
 
 class Accessibility;
+class Events;
 class GitQueryWorker;
 
 // The last resolved editor context. Every text is null when absent.
@@ -45,6 +46,8 @@ public:
         QString ownBundleID;               // empty: AppId
         QString gitProgram;                // empty: "/usr/bin/git"
         std::chrono::milliseconds gitTimeout{5000};
+        // Where contextChanged is also posted; null: only the engine's own signal.
+        Events *events = nullptr;
     };
 
     static constexpr std::chrono::milliseconds debounceDelay{300};

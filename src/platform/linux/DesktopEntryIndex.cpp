@@ -1,0 +1,211 @@
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+// Values escape \s, \n, \t, \r and \\.
+QString unescape(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 's': out.append(QLatin1Char(' ')); break;
+        case 'n': out.append(QLatin1Char('\n')); break;
+        case 't': out.append(QLatin1Char('\t')); break;
+        case 'r': out.append(QLatin1Char('\r')); break;
+        case '\\': out.append(QLatin1Char('\\')); break;
+        default:
+            out.append(QLatin1Char('\\'));
+            out.append(next);
+        }
+    }
+    return out;
+}
+
+// The locale's candidates for a translated key, best first: lang_COUNTRY@MOD, lang_COUNTRY,
+// lang@MOD, lang.
+QStringList localeCandidates(QString locale)
+{
+    QStringList out;
+    const qsizetype dot = locale.indexOf(QLatin1Char('.'));
+    QString modifier;
+    if (dot >= 0) {
+        const qsizetype at = locale.indexOf(QLatin1Char('@'), dot);
+        if (at >= 0)
+            modifier = locale.mid(at);
+        locale = locale.left(dot);
+    }
+    const qsizetype at = locale.indexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        modifier = locale.mid(at);
+        locale = locale.left(at);
+    }
+    const qsizetype underscore = locale.indexOf(QLatin1Char('_'));
+    const QString lang = underscore >= 0 ? locale.left(underscore) : locale;
+    if (lang.isEmpty() || lang == QLatin1String("C"))
+        return out;
+    if (!modifier.isEmpty())
+        out << locale + modifier;
+    if (underscore >= 0)
+        out << locale;
+    if (!modifier.isEmpty())
+        out << lang + modifier;
+    out << lang;
+    return out;
+}
+
+} // namespace
+
+DesktopEntryIndex::DesktopEntryIndex(QStringList dataDirs, QString localeName)
+    : m_dataDirs(dataDirs.isEmpty() ? defaultDataDirs() : std::move(dataDirs)),
+      m_localeName(localeName.isEmpty() ? QLocale::system().name() : std::move(localeName))
+{
+}
+
+QStringList DesktopEntryIndex::defaultDataDirs()
+{
+    QStringList dirs;
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    dirs << home;
+    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (system.isEmpty())
+        system = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &dir : system.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        dirs << dir;
+    return dirs;
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::parse(const QByteArray &text, const QString &localeName)
+{
+    const auto parsed = parseFull(text, localeName);
+    if (!parsed)
+        return std::nullopt;
+    return parsed->entry;
+}
+
+std::optional<DesktopEntryIndex::Parsed> DesktopEntryIndex::parseFull(const QByteArray &text,
+                                                                      const QString &localeName)
+{
+    const QStringList wanted = localeCandidates(localeName);
+    bool inGroup = false;
+    bool sawGroup = false;
+    Parsed parsed;
+    QString translatedName;
+    qsizetype translatedRank = wanted.size();
+    bool hidden = false;
+
+    for (const QByteArray &rawLine : text.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (inGroup)
+                break; // only the first group counts, and it must be [Desktop Entry]
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            sawGroup = sawGroup || inGroup;
+            if (!inGroup)
+                break;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = unescape(line.mid(eq + 1).trimmed());
+        if (key == QLatin1String("Name")) {
+            parsed.entry.name = value;
+        } else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']'))) {
+            const qsizetype rank = wanted.indexOf(key.mid(5, key.size() - 6));
+            if (rank >= 0 && rank < translatedRank) {
+                translatedRank = rank;
+                translatedName = value;
+            }
+        } else if (key == QLatin1String("Icon")) {
+            parsed.entry.iconName = value;
+        } else if (key == QLatin1String("Exec")) {
+            parsed.entry.exec = value;
+        } else if (key == QLatin1String("StartupWMClass")) {
+            parsed.startupWMClass = value;
+        } else if (key == QLatin1String("Hidden")) {
+            hidden = value == QLatin1String("true");
+        }
+    }
+    if (!sawGroup || hidden)
+        return std::nullopt;
+    if (!translatedName.isEmpty())
+        parsed.entry.name = translatedName;
+    return parsed;
+}
+
+void DesktopEntryIndex::load() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    for (const QString &dataDir : m_dataDirs) {
+        const QString root = QDir(dataDir).filePath(QStringLiteral("applications"));
+        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QString id = QDir(root).relativeFilePath(path);
+            id.chop(8); // ".desktop"
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (m_entries.contains(id))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
+                continue;
+            auto parsed = parseFull(file.readAll(), m_localeName);
+            if (!parsed) {
+                // A hidden entry in an earlier folder removes the id from later ones.
+                m_entries.insert(id, Parsed{});
+                continue;
+            }
+            parsed->entry.id = id;
+            parsed->entry.filePath = path;
+            m_entries.insert(id, *parsed);
+        }
+    }
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::find(const QString &id) const
+{
+    load();
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.constEnd() || it->entry.id.isEmpty())
+        return std::nullopt;
+    return it->entry;
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::findByWindowClass(const QString &windowClass) const
+{
+    if (windowClass.isEmpty())
+        return std::nullopt;
+    load();
+    std::optional<DesktopEntry> caseless;
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        if (it->entry.id.isEmpty() || it->startupWMClass.isEmpty())
+            continue;
+        if (it->startupWMClass == windowClass)
+            return it->entry;
+        if (!caseless && it->startupWMClass.compare(windowClass, Qt::CaseInsensitive) == 0)
+            caseless = it->entry;
+    }
+    return caseless;
+}

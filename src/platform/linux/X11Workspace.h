@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <QAbstractNativeEventFilter>
+
+#include <memory>
+
+// The workspace of an X11 desktop: the front application follows the root window's
+// _NET_ACTIVE_WINDOW; the window's application id comes from _GTK_APPLICATION_ID,
+// _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, translated by LinuxBundleIds, with our own
+// windows as AppId. Without an X connection (offscreen, Wayland) nothing is in front.
+class X11Workspace : public Workspace, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit X11Workspace(QObject *parent = nullptr);
+    ~X11Workspace() override;
+
+    std::optional<RunningApplication> frontmostApplication() const override;
+    QList<RunningApplication> runningApplications() const override;
+    void activateOwnApplication() override;
+    bool openUrl(const QUrl &url) override;
+    std::optional<DesktopEntry> desktopEntry(const QString &bundleIdentifier) const override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+    // What identifies a window's application, as read from its properties.
+    struct WindowIds {
+        QString gtkApplicationId;
+        QString kdeDesktopFile;
+        QString classInstance;
+        QString className;
+    };
+    // The bundle identifier for those ids: a known editor's translated id, else a desktop
+    // entry's id (by id, lower-cased id or StartupWMClass), else the window class; null
+    // when the window names nothing.
+    static QString bundleIdentifierFor(const WindowIds &ids, const DesktopEntryIndex &index);
+
+private:
+    std::optional<RunningApplication> applicationOf(quint32 window) const;
+    void activeWindowMayHaveChanged();
+
+    DesktopEntryIndex m_index;
+    quint32 m_root = 0;
+    quint32 m_activeWindow = 0;
+    bool m_filtering = false;
+};
