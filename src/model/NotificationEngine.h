@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppId.h"
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/UserNotificationCenter.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class Task;
@@ -23,16 +25,22 @@ public:
     // The four suffixes, in the order cancel(for:) removes them.
     static const QStringList &suffixes();
 
+    using CalendarProvider = std::function<Calendar()>;
+
     // `center` is not owned and may be null (every call is then a no-op); an empty
-    // `bundleIdentifier` makes every call a no-op as well.
+    // `bundleIdentifier` makes every call a no-op as well. `calendar` defaults to the
+    // user's current calendar, taken afresh at each use.
     NotificationEngine(UserNotificationCenter *center, Clock clock = systemClock(),
-                       QString bundleIdentifier = AppId::id());
+                       QString bundleIdentifier = AppId::id(), CalendarProvider calendar = {});
 
     // The process-wide engine. The application installs its own at launch; until then a
     // centre-less engine that does nothing.
     static NotificationEngine &shared();
     static void setShared(NotificationEngine *engine);
 
+    // Makes this engine the centre's delegate, so reminders also show while the
+    // application is in front.
+    void becomeDelegate();
     // Asks the centre for alert, sound and badge permission; the answer is not looked at.
     void requestAuthorization();
     // Replaces the note's reminders by those its current fields call for.
@@ -46,11 +54,13 @@ public:
     // Foreground notifications show as a banner with sound.
     PresentationOptions willPresent(const NotificationRequest &request) override;
 
-    // The requests a note with these fields gets at `now` (local time zone).
+    // The requests a note with these fields gets at `now`. Fire dates are wall-clock
+    // times of `calendar` at minute precision.
     static QList<NotificationRequest> remindersFor(const QUuid &id, const QString &text,
                                                    const std::optional<QDateTime> &dueDate,
                                                    bool isCompleted, bool isBurned,
-                                                   const QDateTime &now);
+                                                   const QDateTime &now,
+                                                   const Calendar &calendar = Calendar::current());
     static QStringList identifiers(const QUuid &taskId);
 
 private:
@@ -59,4 +69,5 @@ private:
     UserNotificationCenter *m_center;
     Clock m_clock;
     QString m_bundleIdentifier;
+    CalendarProvider m_calendar;
 };

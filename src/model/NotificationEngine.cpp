@@ -1,0 +1,150 @@
+#include "model/NotificationEngine.h"
+
+#include "model/Task.h"
+#include "platform/store/UuidText.h"
+
+namespace {
+
+NotificationEngine *installedEngine = nullptr;
+
+const QString daySuffix = QStringLiteral("-day");
+const QString earlySuffix = QStringLiteral("-early");
+const QString dueSuffix = QStringLiteral("-due");
+const QString morningSuffix = QStringLiteral("-morning");
+
+// The trigger carries year, month, day, hour and minute only: it fires at the start
+// of its minute in local wall-clock time.
+QDateTime minuteOf(const QDateTime &moment, const Calendar &calendar)
+{
+    const QDateTime local = calendar.local(moment);
+    return calendar.dateTime(local.date(), QTime(local.time().hour(), local.time().minute()));
+}
+
+} // namespace
+
+const QStringList &NotificationEngine::suffixes()
+{
+    static const QStringList all{daySuffix, earlySuffix, dueSuffix, morningSuffix};
+    return all;
+}
+
+NotificationEngine::NotificationEngine(UserNotificationCenter *center, Clock clock, QString bundleIdentifier,
+                                       CalendarProvider calendar)
+    : m_center(center)
+    , m_clock(clock ? std::move(clock) : systemClock())
+    , m_bundleIdentifier(std::move(bundleIdentifier))
+    , m_calendar(calendar ? std::move(calendar) : CalendarProvider([] { return Calendar::current(); }))
+{
+}
+
+NotificationEngine &NotificationEngine::shared()
+{
+    if (installedEngine)
+        return *installedEngine;
+    static NotificationEngine inert(nullptr);
+    return inert;
+}
+
+void NotificationEngine::setShared(NotificationEngine *engine)
+{
+    installedEngine = engine;
+}
+
+QStringList NotificationEngine::identifiers(const QUuid &taskId)
+{
+    const QString base = uuidText(taskId);
+    QStringList ids;
+    for (const QString &suffix : suffixes())
+        ids.append(base + suffix);
+    return ids;
+}
+
+void NotificationEngine::becomeDelegate()
+{
+    if (active())
+        m_center->setDelegate(this);
+}
+
+void NotificationEngine::requestAuthorization()
+{
+    if (active())
+        m_center->requestAuthorization();
+}
+
+void NotificationEngine::cancel(const QUuid &taskId)
+{
+    if (active())
+        m_center->removePending(identifiers(taskId));
+}
+
+void NotificationEngine::schedule(const Task &task)
+{
+    if (!active())
+        return;
+    cancel(task.id());
+    const QList<NotificationRequest> requests =
+        remindersFor(task.id(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false),
+                     m_clock(), m_calendar());
+    for (const NotificationRequest &request : requests) {
+        if (!active())
+            return;
+        m_center->add(request);
+    }
+}
+
+void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
+{
+    if (!active())
+        return;
+    m_center->removeAllPending();
+    for (const Task *task : tasks) {
+        if (!task || task->isCompleted() || task->isBurned().value_or(false))
+            continue;
+        schedule(*task);
+    }
+}
+
+PresentationOptions NotificationEngine::willPresent(const NotificationRequest &)
+{
+    PresentationOptions options;
+    options.banner = true;
+    options.sound = true;
+    return options;
+}
+
+QList<NotificationRequest> NotificationEngine::remindersFor(const QUuid &id, const QString &text,
+                                                            const std::optional<QDateTime> &dueDate,
+                                                            bool isCompleted, bool isBurned, const QDateTime &now,
+                                                            const Calendar &calendar)
+{
+    QList<NotificationRequest> requests;
+    if (!dueDate || !dueDate->isValid() || isCompleted || isBurned)
+        return requests;
+
+    const QString base = uuidText(id);
+    auto add = [&](const QString &suffix, const QString &title, const QDateTime &fireDate) {
+        requests.append(NotificationRequest{base + suffix, title, text, fireDate, true});
+    };
+
+    const QDateTime due = *dueDate;
+    const QDateTime localDue = calendar.local(due);
+    const QDateTime nineOnDueDay = calendar.dateTime(localDue.date(), QTime(9, 0));
+
+    if (localDue.time().hour() == 0 && localDue.time().minute() == 0) {
+        // Date-only: one reminder at 09:00 of the due day.
+        if (nineOnDueDay.isValid() && nineOnDueDay > now)
+            add(daySuffix, QStringLiteral("Due today"), nineOnDueDay);
+        return requests;
+    }
+
+    const QDateTime early = due.addSecs(-900);
+    if (early > now)
+        add(earlySuffix, QStringLiteral("Due in 15 minutes"), minuteOf(early, calendar));
+    if (due > now)
+        add(dueSuffix, QStringLiteral("Due now"), minuteOf(due, calendar));
+    if (calendar.isInToday(due, now))
+        return requests;
+    if (nineOnDueDay.isValid() && nineOnDueDay > now)
+        add(morningSuffix, QStringLiteral("Deadline today"), nineOnDueDay);
+    return requests;
+}

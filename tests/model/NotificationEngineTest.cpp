@@ -1,0 +1,215 @@
+#include "model/NotificationEngine.h"
+
+#include "model/Task.h"
+#include "platform/store/UuidText.h"
+#include "support/FakeUserNotificationCenter.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+const Calendar calendar(berlin, {Qt::Saturday, Qt::Sunday});
+
+QDateTime at(const char *text)
+{
+    QDateTime dt = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QDateTime(dt.date(), dt.time(), berlin);
+}
+
+QString described(const QList<NotificationRequest> &requests, const QString &base)
+{
+    QStringList parts;
+    for (const NotificationRequest &r : requests) {
+        parts.append(r.identifier.mid(base.size()) + u' '
+                     + r.fireDate.toTimeZone(berlin).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+const QUuid noteId = QUuid::fromString(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"));
+
+} // namespace
+
+TEST(NotificationEngine, RemindersForDueDates)
+{
+    struct Case {
+        const char *now;
+        const char *due;
+        const char *expected;
+    };
+    const Case cases[] = {
+        // Date-only (00:00, any seconds): one "-day" at 09:00 while it is ahead.
+        {"2026-03-10 07:00", "2026-03-10 00:00", "-day 2026-03-10 09:00:00"},
+        {"2026-03-10 07:00", "2026-03-10 00:00:30", "-day 2026-03-10 09:00:00"},
+        {"2026-03-10 09:00", "2026-03-10 00:00", ""},
+        {"2026-03-10 10:00", "2026-03-09 00:00", ""},
+        {"2026-03-10 10:00", "2026-03-12 00:00", "-day 2026-03-12 09:00:00"},
+        // Timed on a later day: all three, "-morning" even after the due time.
+        {"2026-03-10 10:00", "2026-03-11 14:00",
+         "-early 2026-03-11 13:45:00, -due 2026-03-11 14:00:00, -morning 2026-03-11 09:00:00"},
+        {"2026-03-10 10:00", "2026-03-11 08:00",
+         "-early 2026-03-11 07:45:00, -due 2026-03-11 08:00:00, -morning 2026-03-11 09:00:00"},
+        {"2026-03-10 23:50", "2026-03-11 00:10",
+         "-early 2026-03-10 23:55:00, -due 2026-03-11 00:10:00, -morning 2026-03-11 09:00:00"},
+        {"2026-03-10 10:00", "2026-03-11 00:05",
+         "-early 2026-03-10 23:50:00, -due 2026-03-11 00:05:00, -morning 2026-03-11 09:00:00"},
+        // Timed today: no "-morning".
+        {"2026-03-10 07:00", "2026-03-10 18:00", "-early 2026-03-10 17:45:00, -due 2026-03-10 18:00:00"},
+        {"2026-03-10 12:00", "2026-03-10 12:10", "-due 2026-03-10 12:10:00"},
+        // Strict comparisons: a moment equal to now is not made.
+        {"2026-03-10 12:00", "2026-03-10 12:15", "-due 2026-03-10 12:15:00"},
+        {"2026-03-10 12:00", "2026-03-10 11:00", ""},
+        // The trigger has no seconds: it fires at the start of its minute.
+        {"2026-03-10 10:00", "2026-03-10 14:00:30", "-early 2026-03-10 13:45:00, -due 2026-03-10 14:00:00"},
+        // 15 minutes before 03:10 on the spring-forward night is 01:55 by the wall clock.
+        {"2026-03-28 10:00", "2026-03-29 03:10",
+         "-early 2026-03-29 01:55:00, -due 2026-03-29 03:10:00, -morning 2026-03-29 09:00:00"},
+        {"2026-03-28 10:00", "2026-03-29 00:00", "-day 2026-03-29 09:00:00"},
+    };
+    const QString base = uuidText(noteId);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("now ") + c.now + ", due " + c.due);
+        const auto requests =
+            NotificationEngine::remindersFor(noteId, QStringLiteral("Pay rent"), at(c.due), false, false, at(c.now), calendar);
+        EXPECT_EQ(described(requests, base).toStdString(), c.expected);
+    }
+}
+
+TEST(NotificationEngine, RequestTextsAndIdentifiers)
+{
+    const auto timed = NotificationEngine::remindersFor(noteId, QStringLiteral("<b>rent</b>"), at("2026-03-11 14:00"),
+                                                        false, false, at("2026-03-10 10:00"), calendar);
+    ASSERT_EQ(timed.size(), 3);
+    EXPECT_EQ(timed[0].identifier, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF-early"));
+    EXPECT_EQ(timed[0].title, QStringLiteral("Due in 15 minutes"));
+    EXPECT_EQ(timed[1].title, QStringLiteral("Due now"));
+    EXPECT_EQ(timed[2].title, QStringLiteral("Deadline today"));
+    for (const auto &r : timed) {
+        EXPECT_EQ(r.body, QStringLiteral("<b>rent</b>"));
+        EXPECT_TRUE(r.sound);
+    }
+    const auto day = NotificationEngine::remindersFor(noteId, QString(), at("2026-03-11 00:00"), false, false,
+                                                      at("2026-03-10 10:00"), calendar);
+    ASSERT_EQ(day.size(), 1);
+    EXPECT_EQ(day[0].title, QStringLiteral("Due today"));
+
+    EXPECT_EQ(NotificationEngine::identifiers(noteId),
+              (QStringList{QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF-day"),
+                           QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF-early"),
+                           QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF-due"),
+                           QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF-morning")}));
+}
+
+namespace {
+
+class EngineWithCenter : public ::testing::Test {
+protected:
+    FakeUserNotificationCenter center;
+    QDateTime now = at("2026-03-10 10:00");
+    NotificationEngine engine{&center, [this] { return now; }, AppId::id(), [] { return calendar; }};
+
+    std::unique_ptr<Task> note(std::optional<QDateTime> due, const QString &text = QStringLiteral("note"))
+    {
+        return std::make_unique<Task>(text, QStringLiteral("#FFE169"), due, Recurrence::none, TaskTag::none,
+                                      std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                                      Task::defaultBoard, false, false, QStringList{}, 0, now);
+    }
+};
+
+} // namespace
+
+TEST_F(EngineWithCenter, ScheduleReplacesAndClosedNotesEndWithNone)
+{
+    auto task = note(at("2026-03-11 14:00"));
+    engine.schedule(*task);
+    engine.schedule(*task);
+    EXPECT_EQ(center.pending.size(), 3);
+    EXPECT_EQ(center.removals.last(), NotificationEngine::identifiers(task->id()));
+
+    // Moving the due date to today drops "-morning".
+    task->setDueDate(at("2026-03-10 18:00"));
+    engine.schedule(*task);
+    EXPECT_EQ(center.pendingIdentifiers(),
+              (QStringList{task->idText() + QStringLiteral("-early"), task->idText() + QStringLiteral("-due")}));
+
+    task->setIsBurned(true);
+    engine.schedule(*task);
+    EXPECT_TRUE(center.pending.isEmpty());
+
+    task->setIsBurned(false);
+    task->setIsCompleted(true);
+    engine.schedule(*task);
+    EXPECT_TRUE(center.pending.isEmpty());
+
+    task->setIsCompleted(false);
+    task->setDueDate(std::nullopt);
+    engine.schedule(*task);
+    EXPECT_TRUE(center.pending.isEmpty());
+}
+
+TEST_F(EngineWithCenter, RescheduleAllRebuildsOpenNotesOnly)
+{
+    auto stale = note(at("2026-03-12 00:00"));
+    engine.schedule(*stale); // left from before, and finished since
+    stale->setIsCompleted(true);
+
+    auto open = note(at("2026-03-12 00:00"));
+    auto burned = note(at("2026-03-12 00:00"));
+    burned->setIsBurned(true);
+    auto undecided = note(at("2026-03-13 00:00"));
+    undecided->setIsBurned(std::nullopt); // missing counts as not burned
+
+    engine.rescheduleAll({stale.get(), open.get(), burned.get(), undecided.get()});
+    EXPECT_EQ(center.removeAllCalls, 1);
+    EXPECT_EQ(center.pendingIdentifiers(),
+              (QStringList{open->idText() + QStringLiteral("-day"), undecided->idText() + QStringLiteral("-day")}));
+
+    engine.rescheduleAll({});
+    EXPECT_TRUE(center.pending.isEmpty());
+}
+
+TEST_F(EngineWithCenter, CancelRemovesTheFourIdentifiersOnly)
+{
+    auto a = note(at("2026-03-11 14:00"));
+    auto b = note(at("2026-03-11 14:00"));
+    engine.schedule(*a);
+    engine.schedule(*b);
+    engine.cancel(a->id());
+    EXPECT_EQ(center.removals.last(), NotificationEngine::identifiers(a->id()));
+    EXPECT_EQ(center.pending.size(), 3);
+    for (const auto &r : center.pending)
+        EXPECT_TRUE(r.identifier.startsWith(b->idText()));
+}
+
+TEST_F(EngineWithCenter, WithoutBundleIdentifierEverythingIsANoOp)
+{
+    NotificationEngine bare(&center, [this] { return now; }, QString());
+    auto task = note(at("2026-03-11 14:00"));
+    bare.requestAuthorization();
+    bare.becomeDelegate();
+    bare.schedule(*task);
+    bare.cancel(task->id());
+    bare.rescheduleAll({task.get()});
+    EXPECT_EQ(center.authorizationRequests, 0);
+    EXPECT_EQ(center.delegate(), nullptr);
+    EXPECT_TRUE(center.added.isEmpty());
+    EXPECT_TRUE(center.removals.isEmpty());
+    EXPECT_EQ(center.removeAllCalls, 0);
+
+    engine.becomeDelegate();
+    engine.requestAuthorization();
+    EXPECT_EQ(center.delegate(), &engine);
+    EXPECT_EQ(center.authorizationRequests, 1);
+    const PresentationOptions options = engine.willPresent(NotificationRequest{});
+    EXPECT_TRUE(options.banner);
+    EXPECT_TRUE(options.sound);
+    EXPECT_FALSE(options.list);
+    EXPECT_FALSE(options.badge);
+}
