@@ -55,6 +55,8 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
 TornNotePanel::~TornNotePanel() = default;
 
+Task *TornNotePanel::task() const { return m_task.data(); }
+
 void TornNotePanel::refresh()
 {
     if (!m_task)

@@ -26,7 +26,7 @@ public:
     ~TornNotePanel() override;
 
     QUuid taskID() const { return m_taskID; }
-    Task *task() const { return m_task.data(); }
+    Task *task() const;
     ModelContainer *container() const { return m_container; }
     // Copied from the note when the window was made.
     const std::optional<QString> &pinnedBundleID() const { return m_pinnedBundleID; }
