@@ -15,8 +15,8 @@ struct StatusMenuEntry {
     enum class Kind { action, separator };
     Kind kind = Kind::action;
     QString title;           // shown as plain text
-    QString chord;           // the key equivalent as the texts write it ("⌘N"); empty: none
-    QKeySequence shortcut;   // what the key equivalent is on this keyboard; works while the menu is open
+    QString shortcutText;    // the key equivalent in native form ("Ctrl+N"); empty: none
+    QKeySequence shortcut;   // the same as keys; works while the menu is open
     QString symbol;          // system symbol name of the item's image; empty: none
     bool enabled = true;
     bool checkable = false;

@@ -1,0 +1,143 @@
+#include "platform/linux/TrayStatusItem.h"
+
+#include "platform/SymbolIcon.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPalette>
+
+std::unique_ptr<StatusItem> StatusItem::create(QObject *parent)
+{
+    return std::make_unique<TrayStatusItem>(parent);
+}
+
+TrayStatusItem::TrayStatusItem(QObject *parent) : StatusItem(parent), m_menu(std::make_unique<QMenu>())
+{
+    m_menu->setObjectName(QStringLiteral("statusMenu"));
+    m_menu->setToolTipsVisible(true);
+    m_tray.setContextMenu(m_menu.get());
+    // Built anew each time it opens, so it shows the settings of that moment.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayStatusItem::rebuildMenu);
+    connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            emit clicked();
+        else if (reason == QSystemTrayIcon::MiddleClick)
+            emit middleClicked();
+    });
+    checkForStatusNotifierHost();
+}
+
+TrayStatusItem::~TrayStatusItem()
+{
+    m_tray.setContextMenu(nullptr);
+}
+
+void TrayStatusItem::checkForStatusNotifierHost()
+{
+    // Qt hands the icon to a StatusNotifierItem host when one is registered; asked
+    // without waiting, since the bus may be slow.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << QStringLiteral("org.kde.StatusNotifierWatcher");
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        QDBusPendingReply<bool> reply = *call;
+        m_hostDrawsMenu = !reply.isError() && reply.value();
+        call->deleteLater();
+    });
+}
+
+void TrayStatusItem::setIcon(const QIcon &icon)
+{
+    m_tray.setIcon(icon);
+}
+
+void TrayStatusItem::setToolTip(const QString &plainText)
+{
+    m_tray.setToolTip(plainText);
+}
+
+void TrayStatusItem::setMenuTitle(const QString &title)
+{
+    m_menu->setTitle(title);
+}
+
+void TrayStatusItem::setMenuBuilder(MenuBuilder builder)
+{
+    m_builder = std::move(builder);
+    rebuildMenu();
+}
+
+void TrayStatusItem::show()
+{
+    m_tray.show();
+}
+
+void TrayStatusItem::hide()
+{
+    m_tray.hide();
+}
+
+bool TrayStatusItem::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QRect TrayStatusItem::geometry() const
+{
+    return m_tray.geometry();
+}
+
+void TrayStatusItem::rebuildMenu()
+{
+    if (m_builder)
+        fillMenu(m_menu.get(), m_builder(), m_hostDrawsMenu);
+}
+
+void TrayStatusItem::fillMenu(QMenu *menu, const QList<StatusMenuEntry> &entries, bool hostDrawsMenu)
+{
+    menu->clear();
+    const QColor ink = menu->palette().color(QPalette::Active, QPalette::WindowText);
+    for (const StatusMenuEntry &entry : entries) {
+        if (entry.kind == StatusMenuEntry::Kind::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        // Our own menu writes the shortcut after a tab (Qt would print Super as "Meta");
+        // a tray host gets the keys and writes them itself.
+        QString text = entry.title;
+        text.replace(u'&', QStringLiteral("&&"));
+        if (!hostDrawsMenu && !entry.shortcutText.isEmpty())
+            text += u'\t' + entry.shortcutText;
+        QAction *action = menu->addAction(text);
+        if (!entry.symbol.isEmpty() && SymbolIcon::has(entry.symbol))
+            action->setIcon(SymbolIcon::icon(entry.symbol, ink));
+        action->setShortcut(entry.shortcut);
+        action->setCheckable(entry.checkable);
+        action->setChecked(entry.checked);
+        action->setEnabled(entry.enabled);
+        action->setToolTip(entry.note.isEmpty() ? entry.title : entry.note);
+        if (entry.trigger) {
+            auto trigger = entry.trigger;
+            QObject::connect(action, &QAction::triggered, menu, [trigger] { trigger(); });
+        }
+        if (!entry.note.isEmpty()) {
+            // The reason an item is disabled, as a quiet line under it.
+            QAction *note = menu->addAction(entry.note);
+            note->setEnabled(false);
+            QFont small = note->font();
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            note->setFont(small);
+        }
+    }
+}

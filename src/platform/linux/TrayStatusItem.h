@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/StatusItem.h"
+
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QMenu;
+
+// The status item as a tray icon: XEmbed trays give it a geometry and show our own
+// menu; StatusNotifierItem hosts draw the menu themselves and report no geometry.
+class TrayStatusItem : public StatusItem {
+    Q_OBJECT
+public:
+    explicit TrayStatusItem(QObject *parent = nullptr);
+    ~TrayStatusItem() override;
+
+    void setIcon(const QIcon &icon) override;
+    void setToolTip(const QString &plainText) override;
+    void setMenuTitle(const QString &title) override;
+    void setMenuBuilder(MenuBuilder builder) override;
+    void show() override;
+    void hide() override;
+    bool isAvailable() const override;
+    QRect geometry() const override;
+
+    QMenu *menu() const { return m_menu.get(); }
+    // Fills `menu` with `entries`. `hostDrawsMenu`: the tray host renders the menu from
+    // its actions (and writes their shortcuts itself), so no shortcut text goes into titles.
+    static void fillMenu(QMenu *menu, const QList<StatusMenuEntry> &entries, bool hostDrawsMenu);
+
+private:
+    void rebuildMenu();
+    void checkForStatusNotifierHost();
+
+    std::unique_ptr<QMenu> m_menu;
+    QSystemTrayIcon m_tray;
+    MenuBuilder m_builder;
+    bool m_hostDrawsMenu = false;
+};
