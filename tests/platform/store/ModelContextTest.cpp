@@ -1,0 +1,249 @@
+#include "model/Task.h"
+#include "platform/store/ModelContext.h"
+#include "support/StoreFixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+
+QDateTime at(int d, int h)
+{
+    return QDateTime(QDate(2026, 6, d), QTime(h, 0), berlin);
+}
+
+Task *newNote(const QString &text, const QDateTime &created)
+{
+    return new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none, std::nullopt,
+                    std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none, QStringLiteral("General"), false,
+                    false, {}, 0, created);
+}
+
+QStringList texts(const QList<Task *> &tasks)
+{
+    QStringList out;
+    for (const Task *t : tasks)
+        out << t->text();
+    return out;
+}
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Collects the store's save-failure warnings.
+struct WarningLog {
+    static inline QStringList lines;
+    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
+    {
+        if (type == QtWarningMsg && msg.contains(QLatin1String("Saving the note store failed")))
+            lines << msg;
+    }
+    QtMessageHandler previous;
+    WarningLog() : previous(qInstallMessageHandler(handler)) { lines.clear(); }
+    ~WarningLog() { qInstallMessageHandler(previous); }
+};
+
+class ModelContextTest : public ::testing::Test {
+protected:
+    StoreFixture store;
+    ModelContext &context() { return store.context(); }
+
+    Task *saved(const QString &text, const QDateTime &created)
+    {
+        Task *task = newNote(text, created);
+        context().insert(task);
+        EXPECT_TRUE(context().save());
+        return task;
+    }
+};
+
+} // namespace
+
+TEST_F(ModelContextTest, OneObjectPerStoredNote)
+{
+    Task *a = saved(QStringLiteral("a"), at(1, 9));
+    EXPECT_EQ(Task::fetchAll(context()), QList<Task *>{a});
+    EXPECT_EQ(Task::fetch(context(), a->id()), a);
+
+    store.reopen();
+    const QList<Task *> first = Task::fetchAll(context());
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(Task::fetchAll(context()), first);
+    EXPECT_EQ(Task::fetch(context(), first[0]->id()), first[0]);
+    EXPECT_EQ(Task::fetch(context(), QUuid::createUuid()), nullptr);
+
+    auto other = store.container().makeContext();
+    Task *inOther = Task::fetch(*other, first[0]->id());
+    ASSERT_TRUE(inOther);
+    EXPECT_NE(inOther, first[0]);
+}
+
+TEST_F(ModelContextTest, FetchesSeeUnsavedInsertsAndNotUnsavedDeletes)
+{
+    Task *old = saved(QStringLiteral("old"), at(1, 9));
+    Task *gone = saved(QStringLiteral("gone"), at(3, 9));
+    Task *fresh = newNote(QStringLiteral("fresh"), at(2, 9));
+    context().insert(fresh);
+    QPointer<Task> watch(gone);
+    const QUuid goneId = gone->id();
+    context().remove(gone);
+
+    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("fresh"), QStringLiteral("old")}));
+    EXPECT_EQ(Task::fetch(context(), goneId), nullptr);
+    EXPECT_EQ(Task::fetch(context(), fresh->id()), fresh);
+    EXPECT_TRUE(gone->isDeleted());
+    runDeferredDeletes();
+    EXPECT_TRUE(watch.isNull());
+
+    ASSERT_TRUE(context().save());
+    store.reopen();
+    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("fresh"), QStringLiteral("old")}));
+    (void)old;
+}
+
+TEST_F(ModelContextTest, NewestFirstOrdersByCreationTime)
+{
+    for (int d : {5, 1, 9, 3})
+        saved(QString::number(d), at(d, 9));
+    Task *unsaved = newNote(QStringLiteral("7"), at(7, 9));
+    context().insert(unsaved);
+    EXPECT_EQ(texts(Task::fetchNewestFirst(context())),
+              (QStringList{QStringLiteral("9"), QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("3"),
+                           QStringLiteral("1")}));
+}
+
+TEST_F(ModelContextTest, SaveWritesOnlyTheChangedFields)
+{
+    Task *task = saved(QStringLiteral("mine"), at(1, 9));
+    // Another writer changes the text behind this context's back.
+    ASSERT_TRUE(store.execRaw(QStringLiteral("UPDATE Task SET text = 'theirs'")));
+    task->setColorHex(QStringLiteral("#A3E4FF"));
+    task->setText(QStringLiteral("mine")); // equal: not a change
+    ASSERT_TRUE(context().hasChanges());
+    ASSERT_TRUE(context().save());
+    EXPECT_FALSE(context().hasChanges());
+
+    store.reopen();
+    Task *read = Task::fetchAll(context()).value(0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(), QStringLiteral("theirs"));
+    EXPECT_EQ(read->colorHex(), QStringLiteral("#A3E4FF"));
+
+    read->setText(QStringLiteral("theirs"));
+    EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(ModelContextTest, ASaveInOneContextMergesIntoTheOtherAndIsNotUndoneByIt)
+{
+    Task *note = saved(QStringLiteral("note"), at(1, 9));
+    note->setIsTornOff(true);
+    ASSERT_TRUE(context().save());
+
+    // The scheduler's context burns the note.
+    auto scheduler = store.container().makeContext();
+    Task *burning = Task::fetch(*scheduler, note->id());
+    ASSERT_TRUE(burning);
+    QSignalSpy fieldSpy(note, &PersistentModel::fieldChanged);
+    QSignalSpy changedSpy(note, &PersistentModel::changed);
+    QSignalSpy contentsSpy(&context(), &ModelContext::contentsChanged);
+
+    note->setText(QStringLiteral("edited on the board")); // pending here while the burn saves
+    fieldSpy.clear();
+    changedSpy.clear();
+    burning->setIsBurned(true);
+    burning->setBurnedAt(at(2, 0));
+    burning->setIsTornOff(false);
+    burning->setText(QStringLiteral("scheduler text"));
+    ASSERT_TRUE(scheduler->save());
+
+    EXPECT_EQ(note->isBurned(), std::optional<bool>(true));
+    EXPECT_EQ(note->burnedAt(), at(2, 0));
+    EXPECT_EQ(note->isTornOff(), std::optional<bool>(false));
+    EXPECT_EQ(note->text(), QStringLiteral("edited on the board")); // dirty here: kept
+    EXPECT_EQ(fieldSpy.count(), 3);
+    EXPECT_EQ(changedSpy.count(), 1);
+    EXPECT_EQ(contentsSpy.count(), 1);
+    EXPECT_FALSE(note->isDirty(int(Task::Field::isBurned)));
+
+    // The board's later save writes its own edit and leaves the burn alone.
+    ASSERT_TRUE(context().save());
+    store.reopen();
+    Task *read = Task::fetchAll(context()).value(0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->isBurned(), std::optional<bool>(true));
+    EXPECT_EQ(read->isTornOff(), std::optional<bool>(false));
+    EXPECT_EQ(read->text(), QStringLiteral("edited on the board"));
+}
+
+TEST_F(ModelContextTest, InsertsAndDeletesOfAnotherContextReachThisOne)
+{
+    Task *keep = saved(QStringLiteral("keep"), at(1, 9));
+    Task *doomed = saved(QStringLiteral("doomed"), at(2, 9));
+    QPointer<Task> watch(doomed);
+    auto other = store.container().makeContext();
+    QSignalSpy contentsSpy(&context(), &ModelContext::contentsChanged);
+
+    other->insert(newNote(QStringLiteral("from the other"), at(3, 9)));
+    other->remove(Task::fetch(*other, doomed->id()));
+    ASSERT_TRUE(other->save());
+
+    EXPECT_EQ(contentsSpy.count(), 1);
+    EXPECT_TRUE(doomed->isDeleted());
+    EXPECT_EQ(texts(Task::fetchNewestFirst(context())),
+              (QStringList{QStringLiteral("from the other"), QStringLiteral("keep")}));
+    runDeferredDeletes();
+    EXPECT_TRUE(watch.isNull());
+    (void)keep;
+}
+
+TEST_F(ModelContextTest, AFailedSaveKeepsEveryChangePendingAndSaysSoOnce)
+{
+    Task *task = saved(QStringLiteral("before"), at(1, 9));
+    Task *doomed = saved(QStringLiteral("doomed"), at(2, 9));
+    auto other = store.container().makeContext();
+    Task *otherView = Task::fetch(*other, task->id());
+    ASSERT_TRUE(otherView);
+    ASSERT_TRUE(store.execRaw(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;")));
+
+    WarningLog log;
+    task->setText(QStringLiteral("after"));
+    context().insert(newNote(QStringLiteral("new"), at(3, 9)));
+    context().remove(doomed);
+    QString error;
+    EXPECT_FALSE(context().save(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("disk says no"))) << qPrintable(error);
+    EXPECT_FALSE(context().save());
+    EXPECT_EQ(WarningLog::lines.size(), 1);
+    EXPECT_TRUE(context().hasChanges());
+    EXPECT_TRUE(task->isDirty(int(Task::Field::text)));
+    EXPECT_EQ(otherView->text(), QStringLiteral("before")); // nothing committed, nothing merged
+
+    ASSERT_TRUE(store.execRaw(QStringLiteral("DROP TRIGGER refuse")));
+    ASSERT_TRUE(context().save());
+    EXPECT_EQ(otherView->text(), QStringLiteral("after"));
+    store.reopen();
+    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("new"), QStringLiteral("after")}));
+}
+
+TEST_F(ModelContextTest, ContextsOutlivingTheirContainerFailSafely)
+{
+    saved(QStringLiteral("a"), at(1, 9));
+    auto other = store.container().makeContext();
+    Task *task = Task::fetchAll(*other).value(0);
+    ASSERT_TRUE(task);
+    store.close();
+    task->setText(QStringLiteral("b"));
+    QString error;
+    EXPECT_FALSE(other->save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(Task::fetchAll(*other, &error).isEmpty());
+}
