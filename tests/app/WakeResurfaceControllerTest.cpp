@@ -1,0 +1,131 @@
+#include "app/WakeResurfaceController.h"
+
+#include "platform/Defaults.h"
+#include "platform/SessionEvents.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Delayed calls wait here until the test lets time pass.
+struct ManualScheduler {
+    struct Pending {
+        int delayMs;
+        QPointer<QObject> context;
+        std::function<void()> callback;
+    };
+    QList<Pending> pending;
+
+    WakeResurfaceController::Scheduler scheduler()
+    {
+        return [this](int delayMs, QObject *context, std::function<void()> callback) {
+            pending.append({delayMs, context, std::move(callback)});
+        };
+    }
+    void runAll()
+    {
+        const QList<Pending> due = std::exchange(pending, {});
+        for (const Pending &p : due) {
+            if (p.context)
+                p.callback();
+        }
+    }
+};
+
+struct Harness {
+    Harness() { defaults.registerDefaults({{"wakeResurface", true}}); }
+    Defaults defaults;
+    SessionEvents session;
+    ManualScheduler timers;
+    int resurfaced = 0;
+    std::unique_ptr<WakeResurfaceController> controller = std::make_unique<WakeResurfaceController>(
+        [this] { ++resurfaced; }, &session, &defaults, timers.scheduler());
+};
+
+TEST(WakeResurfaceController, ResurfacesAfterTheDelayWhileTheSettingIsOn)
+{
+    Harness h;
+    emit h.session.didWake(); // not started: not watching
+    EXPECT_TRUE(h.timers.pending.isEmpty());
+
+    h.controller->start();
+    h.controller->start(); // a second start replaces the first: still one call per wake
+    emit h.session.didWake();
+    ASSERT_EQ(h.timers.pending.size(), 1);
+    EXPECT_EQ(h.timers.pending.first().delayMs, 600);
+    EXPECT_EQ(h.resurfaced, 0);
+    h.timers.runAll();
+    EXPECT_EQ(h.resurfaced, 1);
+
+    // Two wakes within the delay: two calls.
+    emit h.session.didWake();
+    emit h.session.didWake();
+    h.timers.runAll();
+    EXPECT_EQ(h.resurfaced, 3);
+
+    // The setting is read when the delay ends, not at the wake.
+    emit h.session.didWake();
+    h.defaults.setValue("wakeResurface", false);
+    h.timers.runAll();
+    EXPECT_EQ(h.resurfaced, 3);
+}
+
+TEST(WakeResurfaceController, StopAndTearDownEndTheWatch)
+{
+    Harness h;
+    h.controller->stop(); // harmless before start
+    h.controller->start();
+    h.controller->stop();
+    EXPECT_FALSE(h.controller->isWatching());
+    emit h.session.didWake();
+    EXPECT_TRUE(h.timers.pending.isEmpty());
+
+    // A wake whose delay outlives the controller does nothing.
+    h.controller->start();
+    emit h.session.didWake();
+    h.controller.reset();
+    h.timers.runAll();
+    EXPECT_EQ(h.resurfaced, 0);
+}
+
+TEST(WakeResurfaceController, BringsForwardAllButWindowsPinnedToAnAppNotInFront)
+{
+    QWidget plain, pinnedToEditor, pinnedToBrowser, pinnedWithRepo;
+    QList<QWidget *> raised;
+    int activations = 0;
+    QString front = QStringLiteral("com.editor");
+    QList<WakeResurfaceController::DesktopWindow> windows = {
+        {&plain, QString(), QString()},
+        {&pinnedToEditor, QStringLiteral("com.editor"), QString()},
+        {&pinnedToBrowser, QStringLiteral("com.browser"), QString()},
+        {&pinnedWithRepo, QStringLiteral("com.browser"), QStringLiteral("/home/u/repo")},
+    };
+    WakeResurfaceController::ResurfaceEnvironment env;
+    env.windows = [&windows] { return windows; };
+    env.frontmostBundleID = [&front] { return front; };
+    env.activateApplication = [&activations] { ++activations; };
+    env.orderFront = [&raised](QWidget *w) { raised << w; };
+    const auto resurface = WakeResurfaceController::desktopWindowResurfacer(env);
+
+    resurface();
+    EXPECT_EQ(raised, (QList<QWidget *>{&plain, &pinnedToEditor, &pinnedWithRepo}));
+    EXPECT_EQ(activations, 1);
+
+    // No front application known: pinned windows stay, the application is still activated.
+    raised.clear();
+    front = QString();
+    resurface();
+    EXPECT_EQ(raised, (QList<QWidget *>{&plain, &pinnedWithRepo}));
+    EXPECT_EQ(activations, 2);
+
+    // No desktop window: nothing at all, not even activation.
+    raised.clear();
+    windows.clear();
+    resurface();
+    EXPECT_TRUE(raised.isEmpty());
+    EXPECT_EQ(activations, 2);
+}
+
+} // namespace
