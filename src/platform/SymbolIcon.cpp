@@ -424,7 +424,6 @@ QPainterPath SymbolIcon::path(const QString &name, Weight weight)
         Glyph g(strokeWidth(weight));
         it->second(g);
         result = g.shape;
-        result.setFillRule(Qt::WindingFill);
     }
     cache.insert(key, result);
     return result;

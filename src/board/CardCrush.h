@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/CrushUndoStore.h"
+#include "platform/Clock.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QRectF>
+#include <QUuid>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class ModelContext;
+class Task;
+
+// Crushing a note from its board card: the start (sound, haptic tap, desktop window closed,
+// the flight handed the card's screen rectangle and paper colour) and the commit when the
+// flight reports back (crush step, reminders, save, undo snapshot, crushDidComplete).
+//
+// A started crush stays pending per note until its commit ran: while it is pending no
+// second flight and no second commit can start for that note, whichever card asks. The
+// commit holds only the note's id and a guarded context: it looks the note up again, does
+// nothing when it is gone, and never touches the card.
+class CardCrush {
+public:
+    // What a card asks of the application; standard() wires the shared instances, tests
+    // install recorders.
+    struct Services {
+        Clock clock;
+        std::function<void()> playStick;
+        std::function<void()> playCrush;
+        std::function<void()> hapticTap;
+        std::function<void(const QUuid &)> closePanel;  // the note's desktop window, if any
+        std::function<void(Task *)> tearOff;             // nothing without delegate, container or board
+        std::function<void(const QRectF &, const QColor &, bool, std::function<void()>)> play;
+        std::function<void(const QUuid &)> cancelReminders;
+        std::function<void(const Task &)> scheduleReminders;
+        std::function<void(const CrushUndoStore::Snapshot &)> storeSnapshot;
+        std::function<void()> postCrushDidComplete;
+        std::function<void(const QUuid &)> postTaskDidUpdate;
+        std::function<QVariant()> dailyBurn;             // the stored setting as it is
+        std::function<bool()> reduceMotion;
+    };
+    static Services standard();
+
+    explicit CardCrush(Services services);
+    const Services &services() const { return m_services; }
+
+    bool crushing() const { return m_crushing; }
+    // Told whenever `crushing` changes; `springBack` for the second press's ease-out.
+    std::function<void(bool crushing, bool springBack)> crushingChanged;
+
+    // The card's crush(). A second press while crushing only springs the card back; a press
+    // while this note's commit is pending shows the crushing look again and starts nothing.
+    // With reduced motion (or a zero rectangle) the commit runs before this returns, so the
+    // caller must not rely on its card surviving the call.
+    void crush(Task &task, ModelContext *context, const QRectF &screenFrame);
+
+    static bool isCommitPending(const QUuid &id);
+    // The commit, on its own (the completion of the flight).
+    static void commit(const QUuid &id, QPointer<ModelContext> context, bool wasTornOff,
+                       std::optional<QDateTime> previousDueDate, const Services &services);
+
+private:
+    void setCrushing(bool crushing, bool springBack);
+
+    Services m_services;
+    bool m_crushing = false;
+};
