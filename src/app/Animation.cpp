@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -11,7 +13,8 @@ namespace Animation {
 namespace {
 constexpr double settleEpsilon = 0.001;
 constexpr double settleHorizon = 10.0; // seconds; no spring of ours rings that long
-constexpr int splineSegments = 48;
+// Qt 6.4 corrupts memory when copying a spline of more than 13 segments.
+constexpr int splineSegments = 12;
 } // namespace
 
 double Spring::value(double t) const
@@ -119,11 +122,44 @@ QVariantAnimation *eased(QObject *owner, const QVariant &from, const QVariant &t
     return animation;
 }
 
+namespace {
+QVariant interpolate(const QVariant &from, const QVariant &to, double t)
+{
+    auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    switch (from.typeId()) {
+    case QMetaType::QPointF: {
+        const QPointF a = from.toPointF(), b = to.toPointF();
+        return QPointF(mix(a.x(), b.x()), mix(a.y(), b.y()));
+    }
+    case QMetaType::QSizeF: {
+        const QSizeF a = from.toSizeF(), b = to.toSizeF();
+        return QSizeF(mix(a.width(), b.width()), mix(a.height(), b.height()));
+    }
+    case QMetaType::QRectF: {
+        const QRectF a = from.toRectF(), b = to.toRectF();
+        return QRectF(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()), mix(a.height(), b.height()));
+    }
+    default:
+        return mix(from.toDouble(), to.toDouble());
+    }
+}
+} // namespace
+
 QVariantAnimation *spring(QObject *owner, const QVariant &from, const QVariant &to, const Spring &spring,
                           Apply apply, Done done, bool reduceMotion)
 {
-    const int duration = int(std::lround(spring.settlingDuration() * 1000.0));
-    return eased(owner, from, to, duration, spring.easingCurve(), std::move(apply), std::move(done), reduceMotion);
+    // Linear time through the spring's own curve (overshoot included), exact at every frame.
+    const double seconds = spring.settlingDuration();
+    const int duration = int(std::lround(seconds * 1000.0));
+    Apply along;
+    if (apply) {
+        along = [apply, from, to, spring, seconds](const QVariant &progress) {
+            const double p = progress.toDouble();
+            apply(p >= 1.0 ? to : interpolate(from, to, spring.value(p * seconds)));
+        };
+    }
+    return eased(owner, 0.0, 1.0, duration, QEasingCurve(QEasingCurve::Linear), std::move(along), std::move(done),
+                 reduceMotion);
 }
 
 } // namespace Animation

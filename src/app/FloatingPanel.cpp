@@ -172,6 +172,17 @@ void FloatingPanel::stopAnimations()
     m_transform.clear();
 }
 
+bool FloatingPanel::isAnimating() const { return m_fade || m_transform; }
+
+void FloatingPanel::completeAnimations()
+{
+    // Each animation deletes itself when it stops; finishing one may start nothing new.
+    for (QPointer<QVariantAnimation> animation : {m_transform, m_fade}) {
+        if (animation)
+            animation->setCurrentTime(animation->totalDuration());
+    }
+}
+
 void FloatingPanel::setTransformState(const QSizeF &scale)
 {
     const bool identity = qFuzzyCompare(scale.width(), 1.0) && qFuzzyCompare(scale.height(), 1.0);

@@ -61,6 +61,10 @@ public:
     void toggleVisible();
     void toggleVisible(AnchorButton relativeTo);
     bool isDismissing() const { return m_isDismissing; }
+    // Whether a fade or transform is running.
+    bool isAnimating() const;
+    // Jumps running animations to their end, completions included (tests, quit).
+    void completeAnimations();
     // The toggle rule on its own: true when a toggle presents the board.
     static bool togglePresents(bool isVisible, bool isDismissing);
 

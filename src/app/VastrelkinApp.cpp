@@ -5,6 +5,8 @@
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
 #include "platform/SingleInstance.h"
+#include "platform/linux/X11Accessibility.h"
+#include "platform/linux/X11Workspace.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -88,7 +90,6 @@ int VastrelkinApp::run(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppId::applicationName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(AppId::displayName));
     QApplication::setApplicationVersion(AppVersion::current());
     QGuiApplication::setDesktopFileName(AppId::id());
     // A tray application: closing a window never ends it.
@@ -100,6 +101,12 @@ int VastrelkinApp::run(int argc, char **argv)
 
     Defaults defaults(Defaults::standardFilePath());
     Defaults::setStandard(&defaults);
+
+    // The desktop services the rest of the application reaches through shared().
+    X11Workspace workspace;
+    Workspace::setShared(&workspace);
+    X11Accessibility accessibility;
+    Accessibility::setShared(&accessibility);
 
     SignalQuitter quitter(app);
     // The session manager ending the session: an orderly quit as well.

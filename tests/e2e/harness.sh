@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Runs one end-to-end test script against the real binary:
+#   harness.sh <test script> <vastrelkin binary>
+# Each test gets its own HOME and XDG folders, its own X display (Xvfb -displayfd)
+# with openbox and trayer as the tray host, and a private session bus with dunst as
+# the notification daemon. Every wait has a time-out; the whole run is capped.
+set -euo pipefail
+
+if [ -z "${VASTRELKIN_E2E_INNER:-}" ]; then
+    export VASTRELKIN_E2E_INNER=1
+    exec timeout --kill-after=5 100 dbus-run-session -- bash "$0" "$@"
+fi
+
+test_script=$(readlink -f "$1")
+export VASTRELKIN_BIN=$(readlink -f "$2")
+E2E_WORK=$(mktemp -d /tmp/vastrelkin-e2e.XXXXXX)
+export E2E_WORK
+export HOME=$E2E_WORK/home
+export XDG_CONFIG_HOME=$E2E_WORK/config
+export XDG_DATA_HOME=$E2E_WORK/data
+export XDG_CACHE_HOME=$E2E_WORK/cache
+export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 0700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export QT_LOGGING_RULES="qt.qpa.*=false"
+
+E2E_PIDS=()
+e2e_cleanup() {
+    local pid
+    for pid in "${APP_PID:-}" "${E2E_PIDS[@]}"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    sleep 0.2
+    for pid in "${APP_PID:-}" "${E2E_PIDS[@]}"; do
+        [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+    done
+    if [ "${E2E_KEEP:-}" = "" ]; then rm -rf "$E2E_WORK"; fi
+}
+trap e2e_cleanup EXIT
+
+log() { echo "[e2e $(date +%T.%N | cut -c1-12)] $*" >&2; }
+fail() {
+    log "FAIL: $*"
+    if [ -f "$E2E_WORK/app.log" ]; then log "application output:"; sed 's/^/    /' "$E2E_WORK/app.log" >&2; fi
+    exit 1
+}
+
+# wait_for <seconds> <command...>: polls the command every 0.1 s until it succeeds.
+wait_for() {
+    local limit=$1; shift
+    local deadline=$(( $(date +%s%N) + limit * 1000000000 ))
+    while ! "$@" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# The X server, on a display number of its own.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$E2E_WORK/xvfb.log" 2>&1 3>"$E2E_WORK/display" &
+E2E_PIDS+=($!)
+wait_for 10 test -s "$E2E_WORK/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$E2E_WORK/display" | tr -d '[:space:]')"
+wait_for 10 xdpyinfo || wait_for 10 xprop -root || fail "display $DISPLAY not reachable"
+
+openbox >"$E2E_WORK/openbox.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+
+# The tray host: a strip at the top right of the screen.
+trayer --edge top --align right --widthtype pixel --width 96 --heighttype pixel --height 24 \
+    --SetDockType true --SetPartialStrut true --expand false --transparent false >"$E2E_WORK/trayer.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SYSTEM_TRAY_S0 2>/dev/null | grep -q "window id" || xdotool search --classname trayer' \
+    || fail "trayer did not start"
+
+dunst >"$E2E_WORK/dunst.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetNameOwner string:org.freedesktop.Notifications || fail "dunst did not start"
+
+# Helpers for the test scripts.
+STORE_DIR=$XDG_DATA_HOME/app.vastrelkin.Vastrelkin
+STORE=$STORE_DIR/Vastrelkin.store
+SETTINGS=$XDG_CONFIG_HOME/app.vastrelkin.Vastrelkin/settings.json
+SOCKET=$XDG_RUNTIME_DIR/app.vastrelkin.Vastrelkin.socket
+
+# Settings written before a launch (the welcome seen, no morning nudge unless a test wants it).
+seed_settings() {
+    local content='{"hasSeenWelcome": true, "planNudge": false}'
+    [ $# -gt 0 ] && content=$1
+    mkdir -p "$(dirname "$SETTINGS")"
+    printf '%s\n' "$content" >"$SETTINGS"
+}
+
+start_app() {
+    "$VASTRELKIN_BIN" "$@" >>"$E2E_WORK/app.log" 2>&1 &
+    APP_PID=$!
+    log "started vastrelkin (pid $APP_PID)"
+}
+
+# Alive and not a zombie waiting to be reaped.
+app_running() {
+    [ -n "${APP_PID:-}" ] && kill -0 "$APP_PID" 2>/dev/null && ! grep -q '^[0-9]* (.*) Z' "/proc/$APP_PID/stat" 2>/dev/null
+}
+app_ended() { ! app_running; }
+
+wait_socket() { wait_for "${1:-15}" test -S "$SOCKET" || fail "the single-instance socket did not appear"; }
+
+# The tray icon docks: a window of ours appears inside trayer's window tree.
+tray_icon_docked() {
+    local trayer_win
+    for trayer_win in $(xdotool search --classname trayer 2>/dev/null); do
+        if xwininfo -children -id "$trayer_win" 2>/dev/null | grep -qi 'vastrelkin\|"Vastrelkin'; then return 0; fi
+        local child
+        for child in $(xwininfo -children -id "$trayer_win" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+            xwininfo -children -id "$child" 2>/dev/null | grep -qi 'vastrelkin' && return 0
+        done
+    done
+    xwininfo -root -tree 2>/dev/null | grep -i 'vastrelkin' | grep -qiv 'board\|note'
+}
+wait_tray_icon() { wait_for "${1:-15}" tray_icon_docked || fail "the tray icon did not dock"; }
+
+board_visible() { xdotool search --onlyvisible --name '^Vastrelkin Board$' >/dev/null 2>&1; }
+note_windows() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null | wc -l; }
+
+press_hotkey() { xdotool key --clearmodifiers super+shift+t; }
+
+sql() { sqlite3 -batch -noheader "$STORE" "$@"; }
+
+# ms since the epoch, `date -d` style offsets ("-1 day", "+16 min").
+epoch_ms() { echo $(( $(date -d "${1:-now}" +%s) * 1000 )); }
+
+# Inserts a note with the given createdAt / dueDate (ms or NULL) into an existing store.
+insert_note() {
+    local id=$1 text=$2 created=$3 due=${4:-NULL} torn=${5:-NULL}
+    sql "INSERT INTO Task (id, text, colorHex, dueDate, recurrence, isCompleted, isBurned, createdAt, isTornOff)
+         VALUES ('$id', '$text', '#FFE169', $due, 'none', 0, 0, $created, $torn);"
+}
+
+# Sends SIGTERM and waits; prints the exit status.
+stop_app() {
+    kill -TERM "$APP_PID" 2>/dev/null || true
+    wait_exit "${1:-10}"
+}
+
+# Waits for the application to end; prints its exit status (124 on time-out).
+wait_exit() {
+    local limit=${1:-10} status
+    if ! wait_for "$limit" app_ended; then echo 124; return; fi
+    set +e
+    wait "$APP_PID"
+    status=$?
+    set -e
+    APP_PID=
+    echo "$status"
+}
+
+log "display $DISPLAY, work folder $E2E_WORK"
+cd "$E2E_WORK"
+# shellcheck source=/dev/null
+source "$test_script"
+log "PASS"
