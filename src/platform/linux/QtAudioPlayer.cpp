@@ -1,38 +1,33 @@
 #include "platform/linux/QtAudioPlayer.h"
 
-#include "platform/linux/AudioThread.h"
-
 #include <QAudioSink>
 #include <QBuffer>
+#include <QTimer>
 #include <QtEndian>
+
+namespace {
+constexpr int streamReleaseDelayMs = 3000;
+}
 
 struct QtAudioPlayer::Output {
     Pcm pcm;
-    QBuffer *buffer = nullptr; // both live on the audio thread, children of its root
-    QAudioSink *sink = nullptr;
+    QBuffer buffer;
+    std::unique_ptr<QAudioSink> sink;
+    bool started = false;
 
-    void ensure()
+    void makeSink()
     {
-        if (sink)
-            return;
-        buffer = new QBuffer(AudioThread::root());
-        buffer->setData(pcm.data);
-        buffer->open(QIODevice::ReadOnly);
-        sink = new QAudioSink(pcm.format, AudioThread::root());
-        QAudioSink *s = sink;
-        // Give the stream back to the server once the sound has played out.
-        QObject::connect(sink, &QAudioSink::stateChanged, sink, [s](QAudio::State state) {
+        sink.reset(); // stops the old stream, if any
+        started = false;
+        sink = std::make_unique<QAudioSink>(pcm.format);
+        QAudioSink *s = sink.get();
+        // Give the stream back to the server once the sound has played out. The idle state
+        // comes when the last bytes were handed over, not heard: stopping then would cut
+        // off what the server still holds, so wait for that to drain.
+        QObject::connect(s, &QAudioSink::stateChanged, s, [s](QAudio::State state) {
             if (state == QAudio::IdleState)
-                s->stop();
+                QTimer::singleShot(streamReleaseDelayMs, s, &QAudioSink::stop);
         });
-    }
-
-    void release()
-    {
-        delete sink;
-        delete buffer;
-        sink = nullptr;
-        buffer = nullptr;
     }
 };
 
@@ -84,28 +79,29 @@ std::optional<QtAudioPlayer::Pcm> QtAudioPlayer::parseWav(const QByteArray &wav)
 }
 
 QtAudioPlayer::QtAudioPlayer(Pcm pcm)
-    : m_output(std::make_shared<Output>())
+    : m_output(std::make_unique<Output>())
 {
     m_output->pcm = std::move(pcm);
+    m_output->buffer.setData(m_output->pcm.data);
+    m_output->buffer.open(QIODevice::ReadOnly);
 }
 
-QtAudioPlayer::~QtAudioPlayer()
-{
-    AudioThread::post([output = m_output] { output->release(); });
-}
+QtAudioPlayer::~QtAudioPlayer() = default;
 
 void QtAudioPlayer::prepareToPlay()
 {
-    AudioThread::post([output = m_output] { output->ensure(); });
+    if (!m_output->sink)
+        m_output->makeSink();
 }
 
 void QtAudioPlayer::play(float volume)
 {
-    AudioThread::post([output = m_output, volume] {
-        output->ensure();
-        output->sink->stop();
-        output->buffer->seek(0);
-        output->sink->setVolume(qBound(0.0, double(volume), 1.0));
-        output->sink->start(output->buffer);
-    });
+    // A restart gets a fresh stream: stopping and starting one sink in the same turn is
+    // not reliable in every backend.
+    if (!m_output->sink || m_output->started)
+        m_output->makeSink();
+    m_output->started = true;
+    m_output->buffer.seek(0);
+    m_output->sink->setVolume(qBound(0.0, double(volume), 1.0));
+    m_output->sink->start(&m_output->buffer); // pull mode: the backend streams on its own thread
 }

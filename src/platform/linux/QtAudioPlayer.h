@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 
-// A sound over Qt Multimedia: the PCM data stays in memory and a QAudioSink on the
-// audio thread plays it. Without an output device the sink fails quietly.
+// A sound over Qt Multimedia: the PCM data stays in memory and a QAudioSink in pull
+// mode plays it; the backend streams from its own thread, so a play returns at once.
+// The sink lives on the thread that made it (Qt's PulseAudio backend must not be driven
+// from a second thread). Without an output device the sink fails quietly.
 class QtAudioPlayer : public AudioPlayer {
 public:
     struct Pcm {
@@ -27,5 +29,5 @@ public:
 
 private:
     struct Output;
-    std::shared_ptr<Output> m_output;
+    std::unique_ptr<Output> m_output;
 };
