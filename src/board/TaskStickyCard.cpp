@@ -46,6 +46,11 @@ TaskStickyCard::TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, Model
 
 TaskStickyCard::~TaskStickyCard() = default;
 
+Task *TaskStickyCard::task() const
+{
+    return m_task.data();
+}
+
 QSize TaskStickyCard::sizeForCardWidth(qreal cardWidth)
 {
     const int m = CardFacePainter::margin;

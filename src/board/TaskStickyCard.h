@@ -32,7 +32,7 @@ public:
                    CardCrush::Services services = CardCrush::standard());
     ~TaskStickyCard() override;
 
-    Task *task() const { return m_task; }
+    Task *task() const;
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool selected);
     bool isCrushing() const { return m_crush.crushing(); }
