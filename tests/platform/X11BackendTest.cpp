@@ -1,0 +1,206 @@
+// The X11 workspace and window reading against a real X server and window manager. It runs
+// only on the xcb platform (for example: Xvfb and openbox on DISPLAY, QT_QPA_PLATFORM=xcb)
+// and is skipped on the offscreen platform that the unit runs use.
+#include "app/ContextEngine.h"
+#include "platform/AppId.h"
+#include "platform/linux/X11Accessibility.h"
+#include "platform/linux/X11Workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr quint32 fakePid = 424242;
+
+// Another client on the same display, standing in for an editor.
+class ForeignClient {
+public:
+    ForeignClient()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return;
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    }
+    ~ForeignClient() { xcb_disconnect(m_c); }
+    bool ok() const { return m_screen; }
+
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : 0;
+        std::free(reply);
+        return a;
+    }
+
+    xcb_window_t createWindow(const QByteArray &wmClass, const QByteArray &title)
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_screen->root, 100, 100, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, 0, nullptr);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(wmClass.size()), wmClass.constData());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                            uint32_t(title.size()), title.constData());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &fakePid);
+        xcb_map_window(m_c, w);
+        xcb_flush(m_c);
+        return w;
+    }
+
+    void activate(xcb_window_t w)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w;
+        event.type = atom("_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 2; // from a pager: honoured at once
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c, 0, m_screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(m_c);
+    }
+
+    void moveResize(xcb_window_t w, int x, int y, int width, int height)
+    {
+        const uint32_t values[] = {uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height)};
+        xcb_configure_window(m_c, w,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(m_c);
+    }
+
+    void destroy(xcb_window_t w)
+    {
+        xcb_destroy_window(m_c, w);
+        xcb_flush(m_c);
+    }
+
+private:
+    xcb_connection_t *m_c = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+};
+
+class X11BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform and a window manager";
+    }
+};
+
+TEST_F(X11BackendTest, FrontEditorItsDocumentAndItsFrameChanges)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    X11Workspace workspace;
+    X11Accessibility accessibility;
+    QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
+
+    const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10),
+                                                    "/tmp/proj/src/main.c - Visual Studio Code");
+    client.activate(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto front = workspace.frontmostApplication();
+        return front && front->pid == fakePid;
+    }, 5000));
+    ASSERT_TRUE(activations.count() > 0 || activations.wait(5000));
+    const auto app = activations.last().at(0).value<std::optional<RunningApplication>>();
+    ASSERT_TRUE(app.has_value());
+    EXPECT_EQ(app->bundleIdentifier, QStringLiteral("com.microsoft.VSCode"));
+    EXPECT_EQ(app->pid, fakePid);
+
+    EXPECT_EQ(accessibility.focusedWindow(fakePid), editor);
+    EXPECT_EQ(accessibility.focusedWindowDocument(fakePid), QStringLiteral("/tmp/proj/src/main.c"));
+    const auto frame = accessibility.windowFrame(editor);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_GE(frame->width(), 400);
+    EXPECT_GE(frame->height(), 300);
+
+    auto observer = accessibility.createObserver(fakePid);
+    ASSERT_TRUE(observer);
+    observer->watchWindow(editor);
+    QSignalSpy moved(observer.get(), &AccessibilityObserver::windowMoved);
+    QSignalSpy resized(observer.get(), &AccessibilityObserver::windowResized);
+    QSignalSpy destroyed(observer.get(), &AccessibilityObserver::windowDestroyed);
+    client.moveResize(editor, 220, 180, 500, 320);
+    EXPECT_TRUE(moved.wait(5000));
+    EXPECT_TRUE(resized.count() > 0 || resized.wait(5000));
+    const auto after = accessibility.windowFrame(editor);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_GE(after->width(), 500);
+
+    QSignalSpy focusChanged(observer.get(), &AccessibilityObserver::focusedWindowChanged);
+    const xcb_window_t second = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
+    client.activate(second);
+    EXPECT_TRUE(focusChanged.wait(5000));
+    EXPECT_EQ(accessibility.focusedWindow(fakePid), second);
+    EXPECT_TRUE(accessibility.focusedWindowDocument(fakePid).isNull());
+
+    client.destroy(editor);
+    EXPECT_TRUE(destroyed.wait(5000));
+    EXPECT_EQ(destroyed.last().at(0).value<WindowRef>(), WindowRef(editor));
+}
+
+TEST_F(X11BackendTest, EditorContextFromTheWindowTitle)
+{
+    QTemporaryDir tmp;
+    const QString repo = QFileInfo(tmp.path()).canonicalFilePath() + QStringLiteral("/repo");
+    QDir().mkpath(repo + QStringLiteral("/src"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/git"),
+                                {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), repo}),
+              0);
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    X11Workspace workspace;
+    X11Accessibility accessibility;
+    ContextEngine::Services services;
+    services.workspace = &workspace;
+    services.accessibility = &accessibility;
+    ContextEngine engine(std::move(services));
+    QSignalSpy changed(&engine, &ContextEngine::contextChanged);
+    engine.start();
+
+    const xcb_window_t editor = client.createWindow(QByteArray("sublime_text\0Sublime_text\0", 26),
+                                                    (repo + QStringLiteral("/src/main.c (repo) - Sublime Text")).toUtf8());
+    client.activate(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.snapshot().gitRoot == repo; }, 10000))
+        << engine.snapshot().frontBundleID.toStdString() << " " << engine.snapshot().folderPath.toStdString();
+    EXPECT_EQ(engine.snapshot(), (ContextSnapshot{QStringLiteral("com.sublimetext.4"), repo + QStringLiteral("/src"), repo,
+                                                  QStringLiteral("main")}));
+    EXPECT_EQ(engine.lastExternalApp()->bundleIdentifier, QStringLiteral("com.sublimetext.4"));
+    EXPECT_EQ(changed.last().at(0).toString(), repo);
+    client.destroy(editor);
+}
+
+TEST_F(X11BackendTest, OwnWindowIsThisApplication)
+{
+    X11Workspace workspace;
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("Vastrelkin Board"));
+    own.resize(200, 100);
+    own.show();
+    workspace.activateOwnApplication();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto front = workspace.frontmostApplication();
+        return front && front->bundleIdentifier == AppId::id();
+    }, 5000));
+}
+
+} // namespace
