@@ -4,15 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
-// Tests run with TZ=Europe/Berlin.
+// The cases are Berlin's days (its daylight-saving changes); pinned here so the test
+// does not depend on the zone it is run in.
+class DayChangeTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+        tzset();
+    }
+    QByteArray saved;
+};
+
 QDateTime local(int y, int m, int d, int h, int min, int s = 0, int ms = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), Qt::LocalTime);
 }
 
-TEST(DayChangeTimer, MillisecondsToTheNextLocalDay)
+TEST_F(DayChangeTimerTest, MillisecondsToTheNextLocalDay)
 {
     struct Case {
         QDateTime now;
@@ -39,7 +61,7 @@ TEST(DayChangeTimer, MillisecondsToTheNextLocalDay)
     EXPECT_EQ(DayChangeTimer::nextIntervalMs(local(2026, 12, 17, 9, 0)), DayChangeTimer::maxIntervalMs);
 }
 
-TEST(DayChangeTimer, SignalsOnlyWhenTheDateMoved)
+TEST_F(DayChangeTimerTest, SignalsOnlyWhenTheDateMoved)
 {
     QDateTime now = local(2026, 12, 17, 23, 59, 30);
     DayChangeTimer timer([&now] { return now; });
