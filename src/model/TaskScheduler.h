@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/NoteWindowRegistry.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+class Defaults;
+class ModelContext;
+class NotificationEngine;
+
+// The nightly burn: while `dailyBurn` is on, an open note without a due date and without
+// a repeat rule that was neither created nor revived today is burned. Runs once at
+// construction and then every 60 seconds on the main thread, in a context of its own.
+class TaskScheduler : public QObject {
+    Q_OBJECT
+public:
+    using CalendarProvider = std::function<Calendar()>;
+
+    struct Collaborators {
+        // Where `dailyBurn` is read; Defaults::standard() when null.
+        Defaults *defaults = nullptr;
+        // Cancels a burned note's reminders; NotificationEngine::shared() when null.
+        NotificationEngine *notifications = nullptr;
+        // The board window's note windows; may return null (before the board exists).
+        NoteWindowRegistryProvider registry;
+        Clock clock;               // systemClock() when empty
+        CalendarProvider calendar; // the user's current calendar when empty
+    };
+
+    TaskScheduler(std::unique_ptr<ModelContext> context, Collaborators collaborators, QObject *parent = nullptr);
+    ~TaskScheduler() override;
+
+    static constexpr int intervalMs = 60'000;
+    static inline const QString dailyBurnKey = QStringLiteral("dailyBurn");
+
+    ModelContext &context() const { return *m_context; }
+    // Stops the repeating timer for good.
+    void stop();
+    bool isRunning() const { return m_timer.isActive(); }
+
+    // One burn at `now`; the ids burned, in order.
+    QList<QUuid> performDailyBurn(const QDateTime &now);
+
+private:
+    void tick();
+
+    std::unique_ptr<ModelContext> m_context;
+    Collaborators m_with;
+    QTimer m_timer;
+};

@@ -1,0 +1,189 @@
+#include "model/TaskScheduler.h"
+
+#include "model/NotificationEngine.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "support/FakeUserNotificationCenter.h"
+#include "support/StoreFixture.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+const Calendar calendar(berlin, {Qt::Saturday, Qt::Sunday});
+
+QDateTime at(const char *text)
+{
+    const QDateTime dt = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime(dt.date(), dt.time(), berlin);
+}
+
+class RecordingRegistry : public NoteWindowRegistry {
+public:
+    void tearOffTask(Task &, std::optional<QRectF>) override {}
+    void closePanel(const QUuid &taskId) override { closed.append(taskId); }
+    QList<QUuid> closed;
+};
+
+class Burn : public ::testing::Test {
+protected:
+    StoreFixture store;
+    Defaults defaults;
+    FakeUserNotificationCenter center;
+    QDateTime now = at("2026-03-10 00:00:30");
+    NotificationEngine engine{&center, [this] { return now; }, AppId::id(), [] { return calendar; }};
+    RecordingRegistry registry;
+    NoteWindowRegistry *registryOrNull = nullptr;
+
+    Task *add(const char *created, const QString &text = QStringLiteral("note"))
+    {
+        auto *task = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
+                              std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                              Task::defaultBoard, false, false, QStringList{}, 0, at(created));
+        task->setIsTornOff(true);
+        store.context().insert(task);
+        return task;
+    }
+
+    std::unique_ptr<TaskScheduler> makeScheduler()
+    {
+        EXPECT_TRUE(store.context().save());
+        TaskScheduler::Collaborators with;
+        with.defaults = &defaults;
+        with.notifications = &engine;
+        with.registry = [this] { return registryOrNull; };
+        with.clock = [this] { return now; };
+        with.calendar = [] { return calendar; };
+        return std::make_unique<TaskScheduler>(store.container().makeContext(), std::move(with));
+    }
+};
+
+} // namespace
+
+TEST_F(Burn, BurnsOnlyStaleOpenUndatedNotes)
+{
+    Task *stale = add("2026-03-09 23:59:00", QStringLiteral("stale"));
+    add("2026-03-10 00:00:10", QStringLiteral("today"));
+    Task *dated = add("2026-03-01 10:00:00", QStringLiteral("dated"));
+    dated->setDueDate(at("2026-03-02 10:00:00")); // long past
+    Task *repeating = add("2026-03-01 10:00:00", QStringLiteral("repeating"));
+    repeating->setRecurrence(Recurrence::daily);
+    Task *done = add("2026-03-01 10:00:00", QStringLiteral("done"));
+    done->setIsCompleted(true);
+    Task *ashes = add("2026-03-01 10:00:00", QStringLiteral("ashes"));
+    ashes->setIsBurned(true);
+    ashes->setBurnedAt(at("2026-03-02 00:00:00"));
+    Task *revivedToday = add("2026-03-01 10:00:00", QStringLiteral("revived today"));
+    revivedToday->setRevivedAt(at("2026-03-10 00:00:05"));
+    Task *revivedBefore = add("2026-03-01 10:00:00", QStringLiteral("revived yesterday"));
+    revivedBefore->setRevivedAt(at("2026-03-09 22:00:00"));
+    Task *unmarked = add("2026-03-01 10:00:00", QStringLiteral("no burned mark"));
+    unmarked->setIsBurned(std::nullopt);
+    const QList<QUuid> expected{stale->id(), revivedBefore->id(), unmarked->id()};
+
+    registryOrNull = &registry;
+    auto scheduler = makeScheduler();
+
+    // What the burn saved is what the store now holds.
+    store.reopen();
+    int burned = 0;
+    for (Task *task : Task::fetchAll(store.context())) {
+        SCOPED_TRACE(task->text().toStdString());
+        const bool shouldBurn = expected.contains(task->id());
+        if (task->text() == QStringLiteral("ashes")) {
+            EXPECT_EQ(task->burnedAt(), at("2026-03-02 00:00:00"));
+            continue;
+        }
+        EXPECT_EQ(task->isBurned().value_or(false), shouldBurn);
+        if (shouldBurn) {
+            ++burned;
+            EXPECT_EQ(task->burnedAt(), now); // one burn time for the whole run
+            EXPECT_EQ(task->isTornOff(), false);
+        } else {
+            EXPECT_EQ(task->burnedAt(), std::nullopt);
+            EXPECT_EQ(task->isTornOff(), true);
+        }
+    }
+    EXPECT_EQ(burned, 3);
+
+    // Reminders cancelled and windows closed for exactly the burned notes.
+    QList<QStringList> cancelled;
+    for (const QUuid &id : expected)
+        cancelled.append(NotificationEngine::identifiers(id));
+    EXPECT_EQ(center.removals.size(), 3);
+    for (const QStringList &ids : cancelled)
+        EXPECT_TRUE(center.removals.contains(ids));
+    EXPECT_EQ(registry.closed.size(), 3);
+    for (const QUuid &id : expected)
+        EXPECT_TRUE(registry.closed.contains(id));
+}
+
+TEST_F(Burn, ANoteOfYesterdayBurnsAtTheFirstTickAfterMidnight)
+{
+    add("2026-03-09 23:59:00");
+    now = at("2026-03-09 23:59:40");
+    auto scheduler = makeScheduler();
+    EXPECT_TRUE(scheduler->isRunning());
+    EXPECT_TRUE(scheduler->performDailyBurn(now).isEmpty());
+    EXPECT_TRUE(scheduler->performDailyBurn(at("2026-03-10 00:00:40")).size() == 1);
+    // Burned once: the next tick leaves it alone.
+    EXPECT_TRUE(scheduler->performDailyBurn(at("2026-03-10 00:01:40")).isEmpty());
+    scheduler->stop();
+    EXPECT_FALSE(scheduler->isRunning());
+}
+
+TEST_F(Burn, OnlyAStoredFalseTurnsTheBurnOff)
+{
+    add("2026-03-01 10:00:00");
+    struct Setting {
+        const char *what;
+        QVariant value;
+        bool burns;
+    };
+    const Setting settings[] = {
+        {"false", false, false},
+        {"the text false", QStringLiteral("false"), true},
+        {"zero", 0, true},
+        {"true", true, true},
+    };
+    for (const Setting &s : settings) {
+        SCOPED_TRACE(s.what);
+        defaults.setValue(TaskScheduler::dailyBurnKey, s.value);
+        center.removals.clear();
+        auto scheduler = makeScheduler(); // burns once at creation
+        EXPECT_EQ(center.removals.size(), s.burns ? 1 : 0);
+        for (Task *t : Task::fetchAll(store.context()))
+            t->setIsBurned(false); // saved by the next makeScheduler()
+    }
+
+    // Nothing stored, nothing registered: the burn runs.
+    defaults.remove(TaskScheduler::dailyBurnKey);
+    ASSERT_FALSE(defaults.value(TaskScheduler::dailyBurnKey).isValid());
+    center.removals.clear();
+    auto scheduler = makeScheduler();
+    EXPECT_EQ(center.removals.size(), 1);
+
+    // Registered true, stored false: off, and on again once the setting comes back.
+    for (Task *t : Task::fetchAll(store.context()))
+        t->setIsBurned(false);
+    defaults.registerDefaults({{TaskScheduler::dailyBurnKey, true}});
+    defaults.setValue(TaskScheduler::dailyBurnKey, false);
+    auto later = makeScheduler();
+    EXPECT_TRUE(later->performDailyBurn(now).isEmpty());
+    defaults.remove(TaskScheduler::dailyBurnKey);
+    EXPECT_EQ(later->performDailyBurn(now).size(), 1);
+}
+
+TEST_F(Burn, BurnsAndSavesBeforeTheBoardWindowExists)
+{
+    add("2026-03-01 10:00:00");
+    registryOrNull = nullptr;
+    auto scheduler = makeScheduler();
+    Task *seen = Task::fetchAll(store.context()).value(0);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->isBurned(), true); // the main context sees the burn after its save
+    EXPECT_TRUE(registry.closed.isEmpty());
+}
