@@ -1,12 +1,15 @@
 #include "app/FrostedBackdrop.h"
 
+#include "platform/Compositor.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
 
 LiquidFrostView::LiquidFrostView(std::function<bool()> translucent, QWidget *parent)
-    : QWidget(parent), m_translucent(std::move(translucent))
+    : QWidget(parent),
+      m_translucent(translucent ? std::move(translucent) : std::function<bool()>([] { return compositorActive(); }))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);

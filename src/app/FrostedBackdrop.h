@@ -8,7 +8,7 @@
 // a black dimming fill at alpha 0.7 and no tone. This desktop has no standard way to blur
 // what lies behind a window, so the backdrop paints the dimming fill alone: translucent when
 // a compositor shows it, else as the opaque colour it would give over a mid-grey desktop.
-// It re-applies its look after layout, when it moves to a window, when the palette or
+// `translucent` defaults to compositorActive(). It re-applies its look after layout, when it moves to a window, when the palette or
 // style changes, and whenever its window or the application gains or loses focus (at once,
 // on the next turn and again 0.15 s later, as the window manager may repaint late).
 class LiquidFrostView : public QWidget {

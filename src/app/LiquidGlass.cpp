@@ -1,6 +1,8 @@
 #include "app/LiquidGlass.h"
 
 #include "app/Animation.h"
+#include "platform/Accessibility.h"
+#include "platform/Compositor.h"
 
 #include <QCache>
 #include <QChildEvent>
@@ -127,6 +129,23 @@ QImage softRimLine(const QSizeF &size, qreal cornerRadius, qreal ratio, int marg
     image.setDevicePixelRatio(ratio);
     cache.insert(key, new QImage(image));
     return image;
+}
+
+std::function<bool()> orCompositor(std::function<bool()> translucent)
+{
+    if (translucent)
+        return translucent;
+    return [] { return compositorActive(); };
+}
+
+std::function<bool()> orDesktopReduceMotion(std::function<bool()> reduceMotion)
+{
+    if (reduceMotion)
+        return reduceMotion;
+    return [] {
+        const Accessibility *accessibility = Accessibility::shared();
+        return accessibility && accessibility->reduceMotion();
+    };
 }
 
 } // namespace
@@ -256,7 +275,7 @@ void paintHoverPlate(QPainter &painter, const QRectF &rect, qreal opacity)
 
 LiquidGlassBackground::LiquidGlassBackground(qreal cornerRadius, GlassVariant variant,
                                              std::function<bool()> translucent, QWidget *parent)
-    : QWidget(parent), m_cornerRadius(cornerRadius), m_variant(variant), m_translucent(std::move(translucent))
+    : QWidget(parent), m_cornerRadius(cornerRadius), m_variant(variant), m_translucent(orCompositor(std::move(translucent)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -276,37 +295,70 @@ void LiquidGlassBackground::paintEvent(QPaintEvent *)
     LiquidGlass::paintBackground(painter, rect(), m_cornerRadius, m_translucent && m_translucent());
 }
 
-LiquidGlassOverlay::LiquidGlassOverlay(qreal cornerRadius, QWidget *parent)
-    : QWidget(parent), m_cornerRadius(cornerRadius)
+namespace {
+void makePaintOnly(QWidget *widget)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setAttribute(Qt::WA_TranslucentBackground);
+    widget->setAttribute(Qt::WA_NoSystemBackground);
+    widget->setFocusPolicy(Qt::NoFocus);
+}
+} // namespace
+
+LiquidGlassSheen::LiquidGlassSheen(qreal cornerRadius, QWidget *parent) : QWidget(parent), m_cornerRadius(cornerRadius)
+{
+    makePaintOnly(this);
 }
 
-void LiquidGlassOverlay::setCornerRadius(qreal radius)
+void LiquidGlassSheen::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
     update();
 }
 
-void LiquidGlassOverlay::paintEvent(QPaintEvent *)
+void LiquidGlassSheen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     LiquidGlass::paintSheen(painter, rect(), m_cornerRadius);
+}
+
+LiquidGlassRim::LiquidGlassRim(qreal cornerRadius, QWidget *parent) : QWidget(parent), m_cornerRadius(cornerRadius)
+{
+    makePaintOnly(this);
+}
+
+void LiquidGlassRim::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void LiquidGlassRim::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
     LiquidGlass::paintRim(painter, rect(), m_cornerRadius);
 }
 
 LiquidGlassBoardModifier::LiquidGlassBoardModifier(QWidget *content, qreal cornerRadius,
                                                    std::function<bool()> translucent)
-    : QObject(content), m_content(content), m_cornerRadius(cornerRadius), m_translucent(std::move(translucent))
+    : QObject(content), m_content(content), m_cornerRadius(cornerRadius), m_translucent(orCompositor(std::move(translucent)))
 {
-    m_overlay = new LiquidGlassOverlay(cornerRadius, content);
-    m_overlay->setGeometry(content->rect());
-    m_overlay->raise();
-    m_overlay->show();
+    m_sheen = new LiquidGlassSheen(cornerRadius, content);
+    m_rim = new LiquidGlassRim(cornerRadius, content);
+    for (QWidget *layer : {static_cast<QWidget *>(m_sheen), static_cast<QWidget *>(m_rim)}) {
+        layer->setGeometry(content->rect());
+        layer->show();
+    }
+    keepOnTop();
     content->installEventFilter(this);
+}
+
+void LiquidGlassBoardModifier::keepOnTop()
+{
+    if (m_sheen)
+        m_sheen->raise();
+    if (m_rim)
+        m_rim->raise();
 }
 
 bool LiquidGlassBoardModifier::eventFilter(QObject *watched, QEvent *event)
@@ -321,15 +373,18 @@ bool LiquidGlassBoardModifier::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::Resize:
-        if (m_overlay)
-            m_overlay->setGeometry(m_content->rect());
+        for (QWidget *layer : {static_cast<QWidget *>(m_sheen), static_cast<QWidget *>(m_rim)})
+            if (layer)
+                layer->setGeometry(m_content->rect());
         break;
     case QEvent::ChildAdded:
-    case QEvent::ChildPolished:
+    case QEvent::ChildPolished: {
         // New children would otherwise cover the sheen and rim.
-        if (m_overlay && static_cast<QChildEvent *>(event)->child() != m_overlay)
-            m_overlay->raise();
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child != m_sheen && child != m_rim)
+            keepOnTop();
         break;
+    }
     default:
         break;
     }
@@ -337,7 +392,7 @@ bool LiquidGlassBoardModifier::eventFilter(QObject *watched, QEvent *event)
 }
 
 HoverPlate::HoverPlate(QWidget *target, bool active, std::function<bool()> reduceMotion)
-    : QObject(target), m_target(target), m_active(active), m_reduceMotion(std::move(reduceMotion))
+    : QObject(target), m_target(target), m_active(active), m_reduceMotion(orDesktopReduceMotion(std::move(reduceMotion)))
 {
     target->setAttribute(Qt::WA_Hover);
     target->installEventFilter(this);

@@ -47,6 +47,9 @@ inline constexpr qreal boardCornerRadius = 26;
 
 } // namespace LiquidGlass
 
+// The widgets below take `translucent` (default: compositorActive()) and the hover plate
+// takes `reduceMotion` (default: the desktop's, through Accessibility::shared()).
+
 // The material alone, filling the widget (clipped to its rounded shape).
 class LiquidGlassBackground : public QWidget {
     Q_OBJECT
@@ -68,11 +71,25 @@ private:
     std::function<bool()> m_translucent;
 };
 
-// Sheen and rim together over content; never takes a click.
-class LiquidGlassOverlay : public QWidget {
+// The painted light on the face, filling the widget; never takes a click.
+class LiquidGlassSheen : public QWidget {
     Q_OBJECT
 public:
-    explicit LiquidGlassOverlay(qreal cornerRadius, QWidget *parent = nullptr);
+    explicit LiquidGlassSheen(qreal cornerRadius, QWidget *parent = nullptr);
+    void setCornerRadius(qreal radius);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_cornerRadius;
+};
+
+// The painted light on the edge, filling the widget; never takes a click.
+class LiquidGlassRim : public QWidget {
+    Q_OBJECT
+public:
+    explicit LiquidGlassRim(qreal cornerRadius, QWidget *parent = nullptr);
     void setCornerRadius(qreal radius);
 
 protected:
@@ -91,7 +108,8 @@ public:
     LiquidGlassBoardModifier(QWidget *content, qreal cornerRadius = LiquidGlass::boardCornerRadius,
                              std::function<bool()> translucent = {});
 
-    LiquidGlassOverlay *overlay() const { return m_overlay; }
+    LiquidGlassSheen *sheen() const { return m_sheen; }
+    LiquidGlassRim *rim() const { return m_rim; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,7 +118,10 @@ private:
     QWidget *m_content;
     qreal m_cornerRadius;
     std::function<bool()> m_translucent;
-    QPointer<LiquidGlassOverlay> m_overlay;
+    void keepOnTop();
+
+    QPointer<LiquidGlassSheen> m_sheen;
+    QPointer<LiquidGlassRim> m_rim;
 };
 
 // The faint capsule behind a small button: the target calls paint() first in its own

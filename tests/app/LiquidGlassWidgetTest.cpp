@@ -70,12 +70,15 @@ TEST(LiquidGlassBoardModifier, SheenAndRimNeverTakeAClick)
 
     EXPECT_EQ(content.childAt(20, 20), early);
     EXPECT_EQ(content.childAt(110, 70), late);
-    QWidget *top = nullptr;
+    QList<QWidget *> stack;
     for (QObject *child : content.children())
         if (auto *w = qobject_cast<QWidget *>(child))
-            top = w;
-    EXPECT_EQ(top, modifier->overlay()) << "a child added later covers the rim";
-    EXPECT_EQ(modifier->overlay()->geometry(), content.rect());
+            stack.append(w);
+    ASSERT_GE(stack.size(), 2);
+    EXPECT_EQ(stack.at(stack.size() - 2), modifier->sheen()) << "a child added later covers the sheen";
+    EXPECT_EQ(stack.last(), modifier->rim());
+    EXPECT_EQ(modifier->sheen()->geometry(), content.rect());
+    EXPECT_EQ(modifier->rim()->geometry(), content.rect());
 }
 
 void hover(QWidget &target, QEvent::Type type, QPointF at)
