@@ -1,0 +1,193 @@
+#include "platform/linux/FreedesktopNotificationCenter.h"
+
+#include "platform/AppId.h"
+#include "platform/Calendar.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus, Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_clock(clock ? std::move(clock) : systemClock())
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { fireDue(m_clock()); });
+}
+
+FreedesktopNotificationCenter::~FreedesktopNotificationCenter() = default;
+
+QDateTime FreedesktopNotificationCenter::fireMoment(const NotificationRequest &request)
+{
+    if (!request.fireDate.isValid())
+        return {};
+    // The trigger is a wall-clock time: resolve it in the zone in force now.
+    return Calendar::current().dateTime(request.fireDate.date(), request.fireDate.time());
+}
+
+QString FreedesktopNotificationCenter::bodyFor(const QString &text, const QStringList &capabilities)
+{
+    // A note's text is plain text; a server that renders markup would read it as markup.
+    if (capabilities.contains(QStringLiteral("body-markup")))
+        return text.toHtmlEscaped();
+    return text;
+}
+
+QVariantMap FreedesktopNotificationCenter::hintsFor(const NotificationRequest &request, const QStringList &capabilities)
+{
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), AppId::id());
+    if (!request.sound)
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    else if (capabilities.contains(QStringLiteral("sound")))
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    return hints;
+}
+
+void FreedesktopNotificationCenter::requestAuthorization(std::function<void(bool granted)> done)
+{
+    withCapabilities([done = std::move(done)](const std::optional<QStringList> &capabilities) {
+        if (done)
+            done(capabilities.has_value());
+    });
+}
+
+void FreedesktopNotificationCenter::add(const NotificationRequest &request)
+{
+    m_pending.removeIf([&](const NotificationRequest &r) { return r.identifier == request.identifier; });
+    m_pending.append(request);
+    arm();
+}
+
+void FreedesktopNotificationCenter::removePending(const QStringList &identifiers)
+{
+    m_pending.removeIf([&](const NotificationRequest &r) { return identifiers.contains(r.identifier); });
+    arm();
+}
+
+void FreedesktopNotificationCenter::removeAllPending()
+{
+    m_pending.clear();
+    arm();
+}
+
+void FreedesktopNotificationCenter::rearm()
+{
+    fireDue(m_clock());
+}
+
+QList<NotificationRequest> FreedesktopNotificationCenter::fireDue(const QDateTime &now)
+{
+    QList<std::pair<QDateTime, NotificationRequest>> due;
+    QList<NotificationRequest> later;
+    for (const NotificationRequest &r : std::as_const(m_pending)) {
+        const QDateTime moment = fireMoment(r);
+        if (moment.isValid() && moment <= now)
+            due.append({moment, r});
+        else
+            later.append(r);
+    }
+    m_pending = later;
+    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    QList<NotificationRequest> fired;
+    for (auto &[moment, request] : due) {
+        Q_UNUSED(moment);
+        if (applicationInFront()) {
+            // In front, the delegate decides; without one nothing is shown, as on other desktops.
+            const PresentationOptions options = delegate() ? delegate()->willPresent(request) : PresentationOptions{};
+            if (!options.banner) {
+                fired.append(request);
+                continue;
+            }
+            request.sound = request.sound && options.sound;
+        }
+        present(request);
+        fired.append(request);
+    }
+    arm();
+    return fired;
+}
+
+void FreedesktopNotificationCenter::arm()
+{
+    QDateTime earliest;
+    for (const NotificationRequest &r : std::as_const(m_pending)) {
+        const QDateTime moment = fireMoment(r);
+        if (moment.isValid() && (!earliest.isValid() || moment < earliest))
+            earliest = moment;
+    }
+    if (!earliest.isValid()) {
+        m_timer.stop();
+        m_nextCheck = QDateTime();
+        return;
+    }
+    const QDateTime now = m_clock();
+    const qint64 wait = std::clamp<qint64>(now.msecsTo(earliest), 0, maxTimerMs);
+    m_nextCheck = now.addMSecs(wait);
+    m_timer.start(int(wait));
+}
+
+void FreedesktopNotificationCenter::present(const NotificationRequest &request)
+{
+    withCapabilities([this, request](const std::optional<QStringList> &capabilities) {
+        if (capabilities)
+            send(request, *capabilities);
+    });
+}
+
+void FreedesktopNotificationCenter::send(const NotificationRequest &request, const QStringList &capabilities)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                                       QString::fromLatin1(interface), QStringLiteral("Notify"));
+    call << QString::fromLatin1(AppId::displayName) << uint(0) << AppId::id() << request.title
+         << bodyFor(request.body, capabilities) << QStringList() << hintsFor(request, capabilities) << int(-1);
+    // No reply is awaited: a server that fails to show it has nothing for us to do.
+    m_bus.send(call);
+    emit presented(request);
+}
+
+void FreedesktopNotificationCenter::withCapabilities(std::function<void(const std::optional<QStringList> &)> then)
+{
+    if (m_capabilities) {
+        then(m_capabilities);
+        return;
+    }
+    if (!m_bus.isConnected()) {
+        then(std::nullopt);
+        return;
+    }
+    m_waiting.append(std::move(then));
+    if (m_capabilitiesAsked)
+        return;
+    m_capabilitiesAsked = true;
+
+    const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                                             QString::fromLatin1(interface),
+                                                             QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        m_capabilitiesAsked = false;
+        const QDBusPendingReply<QStringList> reply = *w;
+        std::optional<QStringList> capabilities;
+        if (!reply.isError()) {
+            capabilities = reply.value();
+            m_capabilities = capabilities; // asked again only while there is no server
+        }
+        const auto waiting = std::exchange(m_waiting, {});
+        for (const auto &then : waiting)
+            then(capabilities);
+    });
+}
+
+bool FreedesktopNotificationCenter::applicationInFront() const
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/UserNotificationCenter.h"
+
+#include <QDBusConnection>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+// Local notifications over org.freedesktop.Notifications. The server knows nothing of
+// calendar triggers, so pending requests live here and one of our own timers shows them
+// at their wall-clock time while the application runs. Every D-Bus call is asynchronous,
+// and a missing service is silent.
+class FreedesktopNotificationCenter : public QObject, public UserNotificationCenter {
+    Q_OBJECT
+public:
+    static constexpr const char *service = "org.freedesktop.Notifications";
+    static constexpr const char *path = "/org/freedesktop/Notifications";
+    static constexpr const char *interface = "org.freedesktop.Notifications";
+    // The longest the timer sleeps between checks, so a missed wake or clock change
+    // is caught up even when nobody calls rearm().
+    static constexpr int maxTimerMs = 10 * 60 * 1000;
+
+    explicit FreedesktopNotificationCenter(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                           Clock clock = systemClock(), QObject *parent = nullptr);
+    ~FreedesktopNotificationCenter() override;
+
+    // The freedesktop servers have no permission to ask for: granted when the server answers.
+    void requestAuthorization(std::function<void(bool granted)> done = {}) override;
+    void add(const NotificationRequest &request) override;
+    void removePending(const QStringList &identifiers) override;
+    void removeAllPending() override;
+    QList<NotificationRequest> pendingRequests() const override { return m_pending; }
+    void present(const NotificationRequest &request) override;
+
+    // Re-reads the clock and the local time zone and re-arms the timer; shows at once
+    // what fell due meanwhile. Call after a wake and after a clock or time-zone change.
+    void rearm();
+    // Shows and drops every pending request due at `now`; returns them in firing order.
+    QList<NotificationRequest> fireDue(const QDateTime &now);
+    // When the next check runs, invalid when nothing is pending (for tests).
+    QDateTime nextCheck() const { return m_nextCheck; }
+
+    // The moment a request fires: its wall-clock date and time in the current local zone.
+    static QDateTime fireMoment(const NotificationRequest &request);
+    // The body as the server wants it: escaped when the server renders markup.
+    static QString bodyFor(const QString &text, const QStringList &capabilities);
+    // The hints of a notification of ours.
+    static QVariantMap hintsFor(const NotificationRequest &request, const QStringList &capabilities);
+
+signals:
+    // A request was handed to the server (tests, diagnostics).
+    void presented(const NotificationRequest &request);
+
+private:
+    void arm();
+    // Runs `then` with the server's capabilities, or with none when there is no server.
+    void withCapabilities(std::function<void(const std::optional<QStringList> &)> then);
+    void send(const NotificationRequest &request, const QStringList &capabilities);
+    bool applicationInFront() const;
+
+    QDBusConnection m_bus;
+    Clock m_clock;
+    QList<NotificationRequest> m_pending;
+    QTimer m_timer;
+    QDateTime m_nextCheck;
+    std::optional<QStringList> m_capabilities;
+    bool m_capabilitiesAsked = false;
+    QList<std::function<void(const std::optional<QStringList> &)>> m_waiting;
+};
