@@ -13,8 +13,6 @@ namespace Animation {
 namespace {
 constexpr double settleEpsilon = 0.001;
 constexpr double settleHorizon = 10.0; // seconds; no spring of ours rings that long
-// Qt 6.4 corrupts memory when copying a spline of more than 13 segments.
-constexpr int splineSegments = 12;
 } // namespace
 
 double Spring::value(double t) const
@@ -57,34 +55,6 @@ double Spring::settlingDuration() const
             last = t;
     }
     return last + step;
-}
-
-QEasingCurve Spring::easingCurve() const
-{
-    // A cubic Bézier spline through the spring sampled at even times; with the
-    // control points placed by the slopes the x axis stays linear in time.
-    const double duration = settlingDuration();
-    auto slope = [&](double t) {
-        const double h = 1e-4;
-        return (value(t + h) - value(std::max(0.0, t - h))) / (t < h ? t + h : 2 * h) * duration;
-    };
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    const double dx = 1.0 / splineSegments;
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double m0 = initialVelocity * duration;
-    for (int i = 1; i <= splineSegments; ++i) {
-        const double x1 = i * dx;
-        const bool last = i == splineSegments;
-        const double y1 = last ? 1.0 : value(x1 * duration);
-        const double m1 = last ? 0.0 : slope(x1 * duration);
-        curve.addCubicBezierSegment(QPointF(x0 + dx / 3, y0 + m0 * dx / 3), QPointF(x1 - dx / 3, y1 - m1 * dx / 3),
-                                    QPointF(x1, y1));
-        x0 = x1;
-        y0 = y1;
-        m0 = m1;
-    }
-    return curve;
 }
 
 static QEasingCurve bezier(double x1, double y1, double x2, double y2)

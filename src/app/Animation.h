@@ -24,8 +24,6 @@ struct Spring {
     double value(double seconds) const;
     // Time after which the spring stays within 0.001 of its target, in seconds.
     double settlingDuration() const;
-    // The spring as an easing curve over its settling duration.
-    QEasingCurve easingCurve() const;
 };
 
 // The timing functions of the layer animations: ease-in, ease-out, ease-in-out

@@ -172,7 +172,12 @@ void FloatingPanel::stopAnimations()
     m_transform.clear();
 }
 
-bool FloatingPanel::isAnimating() const { return m_fade || m_transform; }
+bool FloatingPanel::isAnimating() const
+{
+    // A stopped animation is deleted later; only a running one counts.
+    auto running = [](const QPointer<QVariantAnimation> &a) { return a && a->state() == QAbstractAnimation::Running; };
+    return running(m_fade) || running(m_transform);
+}
 
 void FloatingPanel::completeAnimations()
 {

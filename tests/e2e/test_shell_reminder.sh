@@ -1,0 +1,24 @@
+# A note due in about a minute raises "Due now" on the session bus.
+seed_settings
+start_app
+wait_socket
+wait_for 10 test -f "$STORE" || fail "the store file did not appear"
+[ "$(stop_app)" = 0 ] || fail "first run did not exit 0"
+
+# Due 30 s into the next whole minute that starts at least 5 s from now; reminders fire at
+# the start of their minute. A due time of 00:00 would count as date-only: skip that minute.
+now=$(date +%s)
+minute=$(( (now + 5 + 59) / 60 * 60 ))
+[ "$(date -d "@$minute" +%H:%M)" = 00:00 ] && minute=$(( minute + 60 ))
+due_ms=$(( (minute + 30) * 1000 ))
+insert_note 44444444-4444-4444-8444-444444444444 "Water the plants" "$(epoch_ms now)" "$due_ms"
+
+dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
+    >"$E2E_WORK/bus.log" 2>&1 &
+E2E_PIDS+=($!)
+sleep 0.3
+start_app
+wait_socket
+wait_for 80 grep -q 'Due now' "$E2E_WORK/bus.log" || { cat "$E2E_WORK/bus.log" >&2; fail "no \"Due now\" notification on the bus"; }
+grep -q 'Water the plants' "$E2E_WORK/bus.log" || fail "the notification does not carry the note's text"
+[ "$(stop_app)" = 0 ] || fail "vastrelkin did not exit 0"

@@ -1,0 +1,20 @@
+# A store that cannot be opened: the error is shown with the path, closing it exits 1,
+# and the file is left exactly as it was.
+seed_settings
+mkdir -p "$STORE_DIR"
+printf 'this is not a note store\n%.0s' $(seq 1 200) >"$STORE"
+before=$(sha256sum "$STORE" | cut -d' ' -f1)
+
+start_app
+wait_for 15 xdotool search --onlyvisible --name '^Vastrelkin$' || fail "no error dialog"
+dialog=$(xdotool search --onlyvisible --name '^Vastrelkin$' | head -n1)
+tray_icon_docked && fail "a status item is shown although the store failed"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key --window "$dialog" Return
+status=$(wait_exit 10)
+if [ "$status" = 124 ]; then
+    xdotool windowactivate --sync "$dialog" key Return 2>/dev/null || true
+    status=$(wait_exit 10)
+fi
+[ "$status" = 1 ] || fail "exit status $status after closing the error"
+[ "$(sha256sum "$STORE" | cut -d' ' -f1)" = "$before" ] || fail "the store file was changed"
