@@ -82,8 +82,9 @@ QImage cardShadow(const QSizeF &size, double deviceScale)
 {
     const double pad = 2 * cardShadowBlur;
     const QSizeF padded(size.width() + 2 * pad, size.height() + 2 * pad);
-    // A shadow is soft; a large card gets a coarser one instead of a huge bitmap.
-    const double scale = std::min(deviceScale, 512 / std::max(padded.width(), padded.height()));
+    // A 12-point blur looks the same from a half-resolution bitmap, which is four times cheaper
+    // to blur; a large card gets a coarser one still instead of a huge bitmap.
+    const double scale = std::min({deviceScale, 0.5, 512 / std::max(padded.width(), padded.height())});
     const QSize pixels(std::max(1, int(std::ceil(padded.width() * scale))), std::max(1, int(std::ceil(padded.height() * scale))));
     QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
