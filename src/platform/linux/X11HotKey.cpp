@@ -269,16 +269,18 @@ bool X11HotKey::nativeEventFilter(const QByteArray &eventType, void *message, qi
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
         if (!m_registered || !m_roots.contains(key->event) || !m_grab.keycodes.contains(key->detail))
             return false;
+        // Left to Qt as well: it takes the event's time as the application's time, which
+        // the window manager wants to see when the board then asks for activation. Qt
+        // itself ignores key events on the root window.
         if (type == XCB_KEY_RELEASE) {
             keyReleased(key->time);
-            return true;
+            return false;
         }
         constexpr uint16_t modifierBits = 0xff;
         const uint16_t held = key->state & modifierBits & ~m_grab.lockMask;
-        if (held != m_grab.modifiers)
-            return false;
-        keyPressed(key->time);
-        return true;
+        if (held == m_grab.modifiers)
+            keyPressed(key->time);
+        return false;
     }
     if (type == XCB_MAPPING_NOTIFY) {
         const auto *mapping = reinterpret_cast<const xcb_mapping_notify_event_t *>(event);
