@@ -156,9 +156,10 @@ WindowRef X11Accessibility::focusedWindow(qint64 pid) const
     if (active && XcbWindowInfo::pid(c, active) == pid)
         return active;
     const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
-    for (auto it = stacking.crbegin(); it != stacking.crend(); ++it)
-        if (XcbWindowInfo::pid(c, *it) == pid)
-            return *it;
+    const QList<qint64> pids = XcbWindowInfo::pids(c, stacking);
+    for (qsizetype i = stacking.size() - 1; i >= 0; --i)
+        if (pids.at(i) == pid)
+            return stacking.at(i);
     return 0;
 }
 

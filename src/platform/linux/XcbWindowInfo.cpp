@@ -74,6 +74,24 @@ qint64 pid(xcb_connection_t *c, xcb_window_t window)
     return value.isEmpty() ? 0 : qint64(value.first());
 }
 
+QList<qint64> pids(xcb_connection_t *c, const QList<xcb_window_t> &windows)
+{
+    QList<qint64> out(windows.size(), 0);
+    const xcb_atom_t atom = XcbShell::atom("_NET_WM_PID");
+    if (!c || atom == XCB_ATOM_NONE)
+        return out;
+    QList<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (xcb_window_t window : windows)
+        cookies.append(xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1));
+    for (qsizetype i = 0; i < cookies.size(); ++i) {
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookies.at(i), nullptr));
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4)
+            out[i] = *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    }
+    return out;
+}
+
 QPair<QString, QString> wmClass(xcb_connection_t *c, xcb_window_t window)
 {
     const QByteArray value = property(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);

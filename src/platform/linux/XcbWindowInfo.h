@@ -25,6 +25,8 @@ xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root);
 // Managed windows, bottom to top.
 QList<xcb_window_t> clientListStacking(xcb_connection_t *c, xcb_window_t root);
 qint64 pid(xcb_connection_t *c, xcb_window_t window);
+// The pids of many windows in one round trip (0 where a window has none).
+QList<qint64> pids(xcb_connection_t *c, const QList<xcb_window_t> &windows);
 // WM_CLASS: instance name and class name.
 QPair<QString, QString> wmClass(xcb_connection_t *c, xcb_window_t window);
 // _NET_WM_NAME, else WM_NAME.
