@@ -24,6 +24,14 @@ std::optional<T> optionalOf(const QVariant &v)
     return v.value<T>();
 }
 
+// Dates come out of the store in UTC; callers read wall-clock parts from them.
+std::optional<QDateTime> localDate(const QVariant &v)
+{
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toDateTime().toLocalTime();
+}
+
 template <class T>
 QVariant variantOf(const std::optional<T> &v)
 {
@@ -117,7 +125,7 @@ QString Task::text() const { return value(idx(F::text)).toString(); }
 void Task::setText(const QString &v) { setValue(idx(F::text), v); }
 QString Task::colorHex() const { return value(idx(F::colorHex)).toString(); }
 void Task::setColorHex(const QString &v) { setValue(idx(F::colorHex), v); }
-std::optional<QDateTime> Task::dueDate() const { return optionalOf<QDateTime>(value(idx(F::dueDate))); }
+std::optional<QDateTime> Task::dueDate() const { return localDate(value(idx(F::dueDate))); }
 void Task::setDueDate(const std::optional<QDateTime> &v) { setValue(idx(F::dueDate), variantOf(v)); }
 
 Recurrence Task::recurrence() const
@@ -130,11 +138,11 @@ bool Task::isCompleted() const { return value(idx(F::isCompleted)).toBool(); }
 void Task::setIsCompleted(bool v) { setValue(idx(F::isCompleted), v); }
 std::optional<bool> Task::isBurned() const { return optionalOf<bool>(value(idx(F::isBurned))); }
 void Task::setIsBurned(std::optional<bool> v) { setValue(idx(F::isBurned), variantOf(v)); }
-std::optional<QDateTime> Task::burnedAt() const { return optionalOf<QDateTime>(value(idx(F::burnedAt))); }
+std::optional<QDateTime> Task::burnedAt() const { return localDate(value(idx(F::burnedAt))); }
 void Task::setBurnedAt(const std::optional<QDateTime> &v) { setValue(idx(F::burnedAt), variantOf(v)); }
-QDateTime Task::createdAt() const { return value(idx(F::createdAt)).toDateTime(); }
+QDateTime Task::createdAt() const { return localDate(value(idx(F::createdAt))).value_or(QDateTime()); }
 void Task::setCreatedAt(const QDateTime &v) { setValue(idx(F::createdAt), v); }
-std::optional<QDateTime> Task::completedAt() const { return optionalOf<QDateTime>(value(idx(F::completedAt))); }
+std::optional<QDateTime> Task::completedAt() const { return localDate(value(idx(F::completedAt))); }
 void Task::setCompletedAt(const std::optional<QDateTime> &v) { setValue(idx(F::completedAt), variantOf(v)); }
 
 std::optional<TaskTag> Task::tag() const
@@ -173,7 +181,7 @@ std::optional<qint64> Task::focusSeconds() const { return optionalOf<qint64>(val
 void Task::setFocusSeconds(std::optional<qint64> v) { setValue(idx(F::focusSeconds), variantOf(v)); }
 std::optional<bool> Task::isPrivate() const { return optionalOf<bool>(value(idx(F::isPrivate))); }
 void Task::setIsPrivate(std::optional<bool> v) { setValue(idx(F::isPrivate), variantOf(v)); }
-std::optional<QDateTime> Task::revivedAt() const { return optionalOf<QDateTime>(value(idx(F::revivedAt))); }
+std::optional<QDateTime> Task::revivedAt() const { return localDate(value(idx(F::revivedAt))); }
 void Task::setRevivedAt(const std::optional<QDateTime> &v) { setValue(idx(F::revivedAt), variantOf(v)); }
 
 PaperTheme Task::paperTheme() const { return fromRawValue<PaperTheme>(paperThemeRaw(), PaperTheme::plain); }

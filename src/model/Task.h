@@ -19,7 +19,8 @@ class ModelContext;
 // One sticky note, the one stored record. Fields are kept in the store's
 // column order; optional fields are std::optional (no value is NULL, distinct
 // from false and 0). Every write that changes a field emits fieldChanged(int)
-// with the Field index and changed(). Notes are owned by their ModelContext.
+// with the Field index and changed(). Dates read back in local time. Notes
+// are owned by their ModelContext.
 class Task : public PersistentModel {
     Q_OBJECT
 public:

@@ -11,6 +11,29 @@
 
 #include <algorithm>
 
+// Rows repeat many texts (colours, raw enumeration values, board names):
+// reusing the previous row's string when the bytes match saves an allocation each.
+struct TextReuse {
+    QByteArray bytes;
+    QString text;
+    int misses = 0;
+
+    QString get(QByteArrayView utf8)
+    {
+        // A column whose texts keep differing (the note text) is not worth comparing.
+        if (misses > 32)
+            return QString::fromUtf8(utf8);
+        if (utf8 != QByteArrayView(bytes)) {
+            ++misses;
+            bytes = utf8.toByteArray();
+            text = QString::fromUtf8(utf8);
+        } else if (misses > 0) {
+            --misses;
+        }
+        return text;
+    }
+};
+
 namespace {
 
 // Resets a cached statement when a use of it ends, so no read stays open.
@@ -41,21 +64,24 @@ QString selectSql(const EntitySchema &schema)
     return QStringLiteral("SELECT %1 FROM %2").arg(columnList(schema), quoted(schema.table));
 }
 
-QVariant readColumn(const SqliteStatement &row, int column, FieldType type)
+QVariant readColumn(const SqliteStatement &row, int column, FieldType type, TextReuse *reuse)
 {
     if (row.isNull(column))
         return {};
     switch (type) {
     case FieldType::Uuid:
-        return QVariant::fromValue(QUuid::fromString(row.textValue(column)));
+        return QVariant::fromValue(QUuid::fromString(QUtf8StringView(row.utf8Value(column))));
     case FieldType::Text:
+        if (reuse)
+            return reuse->get(row.utf8Value(column));
         return row.textValue(column);
     case FieldType::Integer:
         return QVariant(row.intValue(column));
     case FieldType::Flag:
         return QVariant(row.intValue(column) != 0);
     case FieldType::Date:
-        return QDateTime::fromMSecsSinceEpoch(row.intValue(column));
+        // UTC as a time spec: no time-zone lookup and no allocation per date.
+        return QDateTime::fromMSecsSinceEpoch(row.intValue(column), Qt::UTC);
     }
     return {};
 }
@@ -97,6 +123,14 @@ ModelContext::~ModelContext()
 {
     if (m_container)
         m_container->detach(this);
+    // The identity map owns the objects (a QObject parent would cost a child
+    // event per fetched row); it holds the unsaved inserts too.
+    QSet<PersistentModel *> owned(m_inserted.cbegin(), m_inserted.cend());
+    for (const auto &objects : std::as_const(m_objects)) {
+        for (PersistentModel *object : objects)
+            owned.insert(object);
+    }
+    qDeleteAll(owned);
 }
 
 QHash<QString, PersistentModel *> &ModelContext::map(const EntitySchema &schema)
@@ -108,7 +142,14 @@ void ModelContext::insert(PersistentModel *object)
 {
     if (!object || object->m_state != PersistentModel::State::Detached)
         return;
-    object->setParent(this);
+    if (map(object->schema()).contains(object->key())) {
+        // Two objects for one row would break the identity map.
+        qWarning("Not inserting a second object with the key %s", qUtf8Printable(object->key()));
+        object->m_state = PersistentModel::State::Deleted;
+        object->deleteLater();
+        return;
+    }
+    object->setParent(nullptr);
     object->m_context = this;
     object->m_state = PersistentModel::State::PendingInsert;
     object->m_dirty = 0;
@@ -141,12 +182,12 @@ void ModelContext::noteDirty(PersistentModel *object)
     m_dirty.insert(object);
 }
 
-PersistentModel *ModelContext::materialise(const EntitySchema &schema, const QString &key, SqliteStatement &row)
+PersistentModel *ModelContext::materialise(const EntitySchema &schema, const QString &key, SqliteStatement &row,
+                                           QList<TextReuse> *reuse)
 {
     PersistentModel *object = schema.make();
     for (int i = 0; i < schema.fields.size(); ++i)
-        object->setStoredValue(i, readColumn(row, i, schema.fields[i].type), false);
-    object->setParent(this);
+        object->m_values[i] = readColumn(row, i, schema.fields[i].type, reuse ? &(*reuse)[i] : nullptr);
     object->m_context = this;
     object->m_state = PersistentModel::State::Persisted;
     map(schema).insert(key, object);
@@ -159,11 +200,6 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
         setError(error, QStringLiteral("The note store is closed."));
         return {};
     }
-    SqliteStatement *statement = m_container->statement(selectSql(schema), error);
-    if (!statement)
-        return {};
-    StatementUse use{statement};
-
     QSet<QString> deleted;
     for (const Pending &p : std::as_const(m_deleted)) {
         if (p.schema == &schema)
@@ -171,21 +207,75 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
     }
     auto &objects = map(schema);
     QList<PersistentModel *> result;
-    result.reserve(objects.size());
-    SqliteStatement::Step step;
-    while ((step = statement->step()) == SqliteStatement::Step::Row) {
-        QString key = statement->textValue(0);
-        if (!deleted.isEmpty() && deleted.contains(key))
-            continue;
-        const auto it = objects.constFind(key);
-        if (it == objects.constEnd())
-            result.append(materialise(schema, key, *statement));
-        else if ((*it)->m_state == PersistentModel::State::Persisted)
-            result.append(*it);
+
+    // Objects already known only need their keys: reading the keys alone is
+    // much cheaper than decoding every column of every row again.
+    bool needRows = objects.isEmpty();
+    if (!needRows) {
+        SqliteStatement *keys = m_container->statement(
+            QStringLiteral("SELECT %1 FROM %2").arg(quoted(schema.fields[0].name), quoted(schema.table)), error);
+        if (!keys)
+            return {};
+        StatementUse use{keys};
+        result.reserve(objects.size());
+        QStringList unknown;
+        SqliteStatement::Step step;
+        while ((step = keys->step()) == SqliteStatement::Step::Row) {
+            QString key = keys->textValue(0);
+            if (!deleted.isEmpty() && deleted.contains(key))
+                continue;
+            const auto it = objects.constFind(key);
+            if (it == objects.constEnd())
+                unknown.append(std::move(key));
+            else if ((*it)->m_state == PersistentModel::State::Persisted)
+                result.append(*it);
+        }
+        if (step == SqliteStatement::Step::Error) {
+            setError(error, keys->errorMessage());
+            return {};
+        }
+        if (unknown.size() > 32) {
+            needRows = true;
+        } else {
+            for (const QString &key : std::as_const(unknown)) {
+                if (PersistentModel *object = fetchByKey(schema, key, error))
+                    result.append(object);
+            }
+        }
     }
-    if (step == SqliteStatement::Step::Error) {
-        setError(error, statement->errorMessage());
-        return {};
+
+    if (needRows) {
+        SqliteStatement *statement = m_container->statement(selectSql(schema), error);
+        if (!statement)
+            return {};
+        StatementUse use{statement};
+        result.clear();
+        QList<TextReuse> reuse(schema.fields.size());
+        if (objects.isEmpty()) {
+            // Growing the map and the list row by row costs more than counting first.
+            qint64 rows = 0;
+            if (m_container->database().queryInt(
+                    QStringLiteral("SELECT count(*) FROM %1").arg(quoted(schema.table)), &rows)
+                && rows > 0) {
+                objects.reserve(rows);
+                result.reserve(rows + m_inserted.size());
+            }
+        }
+        SqliteStatement::Step step;
+        while ((step = statement->step()) == SqliteStatement::Step::Row) {
+            QString key = statement->textValue(0);
+            if (!deleted.isEmpty() && deleted.contains(key))
+                continue;
+            const auto it = objects.constFind(key);
+            if (it == objects.constEnd())
+                result.append(materialise(schema, key, *statement, &reuse));
+            else if ((*it)->m_state == PersistentModel::State::Persisted)
+                result.append(*it);
+        }
+        if (step == SqliteStatement::Step::Error) {
+            setError(error, statement->errorMessage());
+            return {};
+        }
     }
     for (PersistentModel *object : std::as_const(m_inserted)) {
         if (&object->schema() == &schema)
@@ -234,7 +324,7 @@ PersistentModel *ModelContext::fetchByKey(const EntitySchema &schema, const QStr
     statement->bindText(1, key);
     switch (statement->step()) {
     case SqliteStatement::Step::Row:
-        return materialise(schema, statement->textValue(0), *statement);
+        return materialise(schema, statement->textValue(0), *statement, nullptr);
     case SqliteStatement::Step::Done:
         return nullptr;
     case SqliteStatement::Step::Error:

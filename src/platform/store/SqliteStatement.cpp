@@ -90,3 +90,10 @@ QString SqliteStatement::textValue(int column) const
     const int size = sqlite3_column_bytes(m_stmt, column);
     return data ? QString::fromUtf8(data, size) : QString();
 }
+
+QByteArrayView SqliteStatement::utf8Value(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return data ? QByteArrayView(data, size) : QByteArrayView();
+}

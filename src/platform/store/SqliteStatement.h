@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3_stmt;
@@ -33,6 +34,8 @@ public:
     bool isNull(int column) const;
     qint64 intValue(int column) const;
     QString textValue(int column) const;
+    // The column's UTF-8 bytes, valid until the next step or reset.
+    QByteArrayView utf8Value(int column) const;
 
 private:
     SqliteDatabase &m_db;

@@ -204,6 +204,19 @@ TEST_F(ModelContextTest, InsertsAndDeletesOfAnotherContextReachThisOne)
     (void)keep;
 }
 
+TEST_F(ModelContextTest, RefetchKeepsKnownObjectsAndFindsManyNewRows)
+{
+    Task *known = saved(QStringLiteral("known"), at(1, 9));
+    auto other = store.container().makeContext();
+    for (int i = 0; i < 40; ++i)
+        other->insert(newNote(QString::number(i), at(2, 9)));
+    ASSERT_TRUE(other->save());
+    const QList<Task *> all = Task::fetchAll(context());
+    EXPECT_EQ(all.size(), 41);
+    EXPECT_TRUE(all.contains(known));
+    EXPECT_EQ(Task::fetchAll(context()).size(), 41);
+}
+
 TEST_F(ModelContextTest, AFailedSaveKeepsEveryChangePendingAndSaysSoOnce)
 {
     Task *task = saved(QStringLiteral("before"), at(1, 9));

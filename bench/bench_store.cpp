@@ -1,0 +1,105 @@
+// Store figures: opening the store and fetching 10,000 notes (goal: under 30 ms),
+// and saving one changed note among 10,000 (goal: under 2 ms).
+#include "model/Task.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStatement.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int noteCount = 10000;
+
+// One store with 10,000 notes for the whole run.
+const QString &populatedStore()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store"));
+        auto container = ModelContainer::open(p, Task::storeSchemas());
+        const QDateTime base(QDate(2026, 1, 1), QTime(9, 0));
+        for (int i = 0; i < noteCount; ++i) {
+            auto *task = new Task(QStringLiteral("Note number %1 with a line of text").arg(i),
+                                  QStringLiteral("#FFE169"), i % 3 ? std::optional<QDateTime>(base.addSecs(i * 60)) : std::nullopt,
+                                  i % 5 ? Recurrence::none : Recurrence::daily, TaskTag::none, std::nullopt,
+                                  std::nullopt, std::nullopt, PaperTheme::lined, TaskStamp::star,
+                                  QStringLiteral("General"), i % 7 == 0, false, {}, 0, base.addSecs(i));
+            container->mainContext().insert(task);
+        }
+        container->mainContext().save();
+        return p;
+    }();
+    return path;
+}
+
+void BM_OpenAndFetchAll(benchmark::State &state)
+{
+    const QString &path = populatedStore();
+    for (auto _ : state) {
+        auto container = ModelContainer::open(path, Task::storeSchemas());
+        const QList<Task *> tasks = Task::fetchAll(container->mainContext());
+        if (tasks.size() != noteCount)
+            state.SkipWithError("wrong number of notes");
+        benchmark::DoNotOptimize(tasks.data());
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAndFetchAll)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndFetchNewestFirst(benchmark::State &state)
+{
+    const QString &path = populatedStore();
+    for (auto _ : state) {
+        auto container = ModelContainer::open(path, Task::storeSchemas());
+        const QList<Task *> tasks = Task::fetchNewestFirst(container->mainContext());
+        benchmark::DoNotOptimize(tasks.data());
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAndFetchNewestFirst)->Unit(benchmark::kMillisecond);
+
+// The floor under the fetch on this machine: SQLite alone reading every column of every row.
+void BM_RawScanBaseline(benchmark::State &state)
+{
+    SqliteDatabase db;
+    db.open(populatedStore(), SqliteDatabase::Mode::ReadOnly);
+    for (auto _ : state) {
+        SqliteStatement scan(db, QStringLiteral("SELECT * FROM Task"));
+        qint64 bytes = 0;
+        while (scan.step() == SqliteStatement::Step::Row) {
+            for (int c = 0; c < scan.columnCount(); ++c)
+                bytes += scan.isNull(c) ? 0 : scan.utf8Value(c).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_RawScanBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_SaveOneChangedNote(benchmark::State &state)
+{
+    auto container = ModelContainer::open(populatedStore(), Task::storeSchemas());
+    const QList<Task *> tasks = Task::fetchAll(container->mainContext());
+    qint64 round = 0;
+    for (auto _ : state) {
+        Task *task = tasks[int(round % tasks.size())];
+        task->setText(QStringLiteral("Changed %1").arg(round++));
+        if (!container->mainContext().save())
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveOneChangedNote)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
