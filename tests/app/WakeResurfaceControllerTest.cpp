@@ -1,7 +1,7 @@
 #include "app/WakeResurfaceController.h"
 
 #include "platform/Defaults.h"
-#include "platform/SessionEvents.h"
+#include "support/FakeSessionEvents.h"
 
 #include <QWidget>
 
@@ -37,7 +37,7 @@ struct ManualScheduler {
 struct Harness {
     Harness() { defaults.registerDefaults({{"wakeResurface", true}}); }
     Defaults defaults;
-    SessionEvents session;
+    FakeSessionEvents session;
     ManualScheduler timers;
     int resurfaced = 0;
     std::unique_ptr<WakeResurfaceController> controller = std::make_unique<WakeResurfaceController>(
@@ -47,12 +47,12 @@ struct Harness {
 TEST(WakeResurfaceController, ResurfacesAfterTheDelayWhileTheSettingIsOn)
 {
     Harness h;
-    emit h.session.didWake(); // not started: not watching
+    h.session.wake(); // not started: not watching
     EXPECT_TRUE(h.timers.pending.isEmpty());
 
     h.controller->start();
     h.controller->start(); // a second start replaces the first: still one call per wake
-    emit h.session.didWake();
+    h.session.wake();
     ASSERT_EQ(h.timers.pending.size(), 1);
     EXPECT_EQ(h.timers.pending.first().delayMs, 600);
     EXPECT_EQ(h.resurfaced, 0);
@@ -60,13 +60,13 @@ TEST(WakeResurfaceController, ResurfacesAfterTheDelayWhileTheSettingIsOn)
     EXPECT_EQ(h.resurfaced, 1);
 
     // Two wakes within the delay: two calls.
-    emit h.session.didWake();
-    emit h.session.didWake();
+    h.session.wake();
+    h.session.wake();
     h.timers.runAll();
     EXPECT_EQ(h.resurfaced, 3);
 
     // The setting is read when the delay ends, not at the wake.
-    emit h.session.didWake();
+    h.session.wake();
     h.defaults.setValue("wakeResurface", false);
     h.timers.runAll();
     EXPECT_EQ(h.resurfaced, 3);
@@ -79,12 +79,12 @@ TEST(WakeResurfaceController, StopAndTearDownEndTheWatch)
     h.controller->start();
     h.controller->stop();
     EXPECT_FALSE(h.controller->isWatching());
-    emit h.session.didWake();
+    h.session.wake();
     EXPECT_TRUE(h.timers.pending.isEmpty());
 
     // A wake whose delay outlives the controller does nothing.
     h.controller->start();
-    emit h.session.didWake();
+    h.session.wake();
     h.controller.reset();
     h.timers.runAll();
     EXPECT_EQ(h.resurfaced, 0);

@@ -52,8 +52,12 @@ void TrayStatusItem::checkForStatusNotifierHost()
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         QDBusPendingReply<bool> reply = *call;
-        m_hostDrawsMenu = !reply.isError() && reply.value();
+        const bool hostDraws = !reply.isError() && reply.value();
         call->deleteLater();
+        if (hostDraws != m_hostDrawsMenu) {
+            m_hostDrawsMenu = hostDraws;
+            rebuildMenu();
+        }
     });
 }
 
