@@ -1,7 +1,9 @@
 #include "app/PaperSoundSynth.h"
 
 #include <QRandomGenerator>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -28,12 +30,13 @@ void appendU16(QByteArray &out, uint16_t v)
 
 PaperSoundSynth::RandomSource PaperSoundSynth::systemRandom()
 {
-    // One engine per source, seeded from the system; each draw includes its upper bound.
+    // One engine per source, seeded from the system. 53 random bits over 2^53 − 1 reach
+    // both ends of the range, so the draw is from the closed range.
     auto engine = std::make_shared<std::mt19937_64>(QRandomGenerator::global()->generate64());
     return [engine](double low, double high) {
-        std::uniform_real_distribution<double> dist(low, std::nextafter(high, std::numeric_limits<double>::infinity()));
-        const double v = dist(*engine);
-        return v > high ? high : v;
+        constexpr double scale = 1.0 / 9007199254740991.0; // 2^53 − 1
+        const double unit = double((*engine)() >> 11) * scale;
+        return std::min(high, low + (high - low) * unit);
     };
 }
 
@@ -63,8 +66,10 @@ std::optional<QByteArray> PaperSoundSynth::createWav(int rate, const std::vector
     appendU16(out, 16);
     appendTag(out, "data");
     appendU32(out, uint32_t(dataSize));
-    for (int16_t s : samples)
-        appendU16(out, uint16_t(s));
+    out.resize(wavHeaderSize + qsizetype(dataSize));
+    auto *data = reinterpret_cast<uchar *>(out.data()) + wavHeaderSize;
+    for (size_t i = 0; i < samples.size(); ++i)
+        qToLittleEndian<qint16>(samples[i], data + 2 * i);
     return out;
 }
 
