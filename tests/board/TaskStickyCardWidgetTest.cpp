@@ -140,7 +140,7 @@ TEST(TaskStickyCardWidget, ScreenshotsOfThemesAndStamps)
     const qreal dpr = 2;
     const QSizeF cardSize(164, 148);
     const auto sheet = [&](int count, const std::function<CardFace::State(int)> &stateFor) {
-        const int cols = std::min(count, 4);
+        const int cols = count == 5 ? 5 : 3;
         const int rows = (count + cols - 1) / cols;
         const QSize size(cols * 196 + 12, rows * 184 + 12);
         QImage img(size * dpr, QImage::Format_ARGB32_Premultiplied);
