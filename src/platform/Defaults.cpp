@@ -67,9 +67,12 @@ QJsonValue encode(const QVariant &v)
         const QRectF r = v.toRectF();
         return QJsonArray{r.x(), r.y(), r.width(), r.height()};
     }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QJsonValue(v.toDouble());
     default:
         if (isNumber(v))
-            return QJsonValue(v.toDouble());
+            return QJsonValue(v.toLongLong()); // whole numbers stay exact beyond 2^53
         return QJsonValue::fromVariant(v);
     }
 }

@@ -51,6 +51,7 @@ TEST_F(DefaultsFile, KeepsEveryTypeAcrossReloadAndNeverWritesRegisteredDefaults)
         d.setValue(QStringLiteral("flag"), false);
         d.setValue(QStringLiteral("text"), QStringLiteral("true"));
         d.setValue(QStringLiteral("count"), 3);
+        d.setValue(QStringLiteral("big"), qint64(9'007'199'254'740'993));
         d.setValue(QStringLiteral("ratio"), 0.25);
         d.setValue(QStringLiteral("when"), when);
         d.setValue(QStringLiteral("origin"), QPointF(12.5, -4));
@@ -75,6 +76,7 @@ TEST_F(DefaultsFile, KeepsEveryTypeAcrossReloadAndNeverWritesRegisteredDefaults)
     EXPECT_TRUE(d.boolOr(QStringLiteral("text"), true));
     EXPECT_EQ(d.stringValue(QStringLiteral("text")), QStringLiteral("true"));
     EXPECT_EQ(d.doubleValue(QStringLiteral("count")), 3.0);
+    EXPECT_EQ(d.value(QStringLiteral("big")).toLongLong(), qint64(9'007'199'254'740'993));
     EXPECT_EQ(d.doubleValue(QStringLiteral("ratio")), 0.25);
     EXPECT_EQ(d.dateValue(QStringLiteral("when")), when);
     EXPECT_EQ(d.pointValue(QStringLiteral("origin")), QPointF(12.5, -4));
