@@ -74,4 +74,14 @@ int indexOfFrameContaining(const QPointF &upPoint, const QList<QRectF> &upFrames
     return -1;
 }
 
+QScreen *screenAt(const QPointF &upPoint)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (mouseInRect(upPoint, frame(screen)))
+            return screen;
+    }
+    return nullptr;
+}
+
 } // namespace ScreenCoordinates

@@ -41,5 +41,7 @@ bool mouseInRect(const QPointF &upPoint, const QRectF &upRect);
 
 // Index of the first frame that holds the point by mouseInRect, or -1.
 int indexOfFrameContaining(const QPointF &upPoint, const QList<QRectF> &upFrames);
+// The first of the application's screens whose frame holds the up-space point, or null.
+QScreen *screenAt(const QPointF &upPoint);
 
 } // namespace ScreenCoordinates

@@ -1,5 +1,8 @@
 #include "platform/ScreenCoordinates.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,18 @@ TEST(ScreenCoordinatesTest, MouseInRectTakesTheLeftAndTopEdgesOnly)
     EXPECT_EQ(ScreenCoordinates::indexOfFrameContaining({100, 10}, frames), 1);
     EXPECT_EQ(ScreenCoordinates::indexOfFrameContaining({99.5, 10}, frames), 0);
     EXPECT_EQ(ScreenCoordinates::indexOfFrameContaining({300, 10}, frames), -1);
+}
+
+TEST(ScreenCoordinatesTest, TheApplicationsScreensAreFramedInUpSpace)
+{
+    QScreen *primaryScreen = QGuiApplication::primaryScreen();
+    ASSERT_NE(primaryScreen, nullptr);
+    const QRectF frame = ScreenCoordinates::frame(primaryScreen);
+    EXPECT_EQ(frame.topLeft(), QPointF(0, 0));
+    EXPECT_EQ(frame.size(), QSizeF(primaryScreen->geometry().size()));
+    EXPECT_EQ(ScreenCoordinates::screenAt(QPointF(1, 1)), primaryScreen);
+    EXPECT_EQ(ScreenCoordinates::screenAt(QPointF(-100000, 1)), nullptr);
+    EXPECT_EQ(ScreenCoordinates::frame(nullptr), QRectF());
 }
 
 } // namespace
