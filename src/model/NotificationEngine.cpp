@@ -3,6 +3,8 @@
 #include "model/Task.h"
 #include "platform/store/UuidText.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 NotificationEngine *installedEngine = nullptr;
@@ -133,18 +135,18 @@ QList<NotificationRequest> NotificationEngine::remindersFor(const QUuid &id, con
     if (localDue.time().hour() == 0 && localDue.time().minute() == 0) {
         // Date-only: one reminder at 09:00 of the due day.
         if (nineOnDueDay.isValid() && nineOnDueDay > now)
-            add(daySuffix, QStringLiteral("Due today"), nineOnDueDay);
+            add(daySuffix, QCoreApplication::translate("NotificationEngine", "Due today"), nineOnDueDay);
         return requests;
     }
 
     const QDateTime early = due.addSecs(-900);
     if (early > now)
-        add(earlySuffix, QStringLiteral("Due in 15 minutes"), minuteOf(early, calendar));
+        add(earlySuffix, QCoreApplication::translate("NotificationEngine", "Due in 15 minutes"), minuteOf(early, calendar));
     if (due > now)
-        add(dueSuffix, QStringLiteral("Due now"), minuteOf(due, calendar));
+        add(dueSuffix, QCoreApplication::translate("NotificationEngine", "Due now"), minuteOf(due, calendar));
     if (calendar.isInToday(due, now))
         return requests;
     if (nineOnDueDay.isValid() && nineOnDueDay > now)
-        add(morningSuffix, QStringLiteral("Deadline today"), nineOnDueDay);
+        add(morningSuffix, QCoreApplication::translate("NotificationEngine", "Deadline today"), nineOnDueDay);
     return requests;
 }
