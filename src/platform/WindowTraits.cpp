@@ -44,8 +44,25 @@ public:
     std::optional<WindowLevel> level;
     std::optional<bool> allSpaces;
     std::optional<bool> skipTaskbarAndPager;
-    bool clickThrough = false;
+    std::optional<bool> clickThrough;
     bool hiddenFromCapture = false;
+
+    // The Qt flags that carry the level and click-through; QWidget::setWindowFlags and
+    // QWindow::setFlags by others replace them.
+    void syncFlags()
+    {
+        if (!m_window)
+            return;
+        Qt::WindowFlags flags = m_window->flags();
+        if (level) {
+            flags.setFlag(Qt::WindowStaysOnTopHint, *level == WindowLevel::floating);
+            flags.setFlag(Qt::WindowStaysOnBottomHint, *level == WindowLevel::desktop);
+        }
+        if (clickThrough)
+            flags.setFlag(Qt::WindowTransparentForInput, *clickThrough);
+        if (flags != m_window->flags())
+            m_window->setFlags(flags);
+    }
 
     // Applies the recorded EWMH traits: as properties before the window is mapped,
     // as requests to the window manager once it is.
@@ -64,6 +81,7 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::Show) {
             // Sent after the native window exists and before it is mapped.
+            syncFlags();
             writeProperties();
             // The window manager may rewrite state while it adopts the window; ask again
             // once the map went through.
@@ -196,8 +214,7 @@ void WindowTraits::setLevel(QWindow *window, WindowLevel level)
     state->level = level;
     // Qt writes the same EWMH states from these flags whenever it changes the window's
     // flags; keeping them in step stops it from undoing the level.
-    window->setFlag(Qt::WindowStaysOnTopHint, level == WindowLevel::floating);
-    window->setFlag(Qt::WindowStaysOnBottomHint, level == WindowLevel::desktop);
+    state->syncFlags();
     state->apply();
 }
 
@@ -241,8 +258,9 @@ void WindowTraits::setClickThrough(QWindow *window, bool on)
 {
     if (!window)
         return;
-    TraitState::ensure(window)->clickThrough = on;
-    window->setFlag(Qt::WindowTransparentForInput, on);
+    TraitState *state = TraitState::ensure(window);
+    state->clickThrough = on;
+    state->syncFlags();
 }
 
 bool WindowTraits::clickThrough(const QWindow *window)
@@ -288,33 +306,94 @@ void syncWidgetFlags(QWidget *widget, QWindow *window)
         widget->window()->overrideWindowFlags(window->flags());
 }
 
+// The traits asked for a widget, kept on the widget itself: QWidget::setWindowFlags and
+// re-parenting replace its native window, and the new one gets them again.
+class WidgetTraits : public QObject {
+public:
+    explicit WidgetTraits(QWidget *widget) : QObject(widget), m_widget(widget)
+    {
+        setObjectName(QStringLiteral("vastrelkinWidgetTraits"));
+        widget->installEventFilter(this);
+    }
+    static WidgetTraits *ensure(QWidget *widget)
+    {
+        auto *keeper = widget->findChild<WidgetTraits *>(QStringLiteral("vastrelkinWidgetTraits"),
+                                                         Qt::FindDirectChildrenOnly);
+        return keeper ? keeper : new WidgetTraits(widget);
+    }
+
+    std::optional<WindowLevel> level;
+    std::optional<bool> allSpaces;
+    std::optional<bool> skipTaskbarAndPager;
+    std::optional<bool> clickThrough;
+    std::optional<bool> hiddenFromCapture;
+
+    void applyTo(QWindow *window)
+    {
+        if (!window)
+            return;
+        if (level)
+            WindowTraits::setLevel(window, *level);
+        if (allSpaces)
+            WindowTraits::setAllSpaces(window, *allSpaces);
+        if (skipTaskbarAndPager)
+            WindowTraits::setSkipTaskbarAndPager(window, *skipTaskbarAndPager);
+        if (clickThrough)
+            WindowTraits::setClickThrough(window, *clickThrough);
+        if (hiddenFromCapture)
+            WindowTraits::setHiddenFromScreenCapture(window, *hiddenFromCapture);
+        syncWidgetFlags(m_widget, window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A new native window, or a show after the widget's flags were set anew (the
+        // widget's show event comes before its window is mapped).
+        if (watched == m_widget && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)
+            && m_widget->windowHandle())
+            applyTo(m_widget->windowHandle());
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+template<typename Member, typename Value>
+void setForWidget(QWidget *widget, Member member, Value value)
+{
+    if (!widget)
+        return;
+    QWidget *top = widget->window();
+    WidgetTraits *keeper = WidgetTraits::ensure(top);
+    keeper->*member = value;
+    keeper->applyTo(WindowTraits::windowOf(top));
+}
+
 } // namespace
 
 void WindowTraits::setLevel(QWidget *widget, WindowLevel level)
 {
-    QWindow *window = windowOf(widget);
-    setLevel(window, level);
-    syncWidgetFlags(widget, window);
+    setForWidget(widget, &WidgetTraits::level, level);
 }
 
 void WindowTraits::setAllSpaces(QWidget *widget, bool on)
 {
-    setAllSpaces(windowOf(widget), on);
+    setForWidget(widget, &WidgetTraits::allSpaces, on);
 }
 
 void WindowTraits::setSkipTaskbarAndPager(QWidget *widget, bool on)
 {
-    setSkipTaskbarAndPager(windowOf(widget), on);
+    setForWidget(widget, &WidgetTraits::skipTaskbarAndPager, on);
 }
 
 void WindowTraits::setClickThrough(QWidget *widget, bool on)
 {
-    QWindow *window = windowOf(widget);
-    setClickThrough(window, on);
-    syncWidgetFlags(widget, window);
+    setForWidget(widget, &WidgetTraits::clickThrough, on);
 }
 
 void WindowTraits::setHiddenFromScreenCapture(QWidget *widget, bool hidden)
 {
-    setHiddenFromScreenCapture(windowOf(widget), hidden);
+    setForWidget(widget, &WidgetTraits::hiddenFromCapture, hidden);
 }

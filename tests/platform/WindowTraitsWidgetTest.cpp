@@ -38,6 +38,18 @@ TEST(WindowTraits, KeptPerWindowAndHarmlessWithoutX11)
     EXPECT_FALSE(WindowTraits::clickThrough(window));
     EXPECT_TRUE(widget.isVisible());
 
+    // New window flags give the widget a new native window; it keeps its traits.
+    widget.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    widget.show();
+    QWindow *recreated = widget.windowHandle();
+    ASSERT_NE(recreated, nullptr);
+    EXPECT_EQ(WindowTraits::level(recreated), WindowLevel::desktop);
+    EXPECT_TRUE(recreated->flags().testFlag(Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(WindowTraits::allSpaces(recreated));
+    EXPECT_TRUE(WindowTraits::skipTaskbarAndPager(recreated));
+    EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(recreated));
+    EXPECT_FALSE(WindowTraits::clickThrough(recreated));
+
     // A window never touched reads as ordinary.
     QWidget other;
     EXPECT_EQ(WindowTraits::level(WindowTraits::windowOf(&other)), WindowLevel::normal);
