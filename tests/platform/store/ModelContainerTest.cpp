@@ -117,6 +117,10 @@ TEST(ModelContainer, CreatesANewStoreOfOurKind)
         EXPECT_EQ(queryText(path, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT * FROM "
                                                  "pragma_table_info('ClipboardItem') ORDER BY cid)")),
                   QStringLiteral("id,content,contentTypeRaw,copiedAt,sourceBundleID,isPinned"));
+        // The write-ahead log holds note text too.
+        container->mainContext().insert(new Task(QStringLiteral("x"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
+        ASSERT_TRUE(container->mainContext().save());
+        EXPECT_EQ(modeOf(path + QStringLiteral("-wal")), 0600);
     }
 }
 
