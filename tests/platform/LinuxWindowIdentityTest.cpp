@@ -57,7 +57,8 @@ TEST(DesktopEntryIndex, ReadsTheInstalledEntries)
     writeFile(home.filePath(QStringLiteral("applications/gone.desktop")), "[Desktop Entry]\nName=Gone\nHidden=true\n");
     writeFile(home.filePath(QStringLiteral("applications/tool.desktop")), "[Desktop Action X]\nName=Broken\n");
 
-    const DesktopEntryIndex index({home.path(), system.path()}, QStringLiteral("de_DE.UTF-8"));
+    DesktopEntryIndex index({home.path(), system.path()}, QStringLiteral("de_DE.UTF-8"));
+    index.preload();
     const auto viewer = index.find(QStringLiteral("org.example.Viewer"));
     ASSERT_TRUE(viewer.has_value());
     EXPECT_EQ(viewer->name, QStringLiteral("Betrachter"));

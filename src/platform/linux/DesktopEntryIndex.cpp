@@ -152,12 +152,25 @@ std::optional<DesktopEntryIndex::Parsed> DesktopEntryIndex::parseFull(const QByt
     return parsed;
 }
 
+void DesktopEntryIndex::preload()
+{
+    if (m_loaded || m_pending.valid())
+        return;
+    m_pending = std::async(std::launch::async, &DesktopEntryIndex::read, m_dataDirs, m_localeName);
+}
+
 void DesktopEntryIndex::load() const
 {
     if (m_loaded)
         return;
     m_loaded = true;
-    for (const QString &dataDir : m_dataDirs) {
+    m_entries = m_pending.valid() ? m_pending.get() : read(m_dataDirs, m_localeName);
+}
+
+DesktopEntryIndex::Entries DesktopEntryIndex::read(const QStringList &dataDirs, const QString &localeName)
+{
+    Entries entries;
+    for (const QString &dataDir : dataDirs) {
         const QString root = QDir(dataDir).filePath(QStringLiteral("applications"));
         QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
                         QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
@@ -166,22 +179,23 @@ void DesktopEntryIndex::load() const
             QString id = QDir(root).relativeFilePath(path);
             id.chop(8); // ".desktop"
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (m_entries.contains(id))
+            if (entries.contains(id))
                 continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
                 continue;
-            auto parsed = parseFull(file.readAll(), m_localeName);
+            auto parsed = parseFull(file.readAll(), localeName);
             if (!parsed) {
                 // A hidden entry in an earlier folder removes the id from later ones.
-                m_entries.insert(id, Parsed{});
+                entries.insert(id, Parsed{});
                 continue;
             }
             parsed->entry.id = id;
             parsed->entry.filePath = path;
-            m_entries.insert(id, *parsed);
+            entries.insert(id, *parsed);
         }
     }
+    return entries;
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::find(const QString &id) const

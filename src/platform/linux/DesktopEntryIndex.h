@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 // The installed applications' .desktop files under the XDG data folders, read once and
@@ -15,6 +16,9 @@ public:
     // `dataDirs` empty: $XDG_DATA_HOME (or ~/.local/share), then $XDG_DATA_DIRS (or
     // /usr/local/share:/usr/share). Earlier folders win for the same id.
     explicit DesktopEntryIndex(QStringList dataDirs = QStringList(), QString localeName = QString());
+
+    // Starts reading the folders on a background thread, so the first look-up need not.
+    void preload();
 
     std::optional<DesktopEntry> find(const QString &id) const;
     // The entry whose StartupWMClass equals the window class (exactly, then without case).
@@ -30,11 +34,14 @@ private:
         DesktopEntry entry;
         QString startupWMClass;
     };
+    using Entries = QHash<QString, Parsed>;
     void load() const;
+    static Entries read(const QStringList &dataDirs, const QString &localeName);
     static std::optional<Parsed> parseFull(const QByteArray &text, const QString &localeName);
 
     QStringList m_dataDirs;
     QString m_localeName;
     mutable bool m_loaded = false;
-    mutable QHash<QString, Parsed> m_entries;
+    mutable std::future<Entries> m_pending;
+    mutable Entries m_entries;
 };

@@ -13,6 +13,7 @@
 
 X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
 {
+    m_index.preload();
     xcb_connection_t *c = XcbShell::connection();
     if (!c)
         return;
