@@ -20,6 +20,9 @@ struct QtAudioPlayer::Output {
         sink.reset(); // stops the old stream, if any
         started = false;
         sink = std::make_unique<QAudioSink>(pcm.format);
+        // Room for the whole sound: it is handed to the server in one go, so a busy main
+        // thread cannot starve it halfway.
+        sink->setBufferSize(pcm.data.size());
         QAudioSink *s = sink.get();
         // Give the stream back to the server once the sound has played out. The idle state
         // comes when the last bytes were handed over, not heard: stopping then would cut
@@ -103,5 +106,5 @@ void QtAudioPlayer::play(float volume)
     m_output->started = true;
     m_output->buffer.seek(0);
     m_output->sink->setVolume(qBound(0.0, double(volume), 1.0));
-    m_output->sink->start(&m_output->buffer); // pull mode: the backend streams on its own thread
+    m_output->sink->start(&m_output->buffer); // returns at once; the server plays it out
 }
