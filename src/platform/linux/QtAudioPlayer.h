@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-// A sound over Qt Multimedia: the PCM data stays in memory and a QAudioSink in pull
-// mode plays it; the backend streams from its own thread, so a play returns at once.
-// The sink lives on the thread that made it (Qt's PulseAudio backend must not be driven
-// from a second thread). Without an output device the sink fails quietly.
+// A sound over Qt Multimedia: the PCM data stays in memory and a QAudioSink plays it,
+// handing the whole sound to the sound server at once, so a play returns at once. The
+// sink lives on the thread that made it (Qt's PulseAudio backend must not be driven from
+// a second thread). Without an output device the sink fails quietly.
 class QtAudioPlayer : public AudioPlayer {
 public:
     struct Pcm {
