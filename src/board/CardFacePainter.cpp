@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <functional>
+
 namespace {
 
 using CardFaceFonts::Design;
@@ -296,4 +298,99 @@ void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layou
         p.strokePath(path, QPen(QColor(255, 255, 255, qRound(0.9 * 255)), 2));
     }
     p.restore();
+}
+
+CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, const QPixmap &face, QSize canvas,
+                                                      QPointF origin, double angle, bool selected, qreal dpr)
+{
+    Layers out;
+    out.angle = angle;
+    out.selected = selected;
+    out.origin = origin;
+    const auto render = [&](const std::function<void(QPainter &)> &draw) {
+        QImage img(canvas * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        Look look;
+        look.angle = angle;
+        p.setTransform(transform(layout.size, origin, look));
+        draw(p);
+        p.end();
+        return QPixmap::fromImage(img);
+    };
+    const QSizeF size = layout.size;
+    const auto shadow = [&](QPainter &p, qreal radius, QPointF offset, qreal alphaF) {
+        const QPixmap pm = CardFaceShadow::roundedRect(size, cornerRadius, black(alphaF), radius, dpr);
+        const int m = CardFaceShadow::spread(radius);
+        p.drawPixmap(offset - QPointF(m, m), pm);
+    };
+    out.restShadow = render([&](QPainter &p) {
+        shadow(p, 6, QPointF(1, 3), 0.18);
+        shadow(p, 2, QPointF(0, 1), 0.08);
+    });
+    out.hoverShadow = render([&](QPainter &p) {
+        shadow(p, 10, QPointF(1, 6), 0.3);
+        shadow(p, 2, QPointF(0, 1), 0.08);
+    });
+    out.face = render([&](QPainter &p) {
+        Look look;
+        look.selected = selected;
+        // Only the face and ring: paintCard's shadows are drawn by the shadow layers.
+        p.drawPixmap(QPointF(-1, -1), face);
+        if (selected) {
+            const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
+            QPainterPath path;
+            path.addRoundedRect(ring.adjusted(1, 1, -1, -1), 5, 5);
+            const QPixmap glow =
+                CardFaceShadow::roundedRect(ring.size(), 6, QColor(255, 255, 255, qRound(0.35 * 255)), 6, dpr, 2);
+            const int m = CardFaceShadow::spread(6);
+            p.drawPixmap(ring.topLeft() - QPointF(m, m), glow);
+            p.strokePath(path, QPen(QColor(255, 255, 255, qRound(0.9 * 255)), 2));
+        }
+    });
+    out.check = render([&](QPainter &p) {
+        const qreal side = SymbolIcon::boxSide(8);
+        const QRectF b = layout.crushButton;
+        p.setOpacity(0.75);
+        SymbolIcon::paint(p, QStringLiteral("checkmark"), QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                          black(0.7), Weight::bold);
+    });
+    return out;
+}
+
+bool CardFacePainter::paintLayers(QPainter &p, const Layers &layers, const Layout &layout, const Look &look)
+{
+    if (layers.isNull() || std::abs(look.angle - layers.angle) > 1e-6 || look.selected != layers.selected)
+        return false;
+    if (look.opacity <= 0.001)
+        return true;
+    const double h = std::clamp(look.hover, 0.0, 1.0);
+    p.save();
+    if (std::abs(look.scale - 1.0) > 1e-6) {
+        const QPointF c = layers.origin + QPointF(layout.size.width() / 2, layout.size.height() / 2);
+        p.translate(c);
+        p.scale(look.scale, look.scale);
+        p.translate(-c);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    const qreal opacity = p.opacity() * look.opacity;
+    if (h < 1) {
+        p.setOpacity(opacity * (1 - h));
+        p.drawPixmap(QPointF(0, 0), layers.restShadow);
+    }
+    if (h > 0) {
+        p.setOpacity(opacity * h);
+        p.drawPixmap(QPointF(0, 0), layers.hoverShadow);
+    }
+    p.setOpacity(opacity);
+    p.drawPixmap(QPointF(0, 0), layers.face);
+    if (h > 0.001) {
+        p.setOpacity(opacity * h);
+        p.drawPixmap(QPointF(0, 0), layers.check);
+    }
+    p.restore();
+    return true;
 }

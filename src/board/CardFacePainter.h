@@ -54,4 +54,22 @@ public:
     // Shadows, the cached face, check mark and ring, transformed.
     static void paintCard(QPainter &painter, QPointF origin, const Layout &layout, const QPixmap &face,
                           const Look &look);
+
+    // The card at rest, already tilted, as layers of `canvas` size: painting a resting or
+    // hovered frame is then a few plain (or only scaled) image draws.
+    struct Layers {
+        double angle = 0;
+        bool selected = false;
+        QPointF origin;
+        QPixmap restShadow;  // lift shadow at rest + contact shadow
+        QPixmap hoverShadow; // lift shadow hovered + contact shadow
+        QPixmap face;        // the face and, when selected, the ring
+        QPixmap check;       // the crush button's check mark at full strength
+        bool isNull() const { return face.isNull(); }
+    };
+    static Layers renderLayers(const Layout &layout, const QPixmap &face, QSize canvas, QPointF origin, double angle,
+                               bool selected, qreal devicePixelRatio);
+    // Paints a frame from the layers when the look only differs from them by the hover
+    // (and its scale); false when it does not (a crushing card), and nothing is drawn.
+    static bool paintLayers(QPainter &painter, const Layers &layers, const Layout &layout, const Look &look);
 };

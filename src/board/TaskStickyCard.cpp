@@ -252,13 +252,23 @@ void TaskStickyCard::paintEvent(QPaintEvent *)
         return;
     const CardFacePainter::Layout &layout = faceLayout();
     const qreal dpr = devicePixelRatioF();
+    const qreal m = CardFacePainter::margin;
     if (m_face.isNull() || m_faceDpr != dpr) {
         m_face = CardFacePainter::renderFace(m_state, layout, dpr);
         m_faceDpr = dpr;
+        m_layers = {};
     }
+    const CardFacePainter::Look current = look();
     QPainter p(this);
-    const qreal m = CardFacePainter::margin;
-    CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, look());
+    if (m_crushed > 0) {
+        CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, current);
+        return;
+    }
+    if (m_layers.isNull() || m_layers.selected != m_isSelected || m_layers.angle != current.angle
+        || m_layers.face.size() != size() * dpr)
+        m_layers = CardFacePainter::renderLayers(layout, m_face, size(), QPointF(m, m), current.angle, m_isSelected, dpr);
+    if (!CardFacePainter::paintLayers(p, m_layers, layout, current))
+        CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, current);
 }
 
 void TaskStickyCard::setHovered(bool hovered)

@@ -106,6 +106,7 @@ private:
     CardFacePainter::Layout m_layout;
     QPixmap m_face;
     qreal m_faceDpr = 0;
+    CardFacePainter::Layers m_layers;
 
     Target m_pressed = Target::none;
     qsizetype m_pressedBox = -1;
