@@ -48,7 +48,8 @@ void CrushOverlayWindow::tick()
     if (!m_stage || !m_mediaTime)
         return;
     const double now = m_mediaTime();
-    const QRegion next = m_stage->region(m_stage->frameAt(now));
+    m_frame = m_stage->frameAt(now);
+    const QRegion next = m_stage->region(*m_frame);
     update(m_shown | next);
     m_shown = next;
     // After the last key every track holds still; one more repaint shows the final frame.
@@ -58,9 +59,9 @@ void CrushOverlayWindow::tick()
 
 void CrushOverlayWindow::paintEvent(QPaintEvent *event)
 {
-    if (!m_stage || !m_mediaTime)
+    if (!m_stage || !m_frame)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    m_stage->paint(painter, m_stage->frameAt(m_mediaTime()));
+    m_stage->paint(painter, *m_frame);
 }

@@ -35,5 +35,8 @@ private:
     std::optional<CrushStage> m_stage;
     std::function<double()> m_mediaTime;
     QTimer m_ticker;
+    // The frame the last tick asked to show, and what it covers: paint events paint exactly
+    // that, so a late paint never draws outside the region it was given.
+    std::optional<CrushFrame> m_frame;
     QRegion m_shown;
 };
