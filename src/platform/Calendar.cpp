@@ -1,23 +1,41 @@
 #include "platform/Calendar.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QMutex>
 
 namespace {
 
-QTimeZone systemZone()
-{
-    QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone.isValid() ? zone : QTimeZone::utc();
-}
-
 constexpr qint64 secondsPerDay = 24 * 3600;
+
+struct SystemCalendar {
+    QMutex mutex;
+    QElapsedTimer age;
+    QTimeZone zone;
+    QList<Qt::DayOfWeek> weekend;
+};
+
+// Reading the system zone costs several microseconds, and views ask for the
+// calendar once per note: take it afresh at most once a second.
+void systemCalendar(QTimeZone *zone, QList<Qt::DayOfWeek> *weekend)
+{
+    static SystemCalendar cache;
+    QMutexLocker lock(&cache.mutex);
+    if (!cache.age.isValid() || cache.age.elapsed() >= 1000) {
+        QTimeZone system = QTimeZone::systemTimeZone();
+        cache.zone = system.isValid() ? system : QTimeZone::utc();
+        cache.weekend = Calendar::weekendOf(QLocale::system());
+        cache.age.start();
+    }
+    *zone = cache.zone;
+    *weekend = cache.weekend;
+}
 
 } // namespace
 
 Calendar::Calendar()
-    : m_timeZone(systemZone())
-    , m_weekendDays(weekendOf(QLocale::system()))
 {
+    systemCalendar(&m_timeZone, &m_weekendDays);
 }
 
 Calendar::Calendar(QTimeZone timeZone, QList<Qt::DayOfWeek> weekendDays)
@@ -69,12 +87,22 @@ QDateTime Calendar::startOfDay(const QDateTime &now) const
 
 QDateTime Calendar::startOfTomorrow(const QDateTime &now) const
 {
-    const QDateTime start = startOfDay(now);
-    if (!start.isValid())
-        return now;
-    const QDate tomorrow = start.toTimeZone(m_timeZone).date().addDays(1);
+    // Lists ask once per note with the same `now`; zone conversions are slow in Qt 6.4.
+    thread_local QDateTime lastNow;
+    thread_local QTimeZone lastZone;
+    thread_local QDateTime lastResult;
+    if (now.isValid() && lastNow.isValid() && now == lastNow && lastZone == m_timeZone)
+        return lastResult;
+
+    const QDateTime here = local(now);
+    const QDate tomorrow = here.isValid() ? here.date().addDays(1) : QDate();
     const QDateTime next = tomorrow.isValid() ? tomorrow.startOfDay(m_timeZone) : QDateTime();
-    return next.isValid() ? next : now;
+    if (!next.isValid())
+        return now;
+    lastNow = now;
+    lastZone = m_timeZone;
+    lastResult = next;
+    return next;
 }
 
 QDateTime Calendar::addDays(const QDateTime &from, int days) const
