@@ -12,9 +12,11 @@
 #include "model/Events.h"
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
+#include "model/TaskScheduler.h"
 #include "platform/Defaults.h"
 #include "platform/SessionEvents.h"
 #include "platform/WindowTraits.h"
+#include "platform/linux/FreedesktopNotificationCenter.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
@@ -45,13 +47,13 @@ constexpr int wakeNudgeDelayMs = 1200;
 // Declared in the order they are made; destroyed in reverse (board before store).
 struct AppDelegate::Services {
     std::unique_ptr<ModelContainer> container;
-    std::unique_ptr<ModelContext> schedulerContext;
+    std::unique_ptr<TaskScheduler> scheduler;
     std::unique_ptr<FloatingPanel> panel;
     std::unique_ptr<StatusBarController> statusBar;
     std::unique_ptr<HotkeyManager> hotkey;
     std::unique_ptr<SessionEvents> session;
     std::unique_ptr<WakeResurfaceController> wakeResurface;
-    std::unique_ptr<UserNotificationCenter> notificationCenter;
+    std::unique_ptr<FreedesktopNotificationCenter> notificationCenter;
     std::unique_ptr<NotificationEngine> notifications;
     bool contextEngineStarted = false;
     bool terminated = false;
@@ -82,7 +84,7 @@ ModelContainer *AppDelegate::container() const { return m_services->container.ge
 FloatingPanel *AppDelegate::panel() const { return m_services->panel.get(); }
 StatusBarController *AppDelegate::statusBar() const { return m_services->statusBar.get(); }
 HotkeyManager *AppDelegate::hotkey() const { return m_services->hotkey.get(); }
-TaskScheduler *AppDelegate::scheduler() const { return nullptr; } // SCHEDULER
+TaskScheduler *AppDelegate::scheduler() const { return m_services->scheduler.get(); }
 WakeResurfaceController *AppDelegate::wakeResurface() const { return m_services->wakeResurface.get(); }
 
 void AppDelegate::registerDefaults()
@@ -141,7 +143,6 @@ bool AppDelegate::applicationDidFinishLaunching()
         registry, [](Task &task) { NotificationEngine::shared().schedule(task); }));
 
     // The nightly burn on a context of its own; its first burn runs before the board exists.
-    s.schedulerContext = s.container->makeContext();
     startScheduler(registry);
 
     // The board, hidden.
@@ -166,7 +167,7 @@ bool AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->showAddTask();
     };
-    actions.quit = [] { QCoreApplication::quit(); };
+    actions.quit = [] { QCoreApplication::exit(0); }; // quit() would ask the board to close
     s.statusBar = std::make_unique<StatusBarController>(std::move(actions), nullptr, nullptr, nullptr,
                                                         WindowTraits::canHideFromScreenCapture());
 
@@ -194,7 +195,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // Reminders: permission, then rebuilt from every note.
     startNotifications();
     QString fetchError;
-    const QList<Task *> all = Task::fetchAll(*s.schedulerContext, &fetchError);
+    const QList<Task *> all = Task::fetchAll(s.scheduler->context(), &fetchError);
     NotificationEngine::shared().rescheduleAll(fetchError.isEmpty() ? all : QList<Task *>());
 
     restickDueNotes();
@@ -319,6 +320,31 @@ bool AppDelegate::shouldRestick(const Task &task, const QDateTime &now)
     return !task.isCompleted() && task.isBurned() != true && task.isTornOff() == true && !task.isSleeping(now);
 }
 
-void AppDelegate::startScheduler(const NoteWindowRegistryProvider &) {}
-void AppDelegate::stopScheduler() {}
-void AppDelegate::startNotifications() {}
+void AppDelegate::startScheduler(const NoteWindowRegistryProvider &registry)
+{
+    TaskScheduler::Collaborators with;
+    with.defaults = &Defaults::standard();
+    with.registry = registry;
+    with.clock = m_clock;
+    m_services->scheduler = std::make_unique<TaskScheduler>(m_services->container->makeContext(), std::move(with));
+}
+
+void AppDelegate::stopScheduler()
+{
+    if (m_services->scheduler)
+        m_services->scheduler->stop();
+}
+
+void AppDelegate::startNotifications()
+{
+    Services &s = *m_services;
+    s.notificationCenter = std::make_unique<FreedesktopNotificationCenter>(QDBusConnection::sessionBus(), m_clock);
+    s.notifications = std::make_unique<NotificationEngine>(s.notificationCenter.get(), m_clock);
+    NotificationEngine::setShared(s.notifications.get());
+    s.notificationCenter->setDelegate(s.notifications.get());
+    s.notifications->requestAuthorization();
+    // Our own timers keep the calendar triggers: set them again when the clock may have jumped.
+    FreedesktopNotificationCenter *center = s.notificationCenter.get();
+    for (auto signal : {&SessionEvents::didWake, &SessionEvents::calendarDayChanged})
+        connect(s.session.get(), signal, center, &FreedesktopNotificationCenter::rearm);
+}

@@ -44,7 +44,8 @@ public:
             char buffer[16];
             while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
             }
-            app.quit();
+            // exit(), not quit(): quit() first asks every window to close, and the board refuses.
+            QCoreApplication::exit(0);
         });
         struct sigaction action = {};
         action.sa_handler = onSignal;
@@ -62,7 +63,9 @@ bool anyWindowVisible()
 {
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (widget->isVisible() && !widget->isMinimized() && widget->windowType() != Qt::Popup)
+        // Our windows all carry a title; the tray icon's own embedded window has none.
+        if (widget->isVisible() && !widget->isMinimized() && widget->windowType() != Qt::Popup
+            && widget->windowType() != Qt::ToolTip && !widget->windowTitle().isEmpty())
             return true;
     }
     return false;
@@ -110,7 +113,7 @@ int VastrelkinApp::run(int argc, char **argv)
 
     SignalQuitter quitter(app);
     // The session manager ending the session: an orderly quit as well.
-    auto quitSoon = [&app](QSessionManager &) { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
+    auto quitSoon = [&app](QSessionManager &) { QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); };
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, quitSoon);
     QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, quitSoon);
 

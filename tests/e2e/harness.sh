@@ -107,17 +107,13 @@ app_ended() { ! app_running; }
 
 wait_socket() { wait_for "${1:-15}" test -S "$SOCKET" || fail "the single-instance socket did not appear"; }
 
-# The tray icon docks: a window of ours appears inside trayer's window tree.
+# The tray icon docks: a window of ours sits inside trayer's window tree.
 tray_icon_docked() {
-    local trayer_win
-    for trayer_win in $(xdotool search --classname trayer 2>/dev/null); do
-        if xwininfo -children -id "$trayer_win" 2>/dev/null | grep -qi 'vastrelkin\|"Vastrelkin'; then return 0; fi
-        local child
-        for child in $(xwininfo -children -id "$trayer_win" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-            xwininfo -children -id "$child" 2>/dev/null | grep -qi 'vastrelkin' && return 0
-        done
+    local win
+    for win in $(xdotool search --class trayer 2>/dev/null); do
+        xwininfo -tree -id "$win" 2>/dev/null | grep -q '("vastrelkin" "vastrelkin")' && return 0
     done
-    xwininfo -root -tree 2>/dev/null | grep -i 'vastrelkin' | grep -qiv 'board\|note'
+    return 1
 }
 wait_tray_icon() { wait_for "${1:-15}" tray_icon_docked || fail "the tray icon did not dock"; }
 
@@ -138,22 +134,23 @@ insert_note() {
          VALUES ('$id', '$text', '#FFE169', $due, 'none', 0, 0, $created, $torn);"
 }
 
-# Sends SIGTERM and waits; prints the exit status.
+# Sends SIGTERM and waits; the exit status lands in EXIT_STATUS.
 stop_app() {
     kill -TERM "$APP_PID" 2>/dev/null || true
     wait_exit "${1:-10}"
 }
 
-# Waits for the application to end; prints its exit status (124 on time-out).
+# Waits for the application to end; its exit status lands in EXIT_STATUS (124 on time-out).
+# Not for use inside $( ): only this shell can reap its child.
 wait_exit() {
-    local limit=${1:-10} status
-    if ! wait_for "$limit" app_ended; then echo 124; return; fi
+    local limit=${1:-10}
+    EXIT_STATUS=124
+    wait_for "$limit" app_ended || return 0
     set +e
     wait "$APP_PID"
-    status=$?
+    EXIT_STATUS=$?
     set -e
     APP_PID=
-    echo "$status"
 }
 
 log "display $DISPLAY, work folder $E2E_WORK"

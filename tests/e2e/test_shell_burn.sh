@@ -3,7 +3,7 @@ seed_settings
 start_app
 wait_socket
 wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-[ "$(stop_app)" = 0 ] || fail "first run did not exit 0"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
 
 yesterday=$(epoch_ms "yesterday 12:00")
 today=$(epoch_ms now)
@@ -20,4 +20,4 @@ wait_for 10 sh -c "[ \"\$(sqlite3 '$STORE' \"SELECT isBurned FROM Task WHERE id=
 [ "$(sql "SELECT isBurned FROM Task WHERE id='22222222-2222-4222-8222-222222222222';")" = 0 ] || fail "today's note burned"
 [ "$(sql "SELECT isBurned FROM Task WHERE id='33333333-3333-4333-8333-333333333333';")" = 0 ] || fail "the dated note burned"
 [ "$(note_windows)" = 0 ] || fail "the burned note was re-opened on the desktop"
-[ "$(stop_app)" = 0 ] || fail "second run did not exit 0"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "second run did not exit 0"

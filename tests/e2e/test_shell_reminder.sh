@@ -3,7 +3,7 @@ seed_settings
 start_app
 wait_socket
 wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-[ "$(stop_app)" = 0 ] || fail "first run did not exit 0"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
 
 # Due 30 s into the next whole minute that starts at least 5 s from now; reminders fire at
 # the start of their minute. A due time of 00:00 would count as date-only: skip that minute.
@@ -21,4 +21,4 @@ start_app
 wait_socket
 wait_for 80 grep -q 'Due now' "$E2E_WORK/bus.log" || { cat "$E2E_WORK/bus.log" >&2; fail "no \"Due now\" notification on the bus"; }
 grep -q 'Water the plants' "$E2E_WORK/bus.log" || fail "the notification does not carry the note's text"
-[ "$(stop_app)" = 0 ] || fail "vastrelkin did not exit 0"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"

@@ -19,4 +19,4 @@ app_running || fail "the first instance is gone"
 timeout 15 "$VASTRELKIN_BIN" >>"$E2E_WORK/second.log" 2>&1 || fail "the third start did not exit 0"
 board_visible || fail "the board went away on a re-open while visible"
 
-[ "$(stop_app)" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"

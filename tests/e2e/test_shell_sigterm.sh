@@ -5,7 +5,7 @@ for sig in TERM INT HUP; do
     wait_socket
     wait_tray_icon
     kill -s "$sig" "$APP_PID"
-    status=$(wait_exit 10)
-    [ "$status" = 0 ] || fail "SIG$sig exit status $status"
+    wait_exit 10
+    [ "$EXIT_STATUS" = 0 ] || fail "SIG$sig exit status $EXIT_STATUS"
 done
 [ "$(sql 'PRAGMA integrity_check;')" = ok ] || fail "the store is damaged"

@@ -11,10 +11,10 @@ dialog=$(xdotool search --onlyvisible --name '^Vastrelkin$' | head -n1)
 tray_icon_docked && fail "a status item is shown although the store failed"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key --window "$dialog" Return
-status=$(wait_exit 10)
-if [ "$status" = 124 ]; then
+wait_exit 10
+if [ "$EXIT_STATUS" = 124 ]; then
     xdotool windowactivate --sync "$dialog" key Return 2>/dev/null || true
-    status=$(wait_exit 10)
+    wait_exit 10
 fi
-[ "$status" = 1 ] || fail "exit status $status after closing the error"
+[ "$EXIT_STATUS" = 1 ] || fail "exit status $EXIT_STATUS after closing the error"
 [ "$(sha256sum "$STORE" | cut -d' ' -f1)" = "$before" ] || fail "the store file was changed"

@@ -6,8 +6,8 @@ wait_for 10 test -f "$STORE" || fail "the store file did not appear"
 [ "$(stat -c %a "$STORE_DIR")" = 700 ] || fail "store folder mode $(stat -c %a "$STORE_DIR")"
 [ "$(stat -c %a "$STORE")" = 600 ] || fail "store file mode $(stat -c %a "$STORE")"
 
-status=$(stop_app)
-[ "$status" = 0 ] || fail "SIGTERM exit status $status"
+stop_app
+[ "$EXIT_STATUS" = 0 ] || fail "SIGTERM exit status $EXIT_STATUS"
 # The termination steps ran: settings written, store consistent and readable.
 grep -q '"v1SellableDefaultsApplied": *true' "$SETTINGS" || fail "the settings were not saved"
 [ "$(stat -c %a "$SETTINGS")" = 600 ] || fail "settings mode $(stat -c %a "$SETTINGS")"

@@ -12,4 +12,4 @@ wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Vastrelkin Board$"' ||
 press_hotkey
 wait_for 5 board_visible || fail "the third press did not map the board again"
 
-[ "$(stop_app)" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
