@@ -1,7 +1,9 @@
 #include "board/BoardSurfaceView.h"
 
+#include "app/LiquidGlass.h"
 #include "board/CardFaceFonts.h"
 #include "model/ColorHex.h"
+#include "platform/Compositor.h"
 
 #include <QHash>
 #include <QPainter>
@@ -100,8 +102,17 @@ bool isPainted(BoardMood mood)
 
 void paint(QPainter &painter, const QRectF &rect, BoardMood mood)
 {
-    if (!isPainted(mood) || rect.isEmpty())
+    paint(painter, rect, mood, compositorActive());
+}
+
+void paint(QPainter &painter, const QRectF &rect, BoardMood mood, bool translucent)
+{
+    if (rect.isEmpty())
         return;
+    if (!isPainted(mood)) {
+        LiquidGlass::paintBackground(painter, rect, glassCornerRadius, translucent);
+        return;
+    }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.drawPixmap(rect.topLeft(), surfacePixmap(rect.size().toSize(), mood, dpr));
 }

@@ -2,6 +2,7 @@
 #include "board/CardFacePainter.h"
 #include "board/PaperTextureView.h"
 #include "board/TaskStickyCard.h"
+#include "model/Events.h"
 #include "model/Task.h"
 #include "model/Theme.h"
 #include "support/StoreFixture.h"
@@ -117,6 +118,33 @@ TEST(TaskStickyCardWidget, MenusListTheirItemsInOrder)
     EXPECT_EQ(titles(ellipsis), (QStringList{"Remove from Focus", "Tear to desktop", "Edit note", "Cycle color", "--",
                                              "Crush", "Delete"}));
     ellipsis->close();
+}
+
+TEST(TaskStickyCardWidget, CrushRequestStartsOnlyTheMatchingCard)
+{
+    StoreFixture store;
+    Log log;
+    std::vector<std::function<void()>> flights;
+    CardCrush::Services services = log.services();
+    services.play = [&flights](const QRectF &, const QColor &, bool, std::function<void()> done) {
+        flights.push_back(std::move(done));
+    };
+    Task *first = tiltedNote(store.context(), QStringLiteral("one"));
+    Task *second = tiltedNote(store.context(), QStringLiteral("two"));
+    TaskStickyCard a(first, {}, false, &store.context(), nullptr, services);
+    TaskStickyCard b(second, {}, false, &store.context(), nullptr, services);
+
+    emit Events::shared().crushTaskRequested(first->id());
+    EXPECT_TRUE(a.isCrushing());
+    EXPECT_FALSE(b.isCrushing());
+    emit Events::shared().crushTaskRequested(first->id()); // already crushing: ignored
+    EXPECT_TRUE(a.isCrushing());
+    emit Events::shared().crushTaskRequested(QUuid::createUuid());
+    EXPECT_FALSE(b.isCrushing());
+    ASSERT_EQ(flights.size(), 1u);
+    flights[0]();
+    EXPECT_TRUE(first->isCompleted());
+    EXPECT_FALSE(second->isCompleted());
 }
 
 TEST(TaskStickyCardWidget, DeleteClosesTheWindowCancelsRemindersAndRemovesTheNote)
