@@ -44,6 +44,14 @@ TEST(TrayStatusItem, OwnMenuWritesNativeShortcutsAndNotes)
     actions[0]->trigger();
     EXPECT_EQ(triggered, 1);
 
+    // Key equivalents of the open menu; disabled items and other keys do nothing.
+    EXPECT_TRUE(TrayStatusItem::runShortcut(&menu, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T)));
+    EXPECT_EQ(triggered, 2);
+    EXPECT_FALSE(TrayStatusItem::runShortcut(&menu, QKeySequence(Qt::CTRL | Qt::Key_T)));
+    actions[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_FALSE(TrayStatusItem::runShortcut(&menu, QKeySequence(Qt::CTRL | Qt::Key_P)));
+    EXPECT_EQ(triggered, 2);
+
     // Filled again: the old items go.
     TrayStatusItem::fillMenu(&menu, sampleEntries(&triggered), /*hostDrawsMenu=*/true);
     ASSERT_EQ(menu.actions().size(), 4);

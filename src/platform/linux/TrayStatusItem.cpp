@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 
@@ -21,6 +22,9 @@ TrayStatusItem::TrayStatusItem(QObject *parent) : StatusItem(parent), m_menu(std
 {
     m_menu->setObjectName(QStringLiteral("statusMenu"));
     m_menu->setToolTipsVisible(true);
+    // Qt matches no action shortcut inside a menu that hangs from no widget; the menu's
+    // key equivalents are matched here instead, and only while it is open.
+    m_menu->installEventFilter(this);
     m_tray.setContextMenu(m_menu.get());
     // Built anew each time it opens, so it shows the settings of that moment.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayStatusItem::rebuildMenu);
@@ -100,6 +104,29 @@ bool TrayStatusItem::isAvailable() const
 QRect TrayStatusItem::geometry() const
 {
     return m_tray.geometry();
+}
+
+bool TrayStatusItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_menu.get() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (runShortcut(m_menu.get(), QKeySequence(key->keyCombination())))
+            return true;
+    }
+    return StatusItem::eventFilter(watched, event);
+}
+
+bool TrayStatusItem::runShortcut(QMenu *menu, const QKeySequence &pressed)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
+            menu->hide();
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TrayStatusItem::rebuildMenu()

@@ -30,6 +30,12 @@ public:
     // its actions (and writes their shortcuts itself), so no shortcut text goes into titles.
     static void fillMenu(QMenu *menu, const QList<StatusMenuEntry> &entries, bool hostDrawsMenu);
 
+    // A key press in the open menu: runs the enabled item whose shortcut it is. True when one ran.
+    static bool runShortcut(QMenu *menu, const QKeySequence &pressed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuildMenu();
     void checkForStatusNotifierHost();
