@@ -120,6 +120,53 @@ TEST(TaskStickyCardWidget, MenusListTheirItemsInOrder)
     ellipsis->close();
 }
 
+TEST(TaskStickyCardWidget, HoverAndCrushingLooks)
+{
+    StoreFixture store;
+    Log log; // reduced motion: every look change lands at once
+    std::vector<std::function<void()>> flights;
+    CardCrush::Services services = log.services();
+    services.play = [&flights](const QRectF &, const QColor &, bool, std::function<void()> done) {
+        flights.push_back(std::move(done));
+    };
+    Task *task = tiltedNote(store.context(), QStringLiteral("look"));
+    const double natural = CardFace::naturalAngle(task->id());
+    TaskStickyCard card(task, {}, true, &store.context(), nullptr, services);
+    card.resize(TaskStickyCard::sizeForCardWidth(164));
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+
+    auto look = card.look();
+    EXPECT_DOUBLE_EQ(look.angle, natural);
+    EXPECT_DOUBLE_EQ(look.scale, 1.0);
+    EXPECT_TRUE(look.selected);
+
+    // The margin around the card is not the card.
+    QTest::mouseMove(&card, QPoint(2, 2));
+    EXPECT_FALSE(card.isHovered());
+    QTest::mouseMove(&card, card.mapFromCard(QPointF(80, 70)).toPoint());
+    EXPECT_TRUE(card.isHovered());
+    look = card.look();
+    EXPECT_DOUBLE_EQ(look.scale, 1.02);
+    EXPECT_DOUBLE_EQ(look.hover, 1.0);
+
+    const QPoint button = card.mapFromCard(card.faceLayout().crushButton.center()).toPoint();
+    QTest::mouseClick(&card, Qt::LeftButton, {}, button);
+    EXPECT_TRUE(card.isCrushing());
+    look = card.look();
+    EXPECT_DOUBLE_EQ(look.angle, -12.0);
+    EXPECT_DOUBLE_EQ(look.scale, 0.15);
+    EXPECT_DOUBLE_EQ(look.opacity, 0.0);
+
+    card.crush(); // the second press springs back; the flight still commits
+    EXPECT_FALSE(card.isCrushing());
+    EXPECT_DOUBLE_EQ(card.look().angle, natural);
+    EXPECT_DOUBLE_EQ(card.look().opacity, 1.0);
+    ASSERT_EQ(flights.size(), 1u);
+    flights[0]();
+    EXPECT_TRUE(task->isCompleted());
+}
+
 TEST(TaskStickyCardWidget, CrushRequestStartsOnlyTheMatchingCard)
 {
     StoreFixture store;
