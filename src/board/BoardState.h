@@ -1,0 +1,170 @@
+#pragma once
+
+#include "model/TaskTag.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+class Defaults;
+class Task;
+
+// What the board shows: the note list, the new-note form, or the edit form of one note.
+// Edit states are equal when their notes have the same id.
+class AppViewState {
+public:
+    enum class Kind { edit, list, add };
+
+    AppViewState() = default; // list
+    static AppViewState list() { return AppViewState(); }
+    static AppViewState add() { return AppViewState(Kind::add, nullptr); }
+    static AppViewState edit(Task *task);
+
+    Kind kind() const { return m_kind; }
+    bool isList() const { return m_kind == Kind::list; }
+    bool isAdd() const { return m_kind == Kind::add; }
+    bool isEdit() const { return m_kind == Kind::edit; }
+    // The note of an edit state (the stored note itself); null otherwise or once it is gone.
+    Task *task() const { return m_task.data(); }
+    QUuid taskId() const { return m_taskId; }
+
+    bool operator==(const AppViewState &other) const;
+    bool operator!=(const AppViewState &other) const { return !(*this == other); }
+
+private:
+    AppViewState(Kind kind, Task *task);
+    Kind m_kind = Kind::list;
+    QPointer<Task> m_task;
+    QUuid m_taskId;
+};
+
+// The board's view state (never saved) and the note lists derived from the store's notes.
+// The holder (ContentView) hands in every note, newest first, and the editor context's
+// repository root; the lists are computed on every read from the notes' current fields.
+// Settings (dailyBurn, boardMood, noteDisplayMode) are read through the given defaults.
+class BoardState : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString allBoard = QStringLiteral("All");
+    static inline const QString focusBoard = QStringLiteral("Focus");
+    // One tab each, in this order.
+    static const QStringList &boards();
+
+    static constexpr const char *dailyBurnKey = "dailyBurn";
+    static constexpr const char *boardMoodKey = "boardMood";
+    static constexpr const char *noteDisplayModeKey = "noteDisplayMode";
+
+    // The filters of activeTasks.
+    struct Filter {
+        QString selectedBoard = allBoard;
+        QString search;
+        TaskTag selectedTag = TaskTag::none;
+        bool showTags = false;
+    };
+
+    // `defaults` null: the settings read their defaults. `clock`: the now of the lists.
+    explicit BoardState(Defaults *defaults = nullptr, Clock clock = systemClock(), QObject *parent = nullptr);
+
+    // The derivations on their own, over notes given newest first.
+    static QList<Task *> activeTasks(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
+                                     const QDateTime &now, const Calendar &calendar = Calendar::current());
+    static int completedTasksCount(const QList<Task *> &tasks);
+    static QList<Task *> burnedTasks(const QList<Task *> &tasks);
+    static int burnableTonight(const QList<Task *> &tasks);
+    static int ashesFromLastNight(const QList<Task *> &burned, const QDateTime &now,
+                                  const Calendar &calendar = Calendar::current());
+
+    // Inputs.
+    // The live notes handed in (a note destroyed since drops out).
+    QList<Task *> tasks() const;
+    void setTasks(const QList<Task *> &tasksNewestFirst); // emits listChanged
+    QString gitRoot() const { return m_gitRoot; }
+    void setGitRoot(const QString &gitRoot);
+    // The tasks' fields changed in place: the lists read differently now.
+    void notifyTasksChanged();
+    QDateTime now() const { return m_clock(); }
+    const Clock &clock() const { return m_clock; }
+    Defaults *defaults() const { return m_defaults; }
+
+    // The lists, computed on every read.
+    Filter filter() const;
+    QList<Task *> activeTasks() const;
+    int completedTasksCount() const;
+    QList<Task *> burnedTasks() const;
+    int burnableTonight() const;
+    int ashesFromLastNight() const;
+
+    // View state.
+    std::optional<QUuid> selectedTaskID() const { return m_selectedTaskID; }
+    void setSelectedTaskID(const std::optional<QUuid> &id);
+    QString selectedBoard() const { return m_selectedBoard; }
+    void setSelectedBoard(const QString &board);
+    // Every writer means the 0.22 s ease-in-out switch; the board animates it.
+    AppViewState viewState() const { return m_viewState; }
+    void setViewState(const AppViewState &state);
+    bool showBurned() const { return m_showBurned; }
+    // `animated` false: the overlay goes at once (the sweep).
+    void setShowBurned(bool show, bool animated = true);
+    bool showStats() const { return m_showStats; }
+    void setShowStats(bool show);
+    QString search() const { return m_search; }
+    void setSearch(const QString &search);
+    TaskTag selectedTag() const { return m_selectedTag; }
+    void setSelectedTag(TaskTag tag);
+    bool showTags() const { return m_showTags; }
+    void setShowTags(bool show);
+    bool showSearch() const { return m_showSearch; }
+    void setShowSearch(bool show);
+    std::optional<QString> undoToast() const { return m_undoToast; }
+    void setUndoToast(const std::optional<QString> &text);
+    int dayTick() const { return m_dayTick; }
+    void incrementDayTick();
+
+    // Settings.
+    bool dailyBurn() const;              // absent or not a Boolean: on
+    QString boardMoodRaw() const;        // absent: "obsidian"
+    QString noteDisplayModeRaw() const;  // absent: "alwaysOnTop"
+    void setNoteDisplayModeRaw(const QString &raw);
+
+signals:
+    // Any of the below.
+    void changed();
+    // What activeTasks or the counters read changed (notes, board, search, tag, day, repository).
+    void listChanged();
+    void selectionChanged();
+    void viewStateChanged(const AppViewState &from, const AppViewState &to);
+    void showBurnedChanged(bool show, bool animated);
+    void undoToastChanged();
+    // showSearch, showTags, showStats.
+    void stripsChanged();
+    // dailyBurn, boardMood or noteDisplayMode was written.
+    void settingsChanged();
+
+private:
+    void emitList();
+
+    Defaults *m_defaults;
+    Clock m_clock;
+    QList<QPointer<Task>> m_tasks;
+    QString m_gitRoot;
+
+    std::optional<QUuid> m_selectedTaskID;
+    QString m_selectedBoard = allBoard;
+    AppViewState m_viewState;
+    bool m_showBurned = false;
+    bool m_showStats = false;
+    QString m_search;
+    TaskTag m_selectedTag = TaskTag::none;
+    bool m_showTags = false;
+    bool m_showSearch = false;
+    std::optional<QString> m_undoToast;
+    int m_dayTick = 0;
+};
