@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Task.h"
 #include "model/TaskTag.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -15,7 +16,6 @@
 #include <optional>
 
 class Defaults;
-class Task;
 
 // What the board shows: the note list, the new-note form, or the edit form of one note.
 // Edit states are equal when their notes have the same id.
