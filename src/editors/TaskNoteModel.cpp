@@ -1,0 +1,161 @@
+#include "editors/TaskNoteModel.h"
+
+#include "editors/NoteText.h"
+#include "model/Task.h"
+#include "platform/store/ModelContext.h"
+
+namespace {
+QDateTime nowOf(const NoteEditorServices &services)
+{
+    return services.clock ? services.clock() : QDateTime::currentDateTime();
+}
+
+// The note's own context (the store's main one, where the board's notes live).
+ModelContext *contextFor(const NoteEditorServices &services, Task *task)
+{
+    if (task && task->modelContext())
+        return task->modelContext();
+    return services.context ? services.context() : nullptr;
+}
+} // namespace
+
+TaskNoteModel::TaskNoteModel(Task *task, Action onClosed, NoteEditorServices services)
+    : m_task(task), m_taskId(task ? task->id() : QUuid()), m_onClosed(std::move(onClosed)),
+      m_services(std::move(services))
+{
+    if (task)
+        state = seed(*task, nowOf(m_services));
+    else
+        state.dueDate = nowOf(m_services);
+}
+
+NoteFormState TaskNoteModel::seed(const Task &task, const QDateTime &now)
+{
+    NoteFormState s;
+    s.text = task.text();
+    s.color = task.colorHex();
+    s.paperTheme = task.paperTheme();
+    s.stamp = task.stamp();
+    const auto due = task.dueDate();
+    s.dueEnabled = due.has_value();
+    s.dueDate = due.value_or(now);
+    s.recurrence = task.recurrence();
+    s.pinToApp = task.pinnedBundleID().has_value();
+    s.isPrivate = task.isPrivate() == std::optional<bool>(true);
+    s.board = task.boardRaw().value_or(NoteFormState::defaultBoard);
+    return s;
+}
+
+std::optional<QString> TaskNoteModel::pinnedBundleID() const
+{
+    return m_task ? m_task->pinnedBundleID() : std::nullopt;
+}
+
+void TaskNoteModel::write(const NoteFormState &state, const QString &trimmedText,
+                          const std::optional<QString> &lastExternal, Task &task)
+{
+    task.setText(trimmedText);
+    task.setColorHex(state.color);
+    task.setPaperTheme(state.paperTheme);
+    task.setStamp(state.stamp);
+    task.setBoardRaw(state.board);
+    task.setDueDate(state.dueEnabled ? std::optional<QDateTime>(state.dueDate) : std::nullopt);
+    task.setRecurrence(state.recurrence);
+    if (!state.pinToApp) {
+        task.setPinnedBundleID(std::nullopt);
+    } else if (!task.pinnedBundleID()) {
+        std::optional<QString> pin = lastExternal;
+        if (pin && pin->isEmpty())
+            pin.reset();
+        task.setPinnedBundleID(pin);
+    }
+    task.setIsPrivate(state.isPrivate ? std::optional<bool>(true) : std::nullopt);
+}
+
+bool TaskNoteModel::writeAndStore()
+{
+    const QString text = NoteText::entered(state.text);
+    if (text.isEmpty())
+        return false;
+    Task *task = m_task.data();
+    if (!task)
+        return false;
+    std::optional<QString> lastExternal;
+    if (state.pinToApp && !task->pinnedBundleID() && m_services.lastExternalBundleID)
+        lastExternal = m_services.lastExternalBundleID();
+    write(state, text, lastExternal, *task);
+    if (ModelContext *context = contextFor(m_services, task))
+        context->save(); // a failure keeps the fields in memory and pending
+    // An edited due date must remind at its new time, never at the old one.
+    if (m_services.scheduleReminders)
+        m_services.scheduleReminders(*task);
+    if (m_services.playStick)
+        m_services.playStick();
+    if (m_services.postTaskDidUpdate)
+        m_services.postTaskDidUpdate(m_taskId);
+    return true;
+}
+
+bool TaskNoteModel::save()
+{
+    if (!m_task) {
+        back(); // the note went away while the form was open: nothing left to write to
+        return false;
+    }
+    const Action onClosed = m_onClosed;
+    if (!writeAndStore())
+        return false;
+    if (onClosed)
+        onClosed();
+    return true;
+}
+
+bool TaskNoteModel::tearOff()
+{
+    if (!m_task) {
+        back();
+        return false;
+    }
+    // onClosed may take the form (and this model) away: work on copies from here on.
+    const Action onClosed = m_onClosed;
+    const NoteEditorServices services = m_services;
+    const QPointer<Task> task = m_task;
+    if (!writeAndStore())
+        return false;
+    if (onClosed)
+        onClosed();
+    if (task && services.tearOff)
+        services.tearOff(task.data(), std::nullopt);
+    if (onClosed)
+        onClosed();
+    return true;
+}
+
+void TaskNoteModel::deleteTask()
+{
+    const Action onClosed = m_onClosed;
+    const NoteEditorServices services = m_services;
+    const QUuid id = m_taskId;
+    Task *task = m_task.data();
+    if (services.closePanel && !id.isNull())
+        services.closePanel(id);
+    if (services.cancelReminders && !id.isNull())
+        services.cancelReminders(id);
+    if (task) {
+        if (ModelContext *context = contextFor(services, task)) {
+            context->remove(task);
+            context->save();
+        }
+    }
+    if (services.playCrush)
+        services.playCrush();
+    if (onClosed)
+        onClosed();
+}
+
+void TaskNoteModel::back()
+{
+    const Action onClosed = m_onClosed;
+    if (onClosed)
+        onClosed();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editors/NoteEditorServices.h"
+#include "editors/NoteFormState.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <functional>
+
+class Task;
+
+// The edit form without its widgets: the state seeded once from the note, and the four
+// ways out (save, tear to the desktop, delete, back). Nothing is written to the note
+// before save().
+class TaskNoteModel {
+public:
+    using Action = std::function<void()>;
+
+    TaskNoteModel(Task *task, Action onClosed, NoteEditorServices services = NoteEditorServices::standard());
+
+    NoteFormState state;
+
+    // The note being edited; null once it is gone.
+    Task *task() const { return m_task.data(); }
+    QUuid taskId() const { return m_taskId; }
+    // Read from the note each time: the pin chip offers this application while set.
+    std::optional<QString> pinnedBundleID() const;
+    const NoteEditorServices &services() const { return m_services; }
+
+    // The seeds of a form for `task` opened at `now`.
+    static NoteFormState seed(const Task &task, const QDateTime &now);
+
+    // Writes the state to the note, stores it, re-schedules its reminders, plays the stick
+    // sound, posts taskDidUpdate and closes the form. A blank text does nothing and the
+    // form stays open. False when nothing was written. As with every way out, the model
+    // may be gone when this returns.
+    bool save();
+    // As save(), then the note's desktop window is made or brought to the front, and the
+    // form closes. A blank text stops as save() does, with the form open.
+    bool tearOff();
+    // Closes the note's desktop window, cancels its reminders, removes it from the store,
+    // plays the crush sound and closes the form.
+    void deleteTask();
+    // The back button: closes the form; the note keeps what it had.
+    void back();
+
+    // Writes the state into the note (the fields save() writes); `lastExternal` is the pin
+    // read at this moment, used only for a note that is not pinned yet.
+    static void write(const NoteFormState &state, const QString &trimmedText,
+                      const std::optional<QString> &lastExternal, Task &task);
+
+private:
+    bool writeAndStore();
+
+    QPointer<Task> m_task;
+    QUuid m_taskId;
+    Action m_onClosed;
+    NoteEditorServices m_services;
+};
