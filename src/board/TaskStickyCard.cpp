@@ -7,6 +7,7 @@
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
@@ -305,23 +306,77 @@ void TaskStickyCard::onCrushingChanged(bool crushing, bool springBack)
         {}, reduceMotion);
 }
 
+TaskStickyCard *TaskStickyCard::siblingCardAt(QPointF localPos) const
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return nullptr;
+    const QPointF inParent = mapToParent(localPos);
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.size() - 1; i >= 0; --i) {
+        auto *card = qobject_cast<TaskStickyCard *>(siblings[i]);
+        if (!card || card == this || !card->isVisible())
+            continue;
+        if (card->mapToCard(card->mapFromParent(inParent)))
+            return card;
+    }
+    return nullptr;
+}
+
+bool TaskStickyCard::forwardMouse(TaskStickyCard *target, QMouseEvent *event)
+{
+    if (!target)
+        return false;
+    const QPointF local = target->mapFromParent(mapToParent(event->position()));
+    QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                          event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(target, &forwarded);
+    return true;
+}
+
+void TaskStickyCard::hoverForwardTo(TaskStickyCard *target)
+{
+    if (m_hoverForward == target)
+        return;
+    if (m_hoverForward)
+        m_hoverForward->setHovered(false);
+    m_hoverForward = target;
+}
+
 void TaskStickyCard::mouseMoveEvent(QMouseEvent *event)
 {
-    setHovered(mapToCard(event->position()).has_value());
+    if (m_pressForward) {
+        forwardMouse(m_pressForward, event);
+        return;
+    }
+    const bool inside = mapToCard(event->position()).has_value();
+    setHovered(inside);
+    TaskStickyCard *sibling = inside ? nullptr : siblingCardAt(event->position());
+    hoverForwardTo(sibling);
+    if (sibling)
+        forwardMouse(sibling, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void TaskStickyCard::leaveEvent(QEvent *event)
 {
     setHovered(false);
+    hoverForwardTo(nullptr);
     QWidget::leaveEvent(event);
 }
 
 void TaskStickyCard::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = Target::none;
+    m_pressForward = nullptr;
     const auto card = mapToCard(event->position());
-    if (!card || event->button() != Qt::LeftButton) {
+    if (!card) {
+        m_pressForward = siblingCardAt(event->position());
+        if (!forwardMouse(m_pressForward, event))
+            event->ignore();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
@@ -340,6 +395,10 @@ void TaskStickyCard::mousePressEvent(QMouseEvent *event)
 
 void TaskStickyCard::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (QPointer<TaskStickyCard> forward = std::exchange(m_pressForward, nullptr)) {
+        forwardMouse(forward, event);
+        return;
+    }
     const Target pressed = std::exchange(m_pressed, Target::none);
     const auto card = mapToCard(event->position());
     if (pressed == Target::none || !card)
@@ -356,7 +415,12 @@ void TaskStickyCard::mouseReleaseEvent(QMouseEvent *event)
 
 void TaskStickyCard::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (mapToCard(event->position()) && event->button() == Qt::LeftButton)
+    if (!mapToCard(event->position())) {
+        if (!forwardMouse(siblingCardAt(event->position()), event))
+            event->ignore();
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
         open();
 }
 
@@ -394,6 +458,12 @@ QMenu *TaskStickyCard::buildMenu(bool ellipsis)
 void TaskStickyCard::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!mapToCard(event->pos())) {
+        if (TaskStickyCard *sibling = siblingCardAt(event->pos())) {
+            const QPoint local = sibling->mapFromParent(mapToParent(event->pos()));
+            QContextMenuEvent forwarded(event->reason(), local, event->globalPos(), event->modifiers());
+            QCoreApplication::sendEvent(sibling, &forwarded);
+            return;
+        }
         event->ignore();
         return;
     }

@@ -86,6 +86,11 @@ private:
     void onCrushingChanged(bool crushing, bool springBack);
     void save();
     Target targetAt(QPointF cardPoint, qsizetype *position) const;
+    // Neighbouring cards overlap this widget's margin: events there belong to the card
+    // under the point, if any.
+    TaskStickyCard *siblingCardAt(QPointF localPos) const;
+    bool forwardMouse(TaskStickyCard *target, QMouseEvent *event);
+    void hoverForwardTo(TaskStickyCard *target);
 
     QPointer<Task> m_task;
     OnEdit m_onEdit;
@@ -108,6 +113,8 @@ private:
     qreal m_faceDpr = 0;
     CardFacePainter::Layers m_layers;
 
+    QPointer<TaskStickyCard> m_pressForward;
+    QPointer<TaskStickyCard> m_hoverForward;
     Target m_pressed = Target::none;
     qsizetype m_pressedBox = -1;
 };

@@ -167,6 +167,34 @@ TEST(TaskStickyCardWidget, HoverAndCrushingLooks)
     EXPECT_TRUE(task->isCompleted());
 }
 
+TEST(TaskStickyCardWidget, ClickInTheMarginReachesTheNeighbourCardBelow)
+{
+    StoreFixture store;
+    Log log;
+    Task *left = tiltedNote(store.context(), QStringLiteral("- [ ] left"));
+    Task *right = tiltedNote(store.context(), QStringLiteral("- [ ] right"));
+    QWidget board;
+    board.resize(400, 220);
+    TaskStickyCard a(left, {}, false, &store.context(), &board, log.services());
+    TaskStickyCard b(right, {}, false, &store.context(), &board, log.services());
+    const QSize size = TaskStickyCard::sizeForCardWidth(164);
+    a.setGeometry(QRect(QPoint(0, 0), size));
+    // b's left margin lies over a's right edge; b is on top.
+    b.setGeometry(QRect(QPoint(164 + 10, 0), size));
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+
+    const auto &layout = a.faceLayout();
+    const QPointF boxInA = a.mapFromCard(layout.body.topLeft() + layout.bodyLayout.boxes[0].rect.center());
+    // Put a's box under b's margin by moving a's card rightwards against b.
+    a.move(b.x() - qRound(boxInA.x()) + 6, 0);
+    const QPoint onBoard = a.mapToParent(boxInA.toPoint());
+    ASSERT_EQ(board.childAt(onBoard), &b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, b.mapFromParent(onBoard));
+    EXPECT_EQ(left->text(), QStringLiteral("- [x] left"));
+    EXPECT_EQ(right->text(), QStringLiteral("- [ ] right"));
+}
+
 TEST(TaskStickyCardWidget, CrushRequestStartsOnlyTheMatchingCard)
 {
     StoreFixture store;
