@@ -59,6 +59,9 @@ TEST(TaskStickyCardWidget, ClickOnABoxOfATiltedCardTogglesThatLine)
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
 
+    // The crush flies from the card's own rectangle, without the margin.
+    EXPECT_EQ(card.screenFrame().size(), QSizeF(164, 148));
+
     const auto &layout = card.faceLayout();
     const auto &boxes = layout.bodyLayout.boxes;
     ASSERT_EQ(boxes.size(), 3);
