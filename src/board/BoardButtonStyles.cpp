@@ -31,6 +31,7 @@ void SquishButtonStyle::follow(bool pressed)
             m_level = value.toReal();
             if (button)
                 button->update();
+            emit levelChanged();
         },
         {}, m_reduceMotion && m_reduceMotion());
 }
@@ -67,15 +68,20 @@ QColor labelColor(qreal brightness)
 
 int shadowMargin() { return CardFaceShadow::spread(shadowRadius) + int(shadowOffsetY); }
 
-void paint(QPainter &painter, const QRectF &rect, qreal brightness, qreal devicePixelRatio)
+void paintShadow(QPainter &painter, const QRectF &rect, qreal devicePixelRatio)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    if (rect.isEmpty())
+        return;
     const int spread = CardFaceShadow::spread(shadowRadius);
     const QPixmap shadow = CardFaceShadow::roundedRect(rect.size(), rect.height() / 2, BoardStripStyle::accent(0.35),
                                                        shadowRadius, devicePixelRatio);
     painter.drawPixmap(rect.topLeft() + QPointF(-spread, -spread + shadowOffsetY), shadow);
+}
 
+void paintCapsule(QPainter &painter, const QRectF &rect, qreal brightness)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath capsule = LiquidGlass::continuousCapsule(rect);
     painter.setPen(Qt::NoPen);
     painter.setBrush(SquishButtonStyle::adjusted(BoardStripStyle::accent(), brightness));

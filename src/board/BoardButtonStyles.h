@@ -39,6 +39,9 @@ public:
     // Whether `point` lies in the capsule of `rect`.
     static bool capsuleHit(const QRectF &rect, const QPointF &point);
 
+signals:
+    void levelChanged();
+
 private:
     void follow(bool pressed);
 
@@ -55,9 +58,12 @@ namespace StickButtonChrome {
 inline constexpr qreal shadowRadius = 8;
 inline constexpr qreal shadowOffsetY = 2;
 QColor labelColor(qreal brightness = 0);
-// Paints the chrome for a capsule of `rect`; the shadow reaches beyond it by shadowMargin().
-void paint(QPainter &painter, const QRectF &rect, qreal brightness = 0, qreal devicePixelRatio = 1.0);
+// The shadow under a capsule of `rect`; it reaches beyond it by shadowMargin(), so the
+// holder of the button paints it behind the button.
+void paintShadow(QPainter &painter, const QRectF &rect, qreal devicePixelRatio = 1.0);
 int shadowMargin();
+// The fill and rim of the capsule of `rect`.
+void paintCapsule(QPainter &painter, const QRectF &rect, qreal brightness = 0);
 } // namespace StickButtonChrome
 
 // The selected tab's "#FFE169" capsule. One pill per tab bar: when the selection moves it

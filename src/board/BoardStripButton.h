@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPointer>
 
 #include <functional>
 
@@ -41,5 +40,5 @@ private:
     Width m_contentWidth;
     qreal m_padding = 0;
     qreal m_fixedWidth = 0;
-    QPointer<HoverPlate> m_plate;
+    HoverPlate *m_plate = nullptr; // owned by this button
 };
