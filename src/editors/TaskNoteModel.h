@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class Task;
+#include "model/Task.h"
 
 // The edit form without its widgets: the state seeded once from the note, and the four
 // ways out (save, tear to the desktop, delete, back). Nothing is written to the note
