@@ -162,6 +162,12 @@ void BoardState::notifyTasksChanged()
     emitList();
 }
 
+void BoardState::notifyMinute()
+{
+    emit minuteChanged();
+    emit changed();
+}
+
 void BoardState::emitList()
 {
     emit listChanged();

@@ -90,6 +90,8 @@ public:
     void setGitRoot(const QString &gitRoot);
     // The tasks' fields changed in place: the lists read differently now.
     void notifyTasksChanged();
+    // A minute boundary passed (the plan prompt and the countdown read the time afresh).
+    void notifyMinute();
     QDateTime now() const { return m_clock(); }
     const Clock &clock() const { return m_clock; }
     Defaults *defaults() const { return m_defaults; }
@@ -147,6 +149,8 @@ signals:
     void stripsChanged();
     // dailyBurn, boardMood or noteDisplayMode was written.
     void settingsChanged();
+    // At each minute boundary while the board lives.
+    void minuteChanged();
 
 private:
     void emitList();

@@ -1,0 +1,754 @@
+#include "board/ContentView.h"
+
+#include "app/Animation.h"
+#include "app/AppDelegate.h"
+#include "app/ContextEngine.h"
+#include "app/LiquidGlass.h"
+#include "app/SoundEngine.h"
+#include "app/StatusBarController.h"
+#include "app/UpdateChecker.h"
+#include "board/AshesOverlay.h"
+#include "board/BoardHeader.h"
+#include "board/BoardStatsPopover.h"
+#include "board/BoardListView.h"
+#include "board/BoardSearchBar.h"
+#include "board/BoardStripStyle.h"
+#include "board/BoardSurfaceView.h"
+#include "board/BoardTabs.h"
+#include "board/CardFaceFonts.h"
+#include "board/DeskTray.h"
+#include "board/EmptyBoardView.h"
+#include "board/UndoKeyMonitor.h"
+#include "board/UpdateBanner.h"
+#include "model/BoardMood.h"
+#include "model/Events.h"
+#include "model/Task.h"
+#include "platform/DayChangeTimer.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+// Pictures of widgets painted while they come and go: the view switches and the ashes
+// overlay's entrance run on snapshots, so the real widgets never paint half-laid-out.
+class BoardSnapshotLayer : public QWidget {
+public:
+    struct Item {
+        QPixmap pixmap;
+        qreal opacity = 1;
+        qreal scale = 1;
+        qreal dx = 0;
+    };
+
+    explicit BoardSnapshotLayer(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("BoardSnapshotLayer"));
+        hide();
+    }
+
+    QList<Item> items;
+    QPointer<QVariantAnimation> animation;
+
+    // Runs `frame(t)` for t from 0 to 1 along the ease-in-out, then `done`.
+    void run(int ms, std::function<void(qreal)> frame, std::function<void()> done, bool reduceMotion)
+    {
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+        frame(0);
+        update();
+        animation = Animation::eased(
+            this, 0.0, 1.0, ms, Animation::easeInOut(),
+            [this, frame](const QVariant &v) {
+                frame(v.toReal());
+                update();
+            },
+            [this, done] {
+                hide();
+                items.clear();
+                if (done)
+                    done();
+            },
+            reduceMotion);
+    }
+    void complete()
+    {
+        if (animation)
+            animation->setCurrentTime(animation->duration());
+    }
+    bool running() const { return !animation.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF c = QRectF(rect()).center();
+        for (const Item &item : items) {
+            p.save();
+            p.setOpacity(std::clamp<qreal>(item.opacity, 0, 1));
+            p.translate(c.x() + item.dx, c.y());
+            p.scale(item.scale, item.scale);
+            p.translate(-c);
+            p.drawPixmap(0, 0, item.pixmap);
+            p.restore();
+        }
+    }
+};
+
+// The toast: the text on a glass capsule at the bottom centre, fading in and out. It never
+// takes a click.
+class BoardToastChip : public QWidget {
+public:
+    explicit BoardToastChip(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("BoardToastChip"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        hide();
+    }
+
+    QString text() const { return m_text; }
+    qreal opacity() const { return m_opacity; }
+    QPointer<QVariantAnimation> fade;
+
+    void setText(const QString &text)
+    {
+        m_text = text;
+        const QFontMetricsF fm = CardFaceFonts::metrics(font());
+        resize(qCeil(fm.horizontalAdvance(text)) + 24, qCeil(fm.height()) + 12);
+        update();
+    }
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(m_opacity);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = r.height() / 2; // a capsule whatever radius is asked for
+        LiquidGlass::paintBackground(p, r, radius, false);
+        LiquidGlass::paintSheen(p, r, radius);
+        LiquidGlass::paintRim(p, r, radius);
+        p.setFont(font());
+        p.setPen(BoardStripStyle::primary());
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    qreal m_opacity = 0;
+};
+
+namespace {
+
+// Until the note editors are there: a plain form with its back button.
+QWidget *standInForm(const QString &title, std::function<void()> back, QWidget *parent)
+{
+    auto *form = new QWidget(parent);
+    form->setObjectName(QStringLiteral("BoardFormStandIn"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(18, 18, 18, 18);
+    auto *backButton = new QPushButton(QStringLiteral("Wall"), form);
+    backButton->setObjectName(QStringLiteral("BoardFormBack"));
+    backButton->setFlat(true);
+    QObject::connect(backButton, &QPushButton::clicked, form, [back] {
+        if (back)
+            back();
+    });
+    auto *label = new QLabel(title, form);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,217);"));
+    layout->addWidget(backButton, 0, Qt::AlignLeft);
+    layout->addWidget(label, 1, Qt::AlignCenter);
+    return form;
+}
+
+QPalette darkPalette()
+{
+    QPalette pal;
+    const QColor text(255, 255, 255, 217);
+    pal.setColor(QPalette::Window, QColor(0x1C, 0x1C, 0x1E));
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Base, QColor(0x1C, 0x1C, 0x1E));
+    pal.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2E));
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Button, QColor(0x2C, 0x2C, 0x2E));
+    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 110));
+    pal.setColor(QPalette::Highlight, QColor(0xFF, 0xE1, 0x69));
+    pal.setColor(QPalette::HighlightedText, Qt::black);
+    pal.setColor(QPalette::ToolTipBase, QColor(0x2C, 0x2C, 0x2E));
+    pal.setColor(QPalette::ToolTipText, text);
+    return pal;
+}
+
+} // namespace
+
+ContentView::Services ContentView::standard(ModelContext &context)
+{
+    Services s;
+    s.context = &context;
+    s.defaults = &Defaults::standard();
+    s.contextEngine = &ContextEngine::shared();
+    s.updates = &UpdateChecker::shared();
+    s.playStick = [] { SoundEngine::shared().playStick(); };
+    s.openSettings = [] {
+        if (AppDelegate *delegate = AppDelegate::shared()) {
+            if (StatusBarController *status = delegate->statusBar())
+                status->openSettings();
+        }
+    };
+    return s;
+}
+
+ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services))
+{
+    Q_ASSERT(m_services.context && m_services.defaults);
+    if (!m_services.events)
+        m_services.events = &Events::shared();
+    if (!m_services.clock)
+        m_services.clock = systemClock();
+    m_services.reduceMotion = BoardStripStyle::orDesktopReduceMotion(m_services.reduceMotion);
+    if (!m_services.actions.clock)
+        m_services.actions.clock = m_services.clock;
+
+    setObjectName(QStringLiteral("ContentView"));
+    setFixedSize(boardSize, boardSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setPalette(darkPalette());
+    setAutoFillBackground(false);
+
+    m_state = std::make_unique<BoardState>(m_services.defaults, m_services.clock);
+    m_toasts = std::make_unique<BoardToasts>(*m_state, m_services.toastScheduler);
+    m_actions = std::make_unique<BoardActions>(*m_state, *m_services.context, *m_toasts, m_services.actions);
+
+    new LiquidGlassBoardModifier(this, cornerRadius);
+    m_surface = new BoardSurfaceView(
+        fromRawValue<BoardMood>(std::optional<QString>(m_state->boardMoodRaw()), BoardMood::obsidian), this);
+    m_surface->setObjectName(QStringLiteral("BoardSurfaceView"));
+    m_contentHost = new QWidget(this);
+    m_contentHost->setObjectName(QStringLiteral("BoardContentHost"));
+
+    buildStrips();
+    m_list->setParent(m_contentHost);
+
+    m_viewLayer = new BoardSnapshotLayer(this);
+    m_ashesLayer = new BoardSnapshotLayer(this);
+    m_toast = new BoardToastChip(this);
+    m_toast->setFont(CardFaceFonts::font(11, QFont::DemiBold));
+    layoutLayers();
+
+    // The store: notes come and go with the context, fields change in place.
+    connect(m_services.context, &ModelContext::contentsChanged, this, &ContentView::scheduleTaskReload);
+    connect(m_services.context, &ModelContext::didSave, this, &ContentView::scheduleTaskReload);
+    if (m_services.contextEngine) {
+        m_state->setGitRoot(m_services.contextEngine->snapshot().gitRoot);
+        connect(m_services.contextEngine, &ContextEngine::snapshotChanged, this,
+                [this](const ContextSnapshot &snapshot) { m_state->setGitRoot(snapshot.gitRoot); });
+    }
+
+    // The board's events.
+    connect(m_services.events, &Events::showAddTask, this, [this] { m_state->setViewState(AppViewState::add()); });
+    connect(m_services.events, &Events::crushDidComplete, this, [this] { m_toasts->showCrushed(); });
+    if (m_services.followDayChange) {
+        m_dayTimer = new DayChangeTimer(m_services.clock, this);
+        connect(m_dayTimer, &DayChangeTimer::dayChanged, this, &ContentView::calendarDayChanged);
+    }
+    m_undoMonitor = new UndoKeyMonitor([this] { m_actions->undo(); }, this);
+
+    connect(m_state.get(), &BoardState::viewStateChanged, this, &ContentView::showContent);
+    connect(m_state.get(), &BoardState::showBurnedChanged, this, &ContentView::updateAshes);
+    connect(m_state.get(), &BoardState::undoToastChanged, this, &ContentView::updateToast);
+    connect(m_state.get(), &BoardState::changed, this, &ContentView::scheduleStripRefresh);
+    connect(m_state.get(), &BoardState::settingsChanged, this, [this] {
+        m_surface->setMood(
+            fromRawValue<BoardMood>(std::optional<QString>(m_state->boardMoodRaw()), BoardMood::obsidian));
+    });
+
+    reloadTasks();
+    m_list->reload();
+    refreshStrips();
+    m_list->show();
+}
+
+ContentView::~ContentView()
+{
+    // The children's callbacks reach into the state; let them go first.
+    delete m_undoMonitor;
+    m_undoMonitor = nullptr;
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
+BoardHeader *ContentView::header() const
+{
+    return m_header.data();
+}
+
+BoardTabs *ContentView::tabs() const
+{
+    return m_tabs.data();
+}
+
+BoardSearchBar *ContentView::searchBar() const
+{
+    return m_searchBar.data();
+}
+
+UpdateBanner *ContentView::updateBanner() const
+{
+    return m_banner.data();
+}
+
+EmptyBoardView *ContentView::emptyState() const
+{
+    return m_empty.data();
+}
+
+DeskTray *ContentView::deskTray() const
+{
+    return m_tray.data();
+}
+
+AshesOverlay *ContentView::ashesOverlay() const
+{
+    return m_ashes.data();
+}
+
+QWidget *ContentView::formView() const
+{
+    return m_form.data();
+}
+
+QWidget *ContentView::toastChip() const
+{
+    return m_toast;
+}
+
+bool ContentView::reduceMotion() const
+{
+    return m_services.reduceMotion && m_services.reduceMotion();
+}
+
+// --- The strips ---------------------------------------------------------------------------
+
+void ContentView::buildStrips()
+{
+    BoardStrips strips;
+    Defaults &defaults = *m_services.defaults;
+    Events &events = *m_services.events;
+    const auto motion = m_services.reduceMotion;
+    strips.header = [this, &defaults, &events, motion](BoardState &state, QWidget *parent) -> QWidget * {
+        auto *header = new BoardHeader(defaults, events, parent, motion);
+        m_header = header;
+        connect(header, &BoardHeader::showStatsChanged, this, [&state](bool show) { state.setShowStats(show); });
+        connect(header, &BoardHeader::searchToggled, this, [&state](bool show) {
+            state.setShowSearch(show);
+            if (!show)
+                state.setSearch(QString());
+        });
+        connect(header, &BoardHeader::settingsRequested, this, [this] {
+            if (QWidget *w = window())
+                w->activateWindow();
+            if (m_services.openSettings)
+                m_services.openSettings();
+        });
+        return header;
+    };
+    strips.tabBar = [this, motion](BoardState &state, QWidget *parent) -> QWidget * {
+        auto *tabs = new BoardTabs(parent, motion);
+        m_tabs = tabs;
+        tabs->setBoards(BoardState::boards());
+        tabs->setSelectedBoard(state.selectedBoard(), false);
+        connect(tabs, &BoardTabs::boardSelected, this, [this, &state](const QString &board) {
+            state.setSelectedBoard(board);
+            if (m_tabs)
+                m_tabs->setSelectedBoard(board, true);
+            if (m_services.playStick)
+                m_services.playStick();
+        });
+        return tabs;
+    };
+    strips.filterBar = [this](BoardState &state, QWidget *parent) -> QWidget * {
+        auto *bar = new BoardSearchBar(parent);
+        m_searchBar = bar;
+        bar->setSearch(state.search());
+        connect(bar, &BoardSearchBar::searchChanged, this, [&state](const QString &text) { state.setSearch(text); });
+        return bar;
+    };
+    strips.updateBanner = [this, motion](BoardState &, QWidget *parent) -> QWidget * {
+        auto *banner = new UpdateBanner(parent, motion);
+        m_banner = banner;
+        if (m_services.updates)
+            banner->attach(m_services.updates);
+        else
+            banner->setRelease(std::nullopt);
+        return banner;
+    };
+    strips.emptyState = [this, motion](BoardState &state, QWidget *parent) -> QWidget * {
+        auto *empty = new EmptyBoardView(m_services.clock, parent, motion);
+        m_empty = empty;
+        connect(empty, &EmptyBoardView::newNoteRequested, this,
+                [&state] { state.setViewState(AppViewState::add()); });
+        connect(empty, &EmptyBoardView::showAshesRequested, this, [&state] { state.setShowBurned(true); });
+        return empty;
+    };
+    strips.deskTray = [this, motion](BoardState &state, QWidget *parent) -> QWidget * {
+        auto *tray = new DeskTray(m_services.clock, parent, motion);
+        m_tray = tray;
+        connect(tray, &DeskTray::ashesToggled, this, [&state] { state.setShowBurned(!state.showBurned()); });
+        connect(tray, &DeskTray::stickClicked, this, [&state] { state.setViewState(AppViewState::add()); });
+        return tray;
+    };
+
+    BoardListView::Services listServices;
+    listServices.context = m_services.context;
+    listServices.cardServices = m_services.cardServices;
+    // The cards hear crush requests on the process-wide events.
+    listServices.postCrush = [](const QUuid &id) { emit Events::shared().crushTaskRequested(id); };
+    m_list = new BoardListView(*m_state, std::move(strips), std::move(listServices), this);
+}
+
+void ContentView::scheduleStripRefresh()
+{
+    if (m_stripRefreshPending)
+        return;
+    m_stripRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_stripRefreshPending)
+            refreshStrips();
+    });
+}
+
+void ContentView::refreshStrips()
+{
+    m_stripRefreshPending = false;
+    const QList<Task *> tasks = m_state->tasks();
+    const int active = int(m_state->activeTasks().size());
+    const QList<Task *> burned = BoardState::burnedTasks(tasks);
+    const int completed = BoardState::completedTasksCount(tasks);
+    const bool dailyBurn = m_state->dailyBurn();
+    if (m_header) {
+        m_header->setCompletedCount(completed);
+        m_header->setBurnedCount(int(burned.size()));
+        m_header->setActiveCount(active);
+        m_header->setShowSearch(m_state->showSearch());
+        m_header->setShowStats(m_state->showStats());
+    }
+    if (m_tabs && m_tabs->selectedBoard() != m_state->selectedBoard())
+        m_tabs->setSelectedBoard(m_state->selectedBoard(), true);
+    if (m_searchBar && m_searchBar->search() != m_state->search())
+        m_searchBar->setSearch(m_state->search());
+    if (m_empty) {
+        m_empty->setDailyBurn(dailyBurn);
+        m_empty->setAshesFromLastNight(BoardState::ashesFromLastNight(burned, m_state->now()));
+    }
+    if (m_tray) {
+        m_tray->setBurnedCount(int(burned.size()));
+        m_tray->setBurnableTonight(BoardState::burnableTonight(tasks));
+        m_tray->setActiveCount(active);
+        m_tray->setDailyBurn(dailyBurn);
+    }
+    if (m_ashes)
+        m_ashes->setBurned(burned);
+}
+
+// --- The notes ------------------------------------------------------------------------------
+
+void ContentView::scheduleTaskReload()
+{
+    if (m_taskReloadPending)
+        return;
+    m_taskReloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_taskReloadPending)
+            reloadTasks();
+    });
+}
+
+void ContentView::reloadTasks()
+{
+    m_taskReloadPending = false;
+    m_taskResortPending = false;
+    const QList<Task *> tasks = Task::fetchNewestFirst(*m_services.context);
+    for (Task *task : tasks)
+        connect(task, &PersistentModel::changed, this, &ContentView::taskFieldsChanged, Qt::UniqueConnection);
+    m_state->setTasks(tasks);
+}
+
+void ContentView::taskFieldsChanged()
+{
+    // Coalesced: a save or a crush writes several fields in a row.
+    if (m_taskResortPending || m_taskReloadPending)
+        return;
+    m_taskResortPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_taskResortPending)
+            return;
+        m_taskResortPending = false;
+        QList<Task *> tasks = m_state->tasks();
+        std::stable_sort(tasks.begin(), tasks.end(),
+                         [](Task *a, Task *b) { return a->createdAt() > b->createdAt(); });
+        m_state->setTasks(tasks);
+    });
+}
+
+void ContentView::calendarDayChanged()
+{
+    m_state->incrementDayTick();
+}
+
+// --- Layers -----------------------------------------------------------------------------------
+
+void ContentView::layoutLayers()
+{
+    const QRect r = rect();
+    m_surface->setGeometry(r);
+    m_contentHost->setGeometry(r);
+    m_list->setGeometry(m_contentHost->rect());
+    if (m_form)
+        m_form->setGeometry(m_contentHost->rect());
+    if (m_ashes)
+        m_ashes->setGeometry(r);
+    m_surface->lower();
+    m_contentHost->raise();
+    if (m_ashes)
+        m_ashes->raise();
+    if (m_ashesLayer->isVisible())
+        m_ashesLayer->raise();
+    m_viewLayer->raise();
+    if (m_ashes)
+        m_ashes->raise();
+    if (m_toast) {
+        m_toast->move((r.width() - m_toast->width()) / 2, r.height() - toastBottomInset - m_toast->height());
+        m_toast->raise();
+    }
+}
+
+void ContentView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutLayers();
+}
+
+QWidget *ContentView::makeContent(const AppViewState &state)
+{
+    QPointer<BoardState> board(m_state.get());
+    auto backToList = [board] {
+        if (board)
+            board->setViewState(AppViewState::list());
+    };
+    if (state.isList())
+        return m_list;
+    QWidget *form = nullptr;
+    if (state.isAdd()) {
+        form = m_services.makeAddTaskView ? m_services.makeAddTaskView(backToList, backToList, m_contentHost)
+                                          : standInForm(QStringLiteral("New note"), backToList, m_contentHost);
+    } else {
+        Task *task = state.task();
+        form = m_services.makeTaskNoteView
+                   ? m_services.makeTaskNoteView(task, backToList, m_contentHost)
+                   : standInForm(task ? task->text() : QString(), backToList, m_contentHost);
+    }
+    form->setParent(m_contentHost);
+    form->setGeometry(m_contentHost->rect());
+    return form;
+}
+
+void ContentView::showContent(const AppViewState &from, const AppViewState &to)
+{
+    m_viewLayer->complete();
+    if (to.isEdit() && !to.task()) {
+        // The note went away before its form could show.
+        QTimer::singleShot(0, this, [this] {
+            if (m_state->viewState().isEdit() && !m_state->viewState().task())
+                m_state->setViewState(AppViewState::list());
+        });
+        return;
+    }
+    QWidget *outgoing = m_form ? m_form.data() : m_list;
+    QWidget *incoming = makeContent(to);
+    QPointer<QWidget> oldForm = m_form;
+    m_form = incoming == m_list ? nullptr : incoming;
+
+    auto finish = [this, oldForm, incoming] {
+        if (oldForm && oldForm != incoming) {
+            oldForm->hide();
+            oldForm->deleteLater();
+        }
+        if (incoming != m_list)
+            m_list->hide();
+        incoming->show();
+        if (incoming == m_list)
+            m_list->setFocus(Qt::OtherFocusReason);
+        else
+            incoming->setFocus(Qt::OtherFocusReason);
+    };
+
+    if (reduceMotion() || !isVisible() || outgoing == incoming) {
+        if (outgoing != incoming)
+            outgoing->hide();
+        finish();
+        return;
+    }
+
+    incoming->setGeometry(m_contentHost->rect());
+    const QPixmap outPix = outgoing->grab();
+    const QPixmap inPix = incoming->grab();
+    outgoing->hide();
+    incoming->hide();
+    const bool outIsList = outgoing == m_list;
+    const bool inIsList = incoming == m_list;
+    const qreal w = width();
+    m_viewLayer->items = {BoardSnapshotLayer::Item{outPix}, BoardSnapshotLayer::Item{inPix}};
+    Q_UNUSED(from);
+    m_viewLayer->run(
+        viewSwitchMs,
+        [this, outIsList, inIsList, w](qreal t) {
+            if (m_viewLayer->items.size() < 2)
+                return;
+            BoardSnapshotLayer::Item &out = m_viewLayer->items[0];
+            BoardSnapshotLayer::Item &in = m_viewLayer->items[1];
+            out.opacity = 1 - t;
+            in.opacity = t;
+            // The list fades and shrinks to 98 %; a form slides from and to the trailing edge.
+            if (outIsList)
+                out.scale = 1 - 0.02 * t;
+            else
+                out.dx = w * t;
+            if (inIsList)
+                in.scale = 0.98 + 0.02 * t;
+            else
+                in.dx = w * (1 - t);
+        },
+        finish, false);
+    layoutLayers();
+}
+
+void ContentView::updateAshes(bool show, bool animated)
+{
+    m_ashesLayer->complete();
+    const bool animate = animated && !reduceMotion() && isVisible();
+    if (show) {
+        if (m_ashes)
+            return;
+        QPointer<BoardState> board(m_state.get());
+        BoardActions *actions = m_actions.get();
+        auto *overlay = new AshesOverlay(
+            m_state->burnedTasks(),
+            [board] {
+                if (board)
+                    board->setShowBurned(false);
+            },
+            [actions](Task &task) { actions->revive(task); }, [actions] { actions->sweep(); }, this);
+        overlay->setGeometry(rect());
+        m_ashes = overlay;
+        if (!animate) {
+            overlay->show();
+            layoutLayers();
+            return;
+        }
+        const QPixmap pix = overlay->grab();
+        overlay->hide();
+        m_ashesLayer->items = {BoardSnapshotLayer::Item{pix, 0, 0.96}};
+        QPointer<AshesOverlay> guarded(overlay);
+        m_ashesLayer->run(
+            overlayMs,
+            [this](qreal t) {
+                if (m_ashesLayer->items.isEmpty())
+                    return;
+                m_ashesLayer->items[0].opacity = t;
+                m_ashesLayer->items[0].scale = 0.96 + 0.04 * t;
+            },
+            [this, guarded] {
+                if (guarded) {
+                    guarded->show();
+                    layoutLayers();
+                }
+            },
+            false);
+        return;
+    }
+    if (!m_ashes)
+        return;
+    QPointer<AshesOverlay> overlay = m_ashes;
+    m_ashes = nullptr;
+    // The overlay may be inside its own button's click: let it go on the next turn.
+    const QPixmap pix = animate ? overlay->grab() : QPixmap();
+    overlay->hide();
+    overlay->deleteLater();
+    if (!animate)
+        return;
+    m_ashesLayer->items = {BoardSnapshotLayer::Item{pix}};
+    m_ashesLayer->run(
+        overlayMs,
+        [this](qreal t) {
+            if (m_ashesLayer->items.isEmpty())
+                return;
+            m_ashesLayer->items[0].opacity = 1 - t;
+            m_ashesLayer->items[0].scale = 1 - 0.04 * t;
+        },
+        {}, false);
+}
+
+void ContentView::updateToast()
+{
+    if (m_toast->fade)
+        m_toast->fade->setCurrentTime(m_toast->fade->duration());
+    const std::optional<QString> text = m_state->undoToast();
+    const bool animate = !reduceMotion() && isVisible();
+    if (text) {
+        const bool wasShown = m_toast->isVisible();
+        m_toast->setText(*text);
+        layoutLayers();
+        m_toast->show();
+        if (wasShown) {
+            m_toast->setOpacity(1);
+            return;
+        }
+        BoardToastChip *chip = m_toast;
+        m_toast->fade = Animation::eased(
+            m_toast, 0.0, 1.0, toastFadeMs, Animation::easeInOut(),
+            [chip](const QVariant &v) { chip->setOpacity(v.toReal()); }, {}, !animate);
+        return;
+    }
+    if (!m_toast->isVisible())
+        return;
+    BoardToastChip *chip = m_toast;
+    m_toast->fade = Animation::eased(
+        m_toast, m_toast->opacity(), 0.0, toastFadeMs, Animation::easeInOut(),
+        [chip](const QVariant &v) { chip->setOpacity(v.toReal()); },
+        [chip, this] {
+            if (!m_state->undoToast())
+                chip->hide();
+        },
+        !animate);
+}
+
+void ContentView::completeAnimations()
+{
+    m_viewLayer->complete();
+    m_ashesLayer->complete();
+    if (m_toast->fade)
+        m_toast->fade->setCurrentTime(m_toast->fade->duration());
+}
+
+bool ContentView::isAnimating() const
+{
+    return m_viewLayer->running() || m_ashesLayer->running() || !m_toast->fade.isNull();
+}

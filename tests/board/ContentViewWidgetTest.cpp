@@ -1,0 +1,202 @@
+#include "board/AshesOverlay.h"
+#include "board/BoardListView.h"
+#include "board/ContentView.h"
+#include "board/EmptyBoardView.h"
+#include "board/TaskStickyCard.h"
+#include "model/Events.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "support/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+const QDateTime morning(QDate(2026, 12, 18), QTime(10, 0), QTimeZone("Europe/Berlin"));
+
+class ContentViewWidgetTest : public ::testing::Test {
+protected:
+    StoreFixture store;
+    Defaults defaults;
+    Events events;
+    QStringList log;
+
+    ContentView::Services services()
+    {
+        ContentView::Services s;
+        s.context = &store.context();
+        s.defaults = &defaults;
+        s.clock = fixedClock(morning);
+        s.events = &events;
+        s.reduceMotion = [] { return true; };
+        s.playStick = [this] { log << "tab stick"; };
+        s.actions.clock = s.clock;
+        s.actions.playStick = [this] { log << "stick"; };
+        s.actions.playCrush = [this] { log << "crush"; };
+        s.actions.closePanel = [](const QUuid &) {};
+        s.actions.undo = [](ModelContext &) { return false; };
+        CardCrush::Services &c = s.cardServices;
+        c = CardCrush::Services{};
+        c.clock = s.clock;
+        c.playStick = [] {};
+        c.playCrush = [] {};
+        c.closePanel = [](const QUuid &) {};
+        c.cancelReminders = [](const QUuid &) {};
+        c.play = [this](const QRectF &, const QColor &, bool, std::function<void()> done) {
+            log << "flight";
+            done();
+        };
+        c.postCrushDidComplete = [this] { emit events.crushDidComplete(); };
+        c.reduceMotion = [] { return true; };
+        s.followDayChange = false;
+        return s;
+    }
+
+    Task *addNote(const QString &text, int minutesAgo)
+    {
+        auto *t = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
+                           std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                           Task::defaultBoard, false, false, {}, 0, morning.addSecs(-60 * minutesAgo));
+        store.context().insert(t);
+        return t;
+    }
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
+} // namespace
+
+TEST_F(ContentViewWidgetTest, DoubleClickOnTheEmptyAreaOpensTheNewNoteForm)
+{
+    Task *only = addNote(QStringLiteral("one note"), 1);
+    ASSERT_TRUE(store.context().save());
+    ContentView board(services());
+    board.show();
+    settle();
+    BoardListView *list = board.listView();
+    ASSERT_TRUE(list->hasFocus());
+    auto *grid = list->findChild<QWidget *>(QStringLiteral("BoardGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(list->builtCards().size(), 1);
+    // One note: the left column holds it, the right one stays empty.
+    EXPECT_LT(list->cardGeometry(0).center().x(), ContentView::boardSize / 2);
+
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, QPoint(300, 80));
+    EXPECT_TRUE(board.state().viewState().isAdd());
+    ASSERT_NE(board.formView(), nullptr);
+    EXPECT_FALSE(list->isVisible());
+
+    // The form's back button returns to the list, which takes the keyboard focus again.
+    auto *back = board.formView()->findChild<QPushButton *>(QStringLiteral("BoardFormBack"));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    settle();
+    EXPECT_TRUE(board.state().viewState().isList());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->hasFocus());
+
+    // A double click on the card opens that note instead.
+    TaskStickyCard *card = list->cardFor(only->id());
+    ASSERT_NE(card, nullptr);
+    QTest::mouseDClick(card, Qt::LeftButton, {}, card->rect().center());
+    EXPECT_EQ(board.state().viewState(), AppViewState::edit(only));
+}
+
+TEST_F(ContentViewWidgetTest, EmptyBoardClickAndBoardEventsAndToast)
+{
+    ContentView board(services());
+    board.show();
+    settle();
+    EmptyBoardView *empty = board.emptyState();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_GE(empty->height(), BoardListView::emptyMinHeight);
+    QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(board.state().viewState().isAdd());
+    board.state().setViewState(AppViewState::list());
+
+    emit events.showAddTask();
+    EXPECT_TRUE(board.state().viewState().isAdd());
+
+    emit events.crushDidComplete();
+    EXPECT_EQ(board.state().undoToast(), std::optional<QString>(QStringLiteral("Crushed — Ctrl+Z to undo")));
+    QWidget *chip = board.toastChip();
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_TRUE(chip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(chip->geometry().bottom() + 1, ContentView::boardSize - ContentView::toastBottomInset);
+    EXPECT_LE(std::abs(chip->geometry().center().x() - ContentView::boardSize / 2), 1);
+}
+
+TEST_F(ContentViewWidgetTest, KeyboardCrushReachesACardBelowTheFold)
+{
+    QList<Task *> notes;
+    for (int i = 0; i < 24; ++i)
+        notes.append(addNote(QStringLiteral("note %1").arg(i), i + 1));
+    ASSERT_TRUE(store.context().save());
+    ContentView board(services());
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.show();
+    settle();
+    BoardListView *list = board.listView();
+    EXPECT_LT(list->builtCards().size(), 24); // the grid builds what it shows
+
+    // Select the last note (position 23) with the keys: down from nothing, then down by two.
+    for (int i = 0; i < 13; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(board.state().selectedTaskID(), notes.last()->id());
+    TaskStickyCard *card = list->cardFor(notes.last()->id());
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isSelected());
+    const QRect inView = card->geometry().translated(0, -list->noteArea()->verticalScrollBar()->value());
+    EXPECT_GE(inView.bottom(), 0);
+    EXPECT_LE(inView.top(), list->noteArea()->viewport()->height());
+
+    QTest::keyClick(list, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(log.contains("flight"));
+    settle();
+    EXPECT_TRUE(notes.last()->isCompleted());
+    // The selection moved to the new last note and the crush toast shows.
+    EXPECT_EQ(board.state().selectedTaskID(), notes.at(22)->id());
+    EXPECT_TRUE(board.state().undoToast().has_value());
+}
+
+TEST_F(ContentViewWidgetTest, AshesOverlayRevivesAndSweeps)
+{
+    Task *ash = addNote(QStringLiteral("burned"), 5);
+    ash->setIsBurned(true);
+    ash->setBurnedAt(morning.addSecs(-3600));
+    Task *other = addNote(QStringLiteral("also burned"), 6);
+    other->setIsBurned(true);
+    ASSERT_TRUE(store.context().save());
+    ContentView board(services());
+    board.show();
+    settle();
+    board.state().setShowBurned(true);
+    AshesOverlay *overlay = board.ashesOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), board.rect());
+
+    auto revives = overlay->findChildren<QPushButton *>(QStringLiteral("AshesRevive"));
+    ASSERT_EQ(revives.size(), 2);
+    revives.first()->click();
+    settle();
+    EXPECT_EQ(ash->isBurned(), std::optional<bool>(false));
+    EXPECT_EQ(ash->revivedAt(), morning);
+    EXPECT_EQ(overlay->findChildren<QPushButton *>(QStringLiteral("AshesRevive")).size(), 1);
+    EXPECT_EQ(board.state().activeTasks().size(), 1);
+
+    overlay->findChild<QPushButton *>(QStringLiteral("AshesSweep"))->click();
+    settle();
+    EXPECT_FALSE(board.state().showBurned());
+    EXPECT_EQ(board.ashesOverlay(), nullptr);
+    EXPECT_EQ(log, (QStringList{"stick", "crush"}));
+    store.reopen();
+    EXPECT_EQ(Task::fetchAll(store.context()).size(), 1);
+}
