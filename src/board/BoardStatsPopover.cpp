@@ -106,7 +106,6 @@ BoardStatsPopover::BoardStatsPopover(QWidget *parent) : QWidget(parent, Qt::Popu
     palette.setColor(QPalette::WindowText, BoardStripStyle::secondary());
     footnote->setPalette(palette);
     column->addWidget(footnote);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void BoardStatsPopover::setCounts(int completed, int burned, int active)
@@ -121,7 +120,10 @@ void BoardStatsPopover::setCounts(int completed, int burned, int active)
 
 void BoardStatsPopover::popUpBelow(QWidget *anchor)
 {
-    adjustSize();
+    // The footnote wraps inside the fixed width; the height follows.
+    QLayout *column = layout();
+    const int h = column->hasHeightForWidth() ? column->totalHeightForWidth(fixedWidth) : column->totalSizeHint().height();
+    resize(fixedWidth, h);
     QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 6));
     if (const QScreen *screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
