@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Clock.h"
+
 #include <functional>
+#include <memory>
 
 // A local user notification waiting for its calendar trigger. The fire date is a
 // wall-clock time in the local zone at minute precision (seconds zero); it does not
@@ -41,6 +44,9 @@ class UserNotificationCenter {
 public:
     virtual ~UserNotificationCenter() = default;
 
+    // The desktop's notification service (the session bus's freedesktop server).
+    static std::unique_ptr<UserNotificationCenter> createSystem(Clock clock = systemClock());
+
     // Asks for alert, sound and badge permission; `done` (optional) gets the answer.
     virtual void requestAuthorization(std::function<void(bool granted)> done = {}) = 0;
     // Adds a request, replacing a pending one with the same identifier.
@@ -52,6 +58,8 @@ public:
     virtual QList<NotificationRequest> pendingRequests() const = 0;
     // Shows a notification now.
     virtual void present(const NotificationRequest &request) = 0;
+    // Re-reads the clock and zone and re-arms pending triggers (after a wake or clock change).
+    virtual void rearm() {}
 
     // Not owned; may be null.
     void setDelegate(UserNotificationCenterDelegate *delegate) { m_delegate = delegate; }

@@ -191,3 +191,8 @@ bool FreedesktopNotificationCenter::applicationInFront() const
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
         && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
+
+std::unique_ptr<UserNotificationCenter> UserNotificationCenter::createSystem(Clock clock)
+{
+    return std::make_unique<FreedesktopNotificationCenter>(QDBusConnection::sessionBus(), std::move(clock));
+}

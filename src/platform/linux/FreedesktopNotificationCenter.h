@@ -41,7 +41,7 @@ public:
 
     // Re-reads the clock and the local time zone and re-arms the timer; shows at once
     // what fell due meanwhile. Call after a wake and after a clock or time-zone change.
-    void rearm();
+    void rearm() override;
     // Shows and drops every pending request due at `now`; returns them in firing order.
     QList<NotificationRequest> fireDue(const QDateTime &now);
     // When the next check runs, invalid when nothing is pending (for tests).
