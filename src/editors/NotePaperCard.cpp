@@ -116,8 +116,9 @@ void NotePaperCard::paintShadow(QPainter &painter, const QRectF &cardRect, qreal
 
 void NotePaperCard::layoutChildren()
 {
-    const QFontMetricsF fm = CardFaceFonts::metrics(m_text->font());
-    const int fieldHeight = int(std::ceil(fm.lineSpacing() * linesShown)) + 2;
+    // Room for four lines as the field itself lays them out (its screen's metrics).
+    const QFontMetricsF fm(m_text->font(), m_text);
+    const int fieldHeight = int(std::ceil(std::max(fm.lineSpacing(), fm.height()) * linesShown)) + 4;
     m_text->setGeometry(int(padH), int(bandHeight + padTop), int(cardWidth - 2 * padH), fieldHeight);
     if (m_stamp != TaskStamp::none) {
         const QSize s = m_badge->sizeHint();

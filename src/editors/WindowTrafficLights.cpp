@@ -8,6 +8,12 @@
 #include <QPainter>
 
 namespace {
+// A frameless or tool window: one the window manager will not iconify or maximise for us.
+bool unmanagedChrome(const QWidget *window)
+{
+    return window->windowType() == Qt::Tool || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
 struct DotStyle {
     const char *fill;
     const char *glyph;
@@ -62,14 +68,14 @@ void WindowTrafficLights::apply(Dot dot, QWidget *window)
     case Dot::minimise:
         // A frameless tool window has no icon to come back from: hide it like the board's
         // plain hide, so the tray or the hot key brings it back.
-        if (window->windowFlags() & (Qt::FramelessWindowHint | Qt::Tool))
+        if (unmanagedChrome(window))
             window->hide();
         else
             window->showMinimized();
         break;
     case Dot::zoom: {
         const bool fixedSize = window->minimumSize() == window->maximumSize();
-        if (fixedSize || (window->windowFlags() & (Qt::FramelessWindowHint | Qt::Tool)))
+        if (fixedSize || unmanagedChrome(window))
             break; // nothing to zoom to; never strand it maximised over the screen
         if (window->isMaximized())
             window->showNormal();

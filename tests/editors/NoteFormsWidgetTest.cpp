@@ -1,0 +1,347 @@
+#include "app/LiquidGlass.h"
+#include "editors/AddTaskView.h"
+#include "editors/ColorSwatchRow.h"
+#include "editors/DueDatePopover.h"
+#include "editors/EditorRecorder.h"
+#include "editors/FormButton.h"
+#include "editors/NoteOptionRows.h"
+#include "editors/NotePaperCard.h"
+#include "editors/OptionChip.h"
+#include "editors/PrivateChip.h"
+#include "editors/TaskNoteView.h"
+#include "editors/WindowTrafficLights.h"
+#include "board/StampBadgeView.h"
+#include "model/Task.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QPainter>
+#include <QTest>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The board's glass behind a hosted form, 390 by 390.
+class Board : public QWidget {
+public:
+    Board() { resize(390, 390); }
+    void host(QWidget *form)
+    {
+        form->setParent(this);
+        form->setGeometry(rect());
+        form->show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        LiquidGlass::paintBackground(p, QRectF(rect()), LiquidGlass::boardCornerRadius, false);
+        LiquidGlass::paintSheen(p, QRectF(rect()), LiquidGlass::boardCornerRadius);
+    }
+};
+
+QImage snapshot(QWidget &widget, qreal dpr = 2)
+{
+    QImage img(widget.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    widget.render(&img);
+    return img;
+}
+
+void click(QWidget *widget, QPoint at = QPoint())
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+QAction *menuItem(OptionChip *chip, const QString &text)
+{
+    if (!chip->menu())
+        return nullptr;
+    for (QAction *a : chip->menu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+TEST(NoteFormsWidget, StickNoteFollowsTheTextAndMakesTheNote)
+{
+    EditorRecorder rec;
+    int created = 0;
+    Board board;
+    auto *form = new AddTaskView([] {}, [&] { ++created; }, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+
+    EXPECT_FALSE(form->stickButton()->isEnabled());
+    EXPECT_EQ(form->paperCard()->textField()->placeholderText(), QStringLiteral("Write note on wall..."));
+    QTest::keyClicks(form->paperCard()->textField(), QStringLiteral("   "));
+    EXPECT_FALSE(form->stickButton()->isEnabled()); // blank, though no longer empty
+    QTest::keyClicks(form->paperCard()->textField(), QStringLiteral("water the plants "));
+    EXPECT_TRUE(form->stickButton()->isEnabled());
+    EXPECT_EQ(form->stickButton()->look().background, QColor("#FFE169"));
+
+    // A swatch sets the colour (also the chosen one again) and plays the stick sound.
+    ColorSwatchRow *swatches = form->swatches();
+    click(swatches, swatches->swatchRect(3).center().toPoint());
+    click(swatches, swatches->swatchRect(3).center().toPoint());
+    EXPECT_EQ(form->state().color, QStringLiteral("#06D6A0"));
+    EXPECT_EQ(swatches->selected(), QStringLiteral("#06D6A0"));
+    EXPECT_EQ(form->stickButton()->look().background, QColor("#06D6A0"));
+    EXPECT_EQ(rec.events, (QStringList{"stick", "stick"}));
+    rec.events.clear();
+
+    click(form->stickButton());
+    EXPECT_EQ(created, 1);
+    const QList<Task *> notes = Task::fetchAll(rec.store.context());
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first()->text(), QStringLiteral("water the plants"));
+    EXPECT_EQ(notes.first()->colorHex(), QStringLiteral("#06D6A0"));
+}
+
+TEST(NoteFormsWidget, OptionRowsOfTheNewNoteForm)
+{
+    EditorRecorder rec;
+    Board board;
+    auto *form = new AddTaskView([] {}, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    NoteOptionRows *rows = form->optionRows();
+
+    // Checklist: an empty text becomes one open item; a further press adds one more.
+    click(rows->checklistChip());
+    EXPECT_EQ(form->state().text, QStringLiteral("- [ ] "));
+    EXPECT_EQ(form->paperCard()->text(), QStringLiteral("- [ ] "));
+    EXPECT_EQ(rows->checklistChip()->look().title, QStringLiteral("Add item"));
+    EXPECT_EQ(rows->checklistChip()->toolTip(), QStringLiteral("Turn lines into tap-to-check boxes"));
+
+    // Menus set the state; the chips show it.
+    menuItem(rows->stampChip(), QStringLiteral("URGENT"))->trigger();
+    menuItem(rows->paperChip(), QStringLiteral("Graph Paper"))->trigger();
+    menuItem(rows->boardChip(), QStringLiteral("Ideas"))->trigger();
+    menuItem(rows->repeatChip(), QStringLiteral("Weekdays"))->trigger();
+    EXPECT_EQ(form->state().stamp, TaskStamp::urgent);
+    EXPECT_EQ(form->state().paperTheme, PaperTheme::graph);
+    EXPECT_EQ(form->state().board, QStringLiteral("Ideas"));
+    EXPECT_EQ(form->state().recurrence, Recurrence::weekdays);
+    EXPECT_EQ(rows->stampChip()->look().title, QStringLiteral("URGENT"));
+    EXPECT_TRUE(form->paperCard()->stampBadge()->isVisibleTo(form));
+    EXPECT_EQ(rows->repeatChip()->look().title, QStringLiteral("Weekdays"));
+    menuItem(rows->stampChip(), QStringLiteral("No Stamp"))->trigger();
+    EXPECT_EQ(rows->stampChip()->look().title, QStringLiteral("Stamp"));
+    EXPECT_FALSE(form->paperCard()->stampBadge()->isVisibleTo(form));
+
+    // Due chip: turns the date on, opens the popup; a dismissal keeps the date on.
+    const QDateTime opened = form->state().dueDate;
+    click(rows->dueChip());
+    EXPECT_TRUE(form->state().dueEnabled);
+    EXPECT_TRUE(form->state().showDatePicker);
+    ASSERT_NE(rows->datePopover(), nullptr);
+    EXPECT_TRUE(rows->datePopover()->isVisible());
+    EXPECT_EQ(rows->dueChip()->look().symbol, QStringLiteral("calendar.badge.clock"));
+    rows->datePopover()->hide();
+    EXPECT_FALSE(form->state().showDatePicker);
+    EXPECT_TRUE(form->state().dueEnabled);
+    EXPECT_EQ(form->state().dueDate, opened);
+
+    // Picking a day keeps the time; picking a time drops the seconds.
+    click(rows->dueChip());
+    rows->datePopover()->calendar()->setSelectedDate(QDate(2026, 12, 24));
+    emit rows->datePopover()->calendar()->clicked(QDate(2026, 12, 24));
+    rows->datePopover()->timeEdit()->setTime(QTime(14, 30));
+    EXPECT_EQ(form->state().dueDate.date(), QDate(2026, 12, 24));
+    EXPECT_EQ(form->state().dueDate.time(), QTime(14, 30));
+
+    // "Clear due date" turns it off and closes; the next press brings the picked date back.
+    click(rows->datePopover()->clearButton());
+    EXPECT_FALSE(form->state().dueEnabled);
+    EXPECT_FALSE(form->state().showDatePicker);
+    EXPECT_FALSE(rows->datePopover()->isVisible());
+    EXPECT_EQ(rows->dueChip()->look().title, QStringLiteral("Due Date"));
+    click(rows->dueChip());
+    EXPECT_EQ(form->state().dueDate.time(), QTime(14, 30));
+    rows->datePopover()->hide();
+
+    // The pin chip offers the last other application, read when it changes.
+    EXPECT_FALSE(rows->pinChip()->isEnabled());
+    EXPECT_EQ(rows->pinChip()->currentLook().text, QStringLiteral("Pin to app"));
+    rec.lastExternal = QStringLiteral("org.gnome.TextEditor");
+    rows->pinChip()->refresh();
+    EXPECT_TRUE(rows->pinChip()->isEnabled());
+    click(rows->pinChip());
+    EXPECT_TRUE(form->state().pinToApp);
+    EXPECT_EQ(rows->pinChip()->currentLook().text, QStringLiteral("Only in Text Editor"));
+    click(rows->privateChip());
+    EXPECT_TRUE(form->state().isPrivate);
+}
+
+TEST(NoteFormsWidget, PrivateChipIsDisabledWhereCaptureCannotBeRefused)
+{
+    EditorRecorder rec;
+    NoteEditorServices services = rec.services();
+    services.canHideFromScreenCapture = [] { return false; };
+    Task *task = rec.storedNote(QStringLiteral("private one"));
+    task->setIsPrivate(true);
+    rec.store.context().save();
+    TaskNoteView form(task, [] {}, services);
+    PrivateChip *chip = form.optionRows()->privateChip();
+    EXPECT_FALSE(chip->isEnabled());
+    EXPECT_TRUE(chip->isChecked());
+    // The stored flag still travels through a save.
+    form.model().save();
+    rec.store.reopen();
+    EXPECT_EQ(Task::fetchAll(rec.store.context()).first()->isPrivate(), true);
+}
+
+TEST(NoteFormsWidget, EditFormButtons)
+{
+    EditorRecorder rec;
+    Task *task = rec.storedNote(QStringLiteral("edit me"), EditorRecorder::at(12), Recurrence::daily);
+    int closed = 0;
+    Board board;
+    auto *form = new TaskNoteView(task, [&] { ++closed; }, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    NoteOptionRows *rows = form->optionRows();
+
+    EXPECT_EQ(rows->checklistChip(), nullptr);
+    EXPECT_EQ(form->paperCard()->textField()->placeholderText(), QStringLiteral("Note content"));
+    EXPECT_EQ(form->paperCard()->text(), QStringLiteral("edit me"));
+    EXPECT_EQ(form->swatches()->selected(), QStringLiteral("#FF7597"));
+    // The due chip only flips the date; there is no popup.
+    click(rows->dueChip());
+    EXPECT_FALSE(form->state().dueEnabled);
+    EXPECT_EQ(rows->datePopover(), nullptr);
+    click(rows->dueChip());
+    EXPECT_TRUE(form->state().dueEnabled);
+    click(rows->dueChip());
+
+    // Save follows the swatch colour; a blank text leaves the form open.
+    click(form->swatches(), form->swatches()->swatchRect(6).center().toPoint());
+    EXPECT_EQ(form->saveButton()->look().background, QColor("#C77DFF"));
+    form->paperCard()->textField()->selectAll();
+    QTest::keyClick(form->paperCard()->textField(), Qt::Key_Delete);
+    rec.events.clear();
+    click(form->saveButton());
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(rec.events.isEmpty());
+    QTest::keyClicks(form->paperCard()->textField(), QStringLiteral("edited"));
+    click(form->saveButton());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(task->text(), QStringLiteral("edited"));
+    EXPECT_EQ(task->colorHex(), QStringLiteral("#C77DFF"));
+    EXPECT_EQ(task->dueDate(), std::nullopt);
+    EXPECT_EQ(task->recurrence(), Recurrence::daily);
+
+    rec.events.clear();
+    click(form->deleteButton());
+    EXPECT_EQ(rec.events, (QStringList{"closePanel", "cancel", "save", "crush"}));
+    EXPECT_EQ(closed, 2);
+}
+
+TEST(NoteFormsWidget, WindowDots)
+{
+    QWidget *key = nullptr;
+    WindowTrafficLights dots(nullptr, [&] { return key; });
+    dots.resize(dots.sizeHint());
+    EXPECT_EQ(dots.sizeHint().width(), 45);
+
+    const auto window = [](Qt::WindowFlags flags, bool fixed) {
+        auto w = std::make_unique<QWidget>(nullptr, flags);
+        w->resize(200, 200);
+        if (fixed)
+            w->setFixedSize(200, 200);
+        w->show();
+        return w;
+    };
+    dots.trigger(WindowTrafficLights::Dot::close); // no key window: nothing happens
+
+    auto board = window(Qt::Tool | Qt::FramelessWindowHint, true);
+    key = board.get();
+    dots.trigger(WindowTrafficLights::Dot::zoom);
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_FALSE(board->isMaximized());
+    dots.trigger(WindowTrafficLights::Dot::minimise);
+    EXPECT_FALSE(board->isVisible()); // hidden, not iconified: the next toggle shows it
+    EXPECT_FALSE(board->isMinimized());
+    board->show();
+    click(&dots, dots.dotRect(WindowTrafficLights::Dot::close).center().toPoint());
+    EXPECT_FALSE(board->isVisible());
+
+    auto plain = window(Qt::Window, false);
+    key = plain.get();
+    dots.trigger(WindowTrafficLights::Dot::zoom);
+    EXPECT_TRUE(plain->isMaximized());
+    dots.trigger(WindowTrafficLights::Dot::zoom);
+    EXPECT_FALSE(plain->isMaximized());
+
+    // Glyphs show for the whole row while the pointer is over it.
+    QEnterEvent enter(QPointF(20, 5), QPointF(20, 5), QPointF(20, 5));
+    QApplication::sendEvent(&dots, &enter);
+    EXPECT_TRUE(dots.isHovering());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&dots, &leave);
+    EXPECT_FALSE(dots.isHovering());
+}
+
+// Both forms on the board's glass. Written into $VASTRELKIN_DOCS_DIR when set (the images
+// under docs/), else only checked for content.
+TEST(NoteFormsWidget, Screenshots)
+{
+    EditorRecorder rec;
+    rec.lastExternal = QStringLiteral("org.gnome.TextEditor");
+
+    Board addBoard;
+    auto *add = new AddTaskView([] {}, [] {}, rec.services());
+    add->model().state.text = QStringLiteral("Call the plumber about\nthe kitchen sink");
+    add->model().state.stamp = TaskStamp::urgent;
+    add->model().state.dueEnabled = true;
+    add->model().state.dueDate = EditorRecorder::at(16, 30, 21);
+    add->model().state.recurrence = Recurrence::weekly;
+    add->refresh();
+    addBoard.host(add);
+    addBoard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&addBoard));
+    QApplication::processEvents();
+    const QImage addImage = snapshot(addBoard);
+
+    Task *task = rec.storedNote(QStringLiteral("Groceries\n- [x] milk\n- [ ] eggs\n- [ ] bread"));
+    task->setPaperTheme(PaperTheme::lined);
+    task->setColorHex(QStringLiteral("#4CC9F0"));
+    task->setPinnedBundleID(QStringLiteral("org.gnome.TextEditor"));
+    task->setIsPrivate(true);
+    rec.store.context().save();
+    Board editBoard;
+    auto *edit = new TaskNoteView(task, [] {}, rec.services());
+    editBoard.host(edit);
+    editBoard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editBoard));
+    QApplication::processEvents();
+    const QImage editImage = snapshot(editBoard);
+
+    // The paper card is painted in the note colour where the card lies.
+    const QPoint inAddCard = add->paperCard()->mapTo(&addBoard, QPoint(150, 130)) * 2;
+    EXPECT_GT(addImage.pixelColor(inAddCard).red(), 240);
+    const QPoint inEditCard = edit->paperCard()->mapTo(&editBoard, QPoint(280, 140)) * 2;
+    EXPECT_GT(editImage.pixelColor(inEditCard).blue(), 200);
+
+    const QString dir = qEnvironmentVariable("VASTRELKIN_DOCS_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(addImage.save(dir + QStringLiteral("/editor-add.png")));
+        EXPECT_TRUE(editImage.save(dir + QStringLiteral("/editor-edit.png")));
+    }
+}
+
+} // namespace
