@@ -70,7 +70,6 @@ BoardListView::BoardListView(BoardState &state, BoardStrips strips, Services ser
     m_scroll->setWidgetResizable(true);
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_area = new QWidget();
     m_area->setObjectName(QStringLiteral("BoardNoteAreaContent"));
     m_area->setAutoFillBackground(false);
@@ -92,6 +91,7 @@ BoardListView::BoardListView(BoardState &state, BoardStrips strips, Services ser
     areaLayout->addWidget(m_grid);
     areaLayout->addStretch(0);
     m_scroll->setWidget(m_area);
+    m_area->setAutoFillBackground(false); // setWidget turns it on; the board's surface shows through
     m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleCards(); });
     m_stack->addWidget(m_scroll, 1);
