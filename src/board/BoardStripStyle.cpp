@@ -80,8 +80,11 @@ void SymbolText::paint(QPainter &painter, const QRectF &rect) const
         painter.setPen(textColor);
         const QFontMetricsF metrics(font);
         const qreal room = std::max<qreal>(0, rect.right() - x);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
-        painter.drawText(QRectF(x, rect.top(), room, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        // Rounding in the measure must not elide a text that fits.
+        const bool fits = metrics.horizontalAdvance(text) <= room + 1;
+        const QString shown = fits ? text : metrics.elidedText(text, Qt::ElideRight, room);
+        const qreal baseline = rect.center().y() - metrics.height() / 2 + metrics.ascent();
+        painter.drawText(QPointF(x, baseline), shown);
     }
     painter.restore();
 }

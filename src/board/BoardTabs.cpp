@@ -85,6 +85,8 @@ BoardTabs::BoardTabs(QWidget *parent, std::function<bool()> reduceMotion)
     rowLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     m_row->installEventFilter(this);
     m_scroll->setWidget(m_row);
+    // setWidget() turns the row's background on; the board shows through it.
+    m_row->setAutoFillBackground(false);
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

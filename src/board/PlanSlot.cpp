@@ -67,8 +67,26 @@ void PlanSlot::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(LiquidGlass::continuousRoundedRect(tile.adjusted(line / 2, line / 2, -line / 2, -line / 2), 10));
 
-    SymbolIcon::paintAt(painter, symbolName(), QPointF(0, 0), 13, BoardStripStyle::accent(m_hovering ? 1.0 : 0.6),
-                        SymbolIcon::Weight::semibold);
+    const QColor ink = BoardStripStyle::accent(m_hovering ? 1.0 : 0.6);
+    if (!SymbolIcon::paintAt(painter, symbolName(), QPointF(0, 0), 13, ink, SymbolIcon::Weight::semibold))
+        paintNumberCircle(painter, ink);
+}
+
+void PlanSlot::paintNumberCircle(QPainter &painter, const QColor &ink) const
+{
+    // "N.circle" drawn here while the icon set has no numbered circles: a ring with the digit.
+    const qreal side = SymbolIcon::boxSide(13);
+    const qreal line = side * 0.085;
+    const QRectF ring(-side / 2 + line / 2, -side / 2 + line / 2, side - line, side - line);
+    painter.save();
+    painter.setPen(QPen(ink, line));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(ring);
+    QFont digit = BoardStripStyle::font(side * 0.58, QFont::Bold);
+    painter.setFont(digit);
+    painter.setPen(ink);
+    painter.drawText(ring, Qt::AlignCenter, QString::number(m_number));
+    painter.restore();
 }
 
 bool PlanSlot::hitButton(const QPoint &pos) const

@@ -39,6 +39,7 @@ protected:
 
 private:
     QTransform tileTransform() const;
+    void paintNumberCircle(QPainter &painter, const QColor &ink) const;
     void setHovering(bool hovering);
 
     int m_number;
