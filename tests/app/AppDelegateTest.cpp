@@ -1,7 +1,12 @@
 #include "app/AppDelegate.h"
 
 #include "model/Task.h"
+#include "platform/Defaults.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -113,4 +118,84 @@ TEST(AppDelegateTest, RestickSelectsOpenTornOffNotesThatAreNotSleeping)
         auto task = note(c.configure);
         EXPECT_EQ(AppDelegate::shouldRestick(*task, now), c.restick);
     }
+}
+
+namespace {
+// Points the data and config folders at a temporary one for the launch tests.
+class LaunchFolders {
+public:
+    LaunchFolders()
+    {
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            m_saved.append({name, qgetenv(name)});
+        qputenv("XDG_DATA_HOME", (m_dir.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+    }
+    ~LaunchFolders()
+    {
+        for (const auto &[name, value] : m_saved)
+            qputenv(name, value);
+    }
+    QString storePath() const { return m_dir.path() + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store"; }
+
+private:
+    QTemporaryDir m_dir;
+    QList<std::pair<const char *, QByteArray>> m_saved;
+};
+} // namespace
+
+TEST(AppDelegateTest, AStoreThatCannotBeOpenedEndsTheLaunchAndIsLeftAlone)
+{
+    LaunchFolders folders;
+    QDir().mkpath(QFileInfo(folders.storePath()).path());
+    QFile file(folders.storePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray garbage = QByteArray("not a note store\n").repeated(100);
+    file.write(garbage);
+    file.close();
+
+    Defaults defaults; // in memory
+    Defaults::setStandard(&defaults);
+    {
+        AppDelegate delegate;
+        EXPECT_FALSE(delegate.applicationDidFinishLaunching());
+        EXPECT_EQ(AppDelegate::shared(), &delegate);
+        EXPECT_FALSE(delegate.storeError().isEmpty());
+        EXPECT_EQ(delegate.storePath(), folders.storePath());
+        EXPECT_EQ(delegate.container(), nullptr);
+        EXPECT_EQ(delegate.panel(), nullptr);
+        EXPECT_EQ(delegate.statusBar(), nullptr);
+        EXPECT_EQ(delegate.hotkey(), nullptr);
+        EXPECT_TRUE(delegate.applicationShouldHandleReopen(false)); // nothing to drop
+        delegate.applicationWillTerminate();
+        // The defaults steps ran before the store.
+        EXPECT_EQ(defaults.value("noteDisplayMode").toString(), "alwaysOnTop");
+        EXPECT_EQ(defaults.boolValue("v1SellableDefaultsApplied"), true);
+        EXPECT_EQ(defaults.boolValue("clipboardCaptureEnabled"), false);
+    }
+    EXPECT_EQ(AppDelegate::shared(), nullptr);
+    Defaults::setStandard(nullptr);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+TEST(AppDelegateTest, OnceOnlyDefaultsKeepALaterChoice)
+{
+    LaunchFolders folders;
+    QDir().mkpath(QFileInfo(folders.storePath()).path());
+    Defaults defaults;
+    defaults.setValue("v1SellableDefaultsApplied", true);
+    defaults.setValue("noteDisplayMode", "desktop");
+    Defaults::setStandard(&defaults);
+    {
+        // Refuse the store so the launch stops right after the defaults.
+        QFile f(folders.storePath());
+        f.open(QIODevice::WriteOnly);
+        f.write("junk junk junk junk junk junk junk junk junk junk junk junk junk junk");
+        f.close();
+        AppDelegate delegate;
+        EXPECT_FALSE(delegate.applicationDidFinishLaunching());
+    }
+    Defaults::setStandard(nullptr);
+    EXPECT_EQ(defaults.value("noteDisplayMode").toString(), "desktop");
 }
