@@ -64,6 +64,7 @@ void AddTaskView::build()
     connect(m_stick, &QAbstractButton::clicked, this, &AddTaskView::create);
 
     auto *content = new NoteFormContent(m_card, m_swatches, m_rows, footer, this);
+    setFocusProxy(m_card->textField()); // the board focuses the form it shows: typing goes to the note
     column->addStretch(1);
     column->addWidget(header.row);
     column->addWidget(content);

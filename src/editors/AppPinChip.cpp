@@ -72,7 +72,7 @@ void AppPinChip::refresh()
 
 QSize AppPinChip::sizeHint() const
 {
-    const QFontMetricsF fm = CardFaceFonts::metrics(ChipStyle::font());
+    const QFontMetricsF fm = QFontMetricsF(ChipStyle::font(), this);
     const qreal lead = m_look.showsIcon ? iconSide : SymbolIcon::boxSide(ChipStyle::fontSize);
     const qreal w = ChipStyle::padH * 2 + lead + spacing + fm.horizontalAdvance(m_look.text);
     const qreal h = ChipStyle::padV * 2 + std::max(lead, fm.height());
@@ -91,7 +91,7 @@ void AppPinChip::paintEvent(QPaintEvent *)
     ChipStyle::paintCapsule(p, r, ChipStyle::background(colorHex, on));
     const QColor fg = ChipStyle::foreground(colorHex, on);
     const QFont font = ChipStyle::font();
-    const QFontMetricsF fm = CardFaceFonts::metrics(font);
+    const QFontMetricsF fm = QFontMetricsF(font, this);
     const qreal lead = m_look.showsIcon ? iconSide : SymbolIcon::boxSide(ChipStyle::fontSize);
     qreal x = ChipStyle::padH;
     const QRectF leadBox(x, (r.height() - lead) / 2, lead, lead);

@@ -34,7 +34,7 @@ QSize FormButton::sizeHint() const
 {
     if (m_look.fixedSize.isValid())
         return m_look.fixedSize;
-    const QFontMetricsF fm = CardFaceFonts::metrics(m_look.font);
+    const QFontMetricsF fm = QFontMetricsF(m_look.font, this);
     const qreal symbol = m_look.symbol.isEmpty() ? 0 : SymbolIcon::boxSide(m_look.symbolPointSize);
     const qreal gap = m_look.symbol.isEmpty() ? 0 : m_look.spacing;
     const qreal w = m_look.padding.left() + symbol + gap + fm.horizontalAdvance(text()) + m_look.padding.right();
@@ -55,7 +55,7 @@ void FormButton::paintEvent(QPaintEvent *)
     }
     if (isDown())
         p.setOpacity(0.7);
-    const QFontMetricsF fm = CardFaceFonts::metrics(m_look.font);
+    const QFontMetricsF fm = QFontMetricsF(m_look.font, this);
     const qreal symbol = m_look.symbol.isEmpty() ? 0 : SymbolIcon::boxSide(m_look.symbolPointSize);
     const qreal gap = m_look.symbol.isEmpty() ? 0 : m_look.spacing;
     const qreal textWidth = fm.horizontalAdvance(text());

@@ -36,7 +36,7 @@ FormButton::Look backLook(Form form)
         l.background = white(0.16);
         l.padding = QMarginsF(9, 0, 9, 0);
         const QFontMetricsF fm = CardFaceFonts::metrics(l.font);
-        const qreal w = 9 + SymbolIcon::boxSide(9) + 3 + fm.horizontalAdvance(QStringLiteral("Wall")) + 9;
+        const qreal w = 9 + SymbolIcon::boxSide(9) + 3 + fm.horizontalAdvance(QStringLiteral("Wall")) + 9 + 2; // slack for screens off 96 dpi
         l.fixedSize = QSize(int(std::ceil(w)), 24);
     } else {
         l.foreground = white(0.85);

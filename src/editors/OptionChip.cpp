@@ -52,7 +52,7 @@ void OptionChip::openMenu()
 
 QSize OptionChip::sizeHint() const
 {
-    const QFontMetricsF fm = CardFaceFonts::metrics(chipFont());
+    const QFontMetricsF fm = QFontMetricsF(chipFont(), this);
     const qreal symbol = SymbolIcon::boxSide(fontSize);
     const qreal w = padH * 2 + symbol + spacing + fm.horizontalAdvance(m_look.title);
     const qreal h = padV * 2 + std::max(symbol, fm.height());
@@ -72,7 +72,7 @@ void OptionChip::paintEvent(QPaintEvent *)
     if (isDown())
         p.setOpacity(0.75);
     const QFont font = chipFont();
-    const QFontMetricsF fm = CardFaceFonts::metrics(font);
+    const QFontMetricsF fm = QFontMetricsF(font, this);
     const qreal symbol = SymbolIcon::boxSide(fontSize);
     const qreal contentWidth = symbol + spacing + fm.horizontalAdvance(m_look.title);
     qreal x = (r.width() - contentWidth) / 2;

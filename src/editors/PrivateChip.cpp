@@ -44,7 +44,7 @@ void PrivateChip::refresh()
 QSize PrivateChip::sizeHint() const
 {
     const qreal side = SymbolIcon::boxSide(ChipStyle::fontSize);
-    const qreal h = std::max(side, CardFaceFonts::metrics(ChipStyle::font()).height());
+    const qreal h = std::max(side, QFontMetricsF(ChipStyle::font(), this).height());
     return QSize(int(std::ceil(ChipStyle::padH * 2 + side)), int(std::ceil(ChipStyle::padV * 2 + h)));
 }
 

@@ -71,6 +71,7 @@ void TaskNoteView::build()
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_model.deleteTask(); });
 
     auto *content = new NoteFormContent(m_card, m_swatches, m_rows, footer, this);
+    setFocusProxy(m_card->textField()); // the board focuses the form it shows: typing goes to the note
     column->addWidget(header.row);
     column->addWidget(content);
     column->addStretch(1);
