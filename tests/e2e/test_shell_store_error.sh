@@ -9,11 +9,11 @@ start_app
 wait_for 15 xdotool search --onlyvisible --name '^Vastrelkin$' || fail "no error dialog"
 dialog=$(xdotool search --onlyvisible --name '^Vastrelkin$' | head -n1)
 tray_icon_docked && fail "a status item is shown although the store failed"
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool key --window "$dialog" Return
-wait_exit 10
+# Close it with Return on the focused dialog; the window may vanish under a second attempt.
+xdotool windowactivate --sync "$dialog" key Return 2>/dev/null || true
+wait_exit 5
 if [ "$EXIT_STATUS" = 124 ]; then
-    xdotool windowactivate --sync "$dialog" key Return 2>/dev/null || true
+    xdotool key --window "$dialog" Return 2>/dev/null || true
     wait_exit 10
 fi
 [ "$EXIT_STATUS" = 1 ] || fail "exit status $EXIT_STATUS after closing the error"
