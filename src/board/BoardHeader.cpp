@@ -210,6 +210,15 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
     refreshStats();
 }
 
+BoardHeader::~BoardHeader()
+{
+    // An open popover closes as it goes; it must not report to a header being torn down.
+    if (m_popover) {
+        disconnect(m_popover, nullptr, this, nullptr);
+        delete m_popover;
+    }
+}
+
 NoteDisplayMode BoardHeader::displayMode() const
 {
     return currentNoteDisplayMode(m_defaults);

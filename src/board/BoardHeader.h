@@ -41,6 +41,7 @@ public:
 
     explicit BoardHeader(Defaults &defaults, Events &events, QWidget *parent = nullptr,
                          std::function<bool()> reduceMotion = {});
+    ~BoardHeader() override;
 
     void setCompletedCount(int count); // completedTasksCount: the counter and "Crushed"
     void setBurnedCount(int count);    // burnedTasks' count: "Turned to Ashes"

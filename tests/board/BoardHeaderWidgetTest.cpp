@@ -139,6 +139,19 @@ TEST_F(HeaderFixture, CounterOpensTheStatisticsAndClosingThePopoverClearsIt)
     EXPECT_EQ(stats.count(), 3);
 }
 
+TEST(BoardHeaderWidgetTest, GoesAwayWithItsPopoverOpen)
+{
+    Defaults defaults;
+    Events events;
+    auto *header = new BoardHeader(defaults, events, nullptr, [] { return true; });
+    header->show();
+    QTest::mouseClick(header->counterButton(), Qt::LeftButton, {}, header->counterButton()->rect().center());
+    ASSERT_TRUE(header->statsPopover()->isVisible());
+    QSignalSpy stats(header, &BoardHeader::showStatsChanged);
+    delete header;
+    EXPECT_EQ(stats.count(), 0);
+}
+
 TEST_F(HeaderFixture, SettingsButtonAsksForTheSettings)
 {
     header.resize(390, 42);
