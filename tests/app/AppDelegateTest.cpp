@@ -1,7 +1,11 @@
 #include "app/AppDelegate.h"
 
+#include "app/FloatingPanel.h"
+
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,4 +202,71 @@ TEST(AppDelegateTest, OnceOnlyDefaultsKeepALaterChoice)
     }
     Defaults::setStandard(nullptr);
     EXPECT_EQ(defaults.value("noteDisplayMode").toString(), "desktop");
+}
+
+TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
+{
+    LaunchFolders folders;
+    const QDateTime now = berlin(2026, 12, 18, 10, 0);
+    QString staleId, tornId, sleepingId;
+    {
+        // A store as an earlier run left it.
+        QDir().mkpath(QFileInfo(folders.storePath()).path());
+        auto container = ModelContainer::open(folders.storePath(), Task::storeSchemas());
+        ASSERT_NE(container, nullptr);
+        ModelContext &context = container->mainContext();
+        auto make = [&](const QString &text, const QDateTime &created) {
+            auto *task = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
+                                  std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                                  Task::defaultBoard, false, false, QStringList(), 0, created);
+            task->setIsTornOff(true);
+            context.insert(task);
+            return task;
+        };
+        staleId = make("stale", berlin(2026, 12, 17, 9, 0))->idText();
+        Task *torn = make("torn", now.addSecs(-3600));
+        torn->setDueDate(berlin(2026, 12, 20, 12, 0));
+        tornId = torn->idText();
+        Task *sleeping = make("sleeping", now.addSecs(-3600));
+        sleeping->setRecurrence(Recurrence::daily);
+        sleeping->setDueDate(berlin(2026, 12, 19, 9, 0));
+        sleepingId = sleeping->idText();
+        ASSERT_TRUE(context.save());
+    }
+
+    Defaults defaults;
+    defaults.setValue("hasSeenWelcome", true);
+    Defaults::setStandard(&defaults);
+    {
+        AppDelegate delegate(fixedClock(now));
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching()) << delegate.storeError().toStdString();
+        ASSERT_NE(delegate.container(), nullptr);
+        ASSERT_NE(delegate.panel(), nullptr);
+        EXPECT_NE(delegate.scheduler(), nullptr);
+        EXPECT_NE(delegate.statusBar(), nullptr);
+        EXPECT_FALSE(delegate.panel()->isVisible());
+
+        // Only the open, unburned, awake torn-off note came back on the desktop.
+        const auto &torn = delegate.panel()->tornPanels();
+        ASSERT_EQ(torn.size(), 1);
+        EXPECT_TRUE(torn.contains(QUuid(tornId)));
+
+        EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+        EXPECT_TRUE(delegate.panel()->isVisible());
+        delegate.panel()->hide();
+        delegate.applicationShouldHandleReopen(true);
+        EXPECT_FALSE(delegate.panel()->isVisible());
+
+        delegate.applicationWillTerminate();
+        delegate.applicationWillTerminate(); // a second request changes nothing
+    }
+    Defaults::setStandard(nullptr);
+
+    auto container = ModelContainer::open(folders.storePath(), Task::storeSchemas());
+    ASSERT_NE(container, nullptr);
+    Task *stale = Task::fetch(container->mainContext(), QUuid(staleId));
+    ASSERT_NE(stale, nullptr);
+    EXPECT_EQ(stale->isBurned(), true); // the burn at launch, before any board existed
+    EXPECT_EQ(stale->isTornOff(), false);
+    EXPECT_EQ(Task::fetch(container->mainContext(), QUuid(sleepingId))->isTornOff(), true);
 }
