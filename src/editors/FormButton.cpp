@@ -9,7 +9,7 @@ FormButton::FormButton(const QString &text, Look look, QWidget *parent) : QAbstr
 {
     setText(text);
     setAccessibleName(text);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus); // reachable from the text field with Tab, pressed with Space
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -52,6 +52,15 @@ void FormButton::paintEvent(QPaintEvent *)
         p.setBrush(m_look.background);
         p.drawPath(m_look.cornerRadius < 0 ? LiquidGlass::continuousCapsule(r)
                                            : LiquidGlass::continuousRoundedRect(r, m_look.cornerRadius));
+    }
+    if (hasFocus()) {
+        QPen ring(QColor(255, 255, 255, 150));
+        ring.setWidthF(1.5);
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        const QRectF inset = r.adjusted(0.75, 0.75, -0.75, -0.75);
+        p.drawPath(m_look.cornerRadius < 0 ? LiquidGlass::continuousCapsule(inset)
+                                           : LiquidGlass::continuousRoundedRect(inset, m_look.cornerRadius));
     }
     if (isDown())
         p.setOpacity(0.7);

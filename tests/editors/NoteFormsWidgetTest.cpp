@@ -108,6 +108,28 @@ TEST(NoteFormsWidget, StickNoteFollowsTheTextAndMakesTheNote)
     EXPECT_EQ(notes.first()->colorHex(), QStringLiteral("#06D6A0"));
 }
 
+TEST(NoteFormsWidget, KeyboardOnlyTypeTabSpaceSticks)
+{
+    EditorRecorder rec;
+    int created = 0;
+    Board board;
+    auto *form = new AddTaskView([] {}, [&] { ++created; }, rec.services());
+    board.host(form);
+    board.show();
+    QApplication::setActiveWindow(&board);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    form->setFocus(); // what the board does with the form it shows
+    QWidget *field = form->paperCard()->textField();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("by keys"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->stickButton());
+    QTest::keyClick(form->stickButton(), Qt::Key_Space);
+    EXPECT_EQ(created, 1);
+    ASSERT_EQ(Task::fetchAll(rec.store.context()).size(), 1);
+    EXPECT_EQ(Task::fetchAll(rec.store.context()).first()->text(), QStringLiteral("by keys"));
+}
+
 TEST(NoteFormsWidget, OptionRowsOfTheNewNoteForm)
 {
     EditorRecorder rec;
