@@ -117,7 +117,8 @@ TEST(NoteFormsWidget, KeyboardOnlyTypeTabSpaceSticks)
     board.host(form);
     board.show();
     QApplication::setActiveWindow(&board);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    if (!QTest::qWaitForWindowActive(&board))
+        GTEST_SKIP() << "no window becomes active on this display (no window manager)";
     form->setFocus(); // what the board does with the form it shows
     QWidget *field = form->paperCard()->textField();
     ASSERT_EQ(QApplication::focusWidget(), field);
