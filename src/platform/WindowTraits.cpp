@@ -120,6 +120,9 @@ private:
     void sendRequests()
     {
         xcb_connection_t *c = XcbShell::connection();
+        // Offscreen and other non-X11 platforms record the traits only.
+        if (!c || !m_window || !m_window->handle())
+            return;
         if (level) {
             sendState(*level == WindowLevel::floating, XcbShell::atom("_NET_WM_STATE_ABOVE"));
             sendState(*level == WindowLevel::desktop, XcbShell::atom("_NET_WM_STATE_BELOW"));

@@ -59,21 +59,50 @@ void FreedesktopNotificationCenter::requestAuthorization(std::function<void(bool
 
 void FreedesktopNotificationCenter::add(const NotificationRequest &request)
 {
-    m_pending.removeIf([&](const NotificationRequest &r) { return r.identifier == request.identifier; });
+    if (m_pendingIds.contains(request.identifier))
+        m_pending.removeIf([&](const NotificationRequest &r) { return r.identifier == request.identifier; });
     m_pending.append(request);
-    arm();
+    m_pendingIds.insert(request.identifier);
+    armLater();
 }
 
 void FreedesktopNotificationCenter::removePending(const QStringList &identifiers)
 {
+    const bool anyPending = std::any_of(identifiers.begin(), identifiers.end(),
+                                        [&](const QString &id) { return m_pendingIds.contains(id); });
+    if (!anyPending)
+        return;
     m_pending.removeIf([&](const NotificationRequest &r) { return identifiers.contains(r.identifier); });
-    arm();
+    for (const QString &id : identifiers)
+        m_pendingIds.remove(id);
+    armLater();
 }
 
 void FreedesktopNotificationCenter::removeAllPending()
 {
     m_pending.clear();
+    m_pendingIds.clear();
     arm();
+}
+
+QDateTime FreedesktopNotificationCenter::nextCheck()
+{
+    armIfStale();
+    return m_nextCheck;
+}
+
+void FreedesktopNotificationCenter::armLater()
+{
+    if (m_armStale)
+        return;
+    m_armStale = true;
+    QMetaObject::invokeMethod(this, &FreedesktopNotificationCenter::armIfStale, Qt::QueuedConnection);
+}
+
+void FreedesktopNotificationCenter::armIfStale()
+{
+    if (m_armStale)
+        arm();
 }
 
 void FreedesktopNotificationCenter::rearm()
@@ -93,6 +122,9 @@ QList<NotificationRequest> FreedesktopNotificationCenter::fireDue(const QDateTim
             later.append(r);
     }
     m_pending = later;
+    m_pendingIds.clear();
+    for (const NotificationRequest &r : std::as_const(m_pending))
+        m_pendingIds.insert(r.identifier);
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
     QList<NotificationRequest> fired;
@@ -116,6 +148,7 @@ QList<NotificationRequest> FreedesktopNotificationCenter::fireDue(const QDateTim
 
 void FreedesktopNotificationCenter::arm()
 {
+    m_armStale = false;
     QDateTime earliest;
     for (const NotificationRequest &r : std::as_const(m_pending)) {
         const QDateTime moment = fireMoment(r);

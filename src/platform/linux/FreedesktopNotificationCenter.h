@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -45,7 +46,7 @@ public:
     // Shows and drops every pending request due at `now`; returns them in firing order.
     QList<NotificationRequest> fireDue(const QDateTime &now);
     // When the next check runs, invalid when nothing is pending (for tests).
-    QDateTime nextCheck() const { return m_nextCheck; }
+    QDateTime nextCheck();
 
     // The moment a request fires: its wall-clock date and time in the current local zone.
     static QDateTime fireMoment(const NotificationRequest &request);
@@ -60,6 +61,10 @@ signals:
 
 private:
     void arm();
+    // Re-arming walks every pending request; a launch adds thousands in one turn, so
+    // changes only mark the timer stale and it is armed once, on the next turn.
+    void armLater();
+    void armIfStale();
     // Runs `then` with the server's capabilities, or with none when there is no server.
     void withCapabilities(std::function<void(const std::optional<QStringList> &)> then);
     void send(const NotificationRequest &request, const QStringList &capabilities);
@@ -68,6 +73,8 @@ private:
     QDBusConnection m_bus;
     Clock m_clock;
     QList<NotificationRequest> m_pending;
+    QSet<QString> m_pendingIds;
+    bool m_armStale = false;
     QTimer m_timer;
     QDateTime m_nextCheck;
     std::optional<QStringList> m_capabilities;
