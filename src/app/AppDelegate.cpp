@@ -16,7 +16,7 @@
 #include "platform/Defaults.h"
 #include "platform/SessionEvents.h"
 #include "platform/WindowTraits.h"
-#include "platform/linux/FreedesktopNotificationCenter.h"
+#include "platform/UserNotificationCenter.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
@@ -53,7 +53,7 @@ struct AppDelegate::Services {
     std::unique_ptr<HotkeyManager> hotkey;
     std::unique_ptr<SessionEvents> session;
     std::unique_ptr<WakeResurfaceController> wakeResurface;
-    std::unique_ptr<FreedesktopNotificationCenter> notificationCenter;
+    std::unique_ptr<UserNotificationCenter> notificationCenter;
     std::unique_ptr<NotificationEngine> notifications;
     bool contextEngineStarted = false;
     bool terminated = false;
@@ -338,13 +338,13 @@ void AppDelegate::stopScheduler()
 void AppDelegate::startNotifications()
 {
     Services &s = *m_services;
-    s.notificationCenter = std::make_unique<FreedesktopNotificationCenter>(QDBusConnection::sessionBus(), m_clock);
+    s.notificationCenter = UserNotificationCenter::createSystem(m_clock);
     s.notifications = std::make_unique<NotificationEngine>(s.notificationCenter.get(), m_clock);
     NotificationEngine::setShared(s.notifications.get());
     s.notificationCenter->setDelegate(s.notifications.get());
     s.notifications->requestAuthorization();
     // Our own timers keep the calendar triggers: set them again when the clock may have jumped.
-    FreedesktopNotificationCenter *center = s.notificationCenter.get();
+    UserNotificationCenter *center = s.notificationCenter.get();
     for (auto signal : {&SessionEvents::didWake, &SessionEvents::calendarDayChanged})
-        connect(s.session.get(), signal, center, &FreedesktopNotificationCenter::rearm);
+        connect(s.session.get(), signal, this, [center] { center->rearm(); });
 }
