@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -99,4 +100,14 @@ void DueDatePopover::hideEvent(QHideEvent *event)
 {
     QFrame::hideEvent(event);
     emit closed();
+}
+
+void DueDatePopover::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide(); // dismissed, like a click elsewhere
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }

@@ -34,6 +34,7 @@ signals:
 
 protected:
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QDateTime m_dateTime;

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +130,39 @@ TEST(NoteFormsWidget, KeyboardOnlyTypeTabSpaceSticks)
     EXPECT_EQ(created, 1);
     ASSERT_EQ(Task::fetchAll(rec.store.context()).size(), 1);
     EXPECT_EQ(Task::fetchAll(rec.store.context()).first()->text(), QStringLiteral("by keys"));
+}
+
+// The due time can be set from the keyboard: Tab from the calendar to the time field, Tab
+// to its minutes, Up; Escape dismisses the popup and keeps the date on.
+TEST(NoteFormsWidget, DatePopupByKeyboard)
+{
+    EditorRecorder rec;
+    rec.now = QDateTime(QDate(2026, 12, 18), QTime(17, 33, 20), QTimeZone("Europe/Berlin"));
+    Board board;
+    auto *form = new AddTaskView([] {}, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    QApplication::setActiveWindow(&board);
+    if (!QTest::qWaitForWindowActive(&board))
+        GTEST_SKIP() << "no window becomes active on this display (no window manager)";
+    click(form->optionRows()->dueChip());
+    DueDatePopover *popup = form->optionRows()->datePopover();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    const auto press = [](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), popup->timeEdit());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Up);
+    EXPECT_EQ(form->state().dueDate, QDateTime(QDate(2026, 12, 18), QTime(17, 34), QTimeZone("Europe/Berlin")));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(form->state().showDatePicker);
+    EXPECT_TRUE(form->state().dueEnabled);
 }
 
 TEST(NoteFormsWidget, OptionRowsOfTheNewNoteForm)
