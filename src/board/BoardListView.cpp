@@ -192,15 +192,28 @@ void BoardListView::layoutGrid()
 
 void BoardListView::buildVisibleCards()
 {
+    buildCardsInView(0);
+    // One row of slack above and below on the next turn, so a small scroll never shows an
+    // unbuilt card and the first frame waits only for what it shows.
+    if (!m_slackPending) {
+        m_slackPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_slackPending = false;
+            buildCardsInView(1);
+        });
+    }
+}
+
+void BoardListView::buildCardsInView(int slackRows)
+{
     if (m_ids.isEmpty())
         return;
     const int top = m_scroll->verticalScrollBar()->value();
     const int viewport = std::max(m_scroll->viewport()->height(), 1);
     const int columns = columnCount(m_gridWidth > 0 ? m_gridWidth : boardWidth);
     const qreal rowStep = cardHeight + spacing;
-    // One row of slack above and below, so a small scroll never shows an unbuilt card.
-    const int firstRow = std::max(0, int((top - topPadding) / rowStep) - 1);
-    const int lastRow = int((top + viewport - topPadding) / rowStep) + 1;
+    const int firstRow = std::max(0, int((top - topPadding) / rowStep) - slackRows);
+    const int lastRow = int((top + viewport - topPadding) / rowStep) + slackRows;
     const int from = firstRow * columns;
     const int to = std::min<int>(int(m_ids.size()), (lastRow + 1) * columns);
     for (int i = from; i < to; ++i) {
@@ -300,7 +313,8 @@ void BoardListView::resizeEvent(QResizeEvent *event)
 
 bool BoardListView::eventFilter(QObject *watched, QEvent *event)
 {
+    // At once, so the first frame after a layout already shows every card in view.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { layoutGrid(); });
+        layoutGrid();
     return QWidget::eventFilter(watched, event);
 }

@@ -86,6 +86,7 @@ protected:
 private:
     void scheduleReload();
     void buildVisibleCards();
+    void buildCardsInView(int slackRows);
     TaskStickyCard *buildCard(Task *task, int index);
     void updateSelection();
     void updateFilterBar();
@@ -106,5 +107,6 @@ private:
     QList<QUuid> m_ids;
     QHash<QUuid, TaskStickyCard *> m_cards;
     bool m_reloadPending = false;
+    bool m_slackPending = false;
     int m_gridWidth = 0;
 };

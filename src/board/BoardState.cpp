@@ -4,6 +4,8 @@
 #include "model/Task.h"
 #include "platform/Defaults.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 AppViewState::AppViewState(Kind kind, Task *task) : m_kind(kind), m_task(task)
@@ -51,49 +53,109 @@ BoardState::BoardState(Defaults *defaults, Clock clock, QObject *parent)
 
 // --- The derivations ---------------------------------------------------------------------
 
-QList<Task *> BoardState::activeTasks(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
-                                      const QDateTime &now, const Calendar &calendar)
+namespace {
+
+// A stored date as milliseconds since the epoch, read without the note's local-time view:
+// the lists walk every note on every read, and a local-time conversion per note costs more
+// than the whole walk.
+std::optional<qint64> storedMs(const Task *task, Task::Field field)
 {
+    const QVariant v = task->value(int(field));
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toDateTime().toMSecsSinceEpoch();
+}
+
+bool hasStoredValue(const Task *task, Task::Field field)
+{
+    return task->value(int(field)).isValid();
+}
+
+} // namespace
+
+BoardState::Row BoardState::rowOf(Task *task)
+{
+    Row row;
+    row.task = task;
+    if (!task)
+        return row;
+    row.completed = task->isCompleted();
+    row.burned = task->isBurned().value_or(false);
+    row.repeats = task->recurrence() != Recurrence::none;
+    row.daily3 = task->isDaily3().value_or(false);
+    row.dueMs = storedMs(task, Task::Field::dueDate);
+    row.burnedAtMs = storedMs(task, Task::Field::burnedAt);
+    row.tag = task->tag().value_or(TaskTag::none);
+    row.board = task->boardRaw().value_or(Task::defaultBoard);
+    row.foldedText = task->text().toCaseFolded();
+    if (auto repo = task->gitRepoPath())
+        row.repo = repo->isNull() ? QStringLiteral("") : *repo;
+    return row;
+}
+
+BoardState::Lists BoardState::derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
+                                     const QDateTime &now, const Calendar &calendar)
+{
+    QList<Row> rows;
+    rows.reserve(tasks.size());
+    for (Task *t : tasks)
+        rows.append(rowOf(t));
+    return derive(rows, filter, gitRoot, now, calendar);
+}
+
+BoardState::Lists BoardState::derive(const QList<Row> &rows, const Filter &filter, const QString &gitRoot,
+                                     const QDateTime &now, const Calendar &calendar)
+{
+    Lists out;
     const bool focus = filter.selectedBoard == focusBoard;
     const bool all = filter.selectedBoard == allBoard;
     const bool tagFilter = filter.showTags && filter.selectedTag != TaskTag::none;
-    // isSleeping compares against the start of tomorrow; take it once for the whole walk.
-    const QDateTime tomorrow = Task::startOfTomorrow(now, calendar);
-
-    QList<Task *> kept;
-    QList<Task *> others; // with a repository: the notes that do not match it
     const bool byRepo = !gitRoot.isNull();
-    for (Task *task : tasks) {
-        if (!task || task->isCompleted() || task->isBurned().value_or(false))
+    // Sleeping is "due at or after the start of tomorrow"; today is [start of day, tomorrow).
+    const qint64 tomorrowMs = calendar.startOfTomorrow(now).toMSecsSinceEpoch();
+    const qint64 todayMs = calendar.startOfDay(now).toMSecsSinceEpoch();
+    const bool searching = !filter.search.isEmpty();
+    // Both sides folded once, then a plain match: the same result as a case-insensitive one.
+    const QStringMatcher matcher(filter.search.toCaseFolded(), Qt::CaseSensitive);
+    QList<Task *> others;
+    for (const Row &row : rows) {
+        Task *task = row.task.data();
+        if (!task)
             continue;
-        if (task->recurrence() != Recurrence::none) {
-            const auto due = task->dueDate();
-            if (due && *due >= tomorrow)
-                continue;
+        if (row.completed)
+            ++out.completedTasksCount;
+        if (row.burned) {
+            out.burnedTasks.append(task);
+            if (row.burnedAtMs && *row.burnedAtMs >= todayMs && *row.burnedAtMs < tomorrowMs)
+                ++out.ashesFromLastNight;
         }
-        if (focus) {
-            if (!task->isDaily3().value_or(false))
-                continue;
-        } else if (!all) {
-            if (task->boardRaw().value_or(Task::defaultBoard) != filter.selectedBoard)
-                continue;
-        }
-        if (!filter.search.isEmpty() && !task->text().contains(filter.search, Qt::CaseInsensitive))
+        if (row.completed || row.burned)
             continue;
-        if (tagFilter && task->tag().value_or(TaskTag::none) != filter.selectedTag)
+        if (!row.repeats && !row.dueMs)
+            ++out.burnableTonight;
+        if (row.repeats && row.dueMs && *row.dueMs >= tomorrowMs)
+            continue; // sleeping until its day
+        if (focus ? !row.daily3 : (!all && row.board != filter.selectedBoard))
             continue;
-        if (byRepo) {
-            const auto repo = task->gitRepoPath();
-            if (!(repo && *repo == gitRoot)) {
-                others.append(task);
-                continue;
-            }
+        if (searching && matcher.indexIn(row.foldedText) < 0)
+            continue;
+        if (tagFilter && row.tag != filter.selectedTag)
+            continue;
+        // The stable partition: the repository's notes first, each group in the given order.
+        if (byRepo && !(!row.repo.isNull() && row.repo == gitRoot)) {
+            others.append(task);
+            continue;
         }
-        kept.append(task);
+        out.activeTasks.append(task);
     }
-    // The stable partition: the repository's notes first, each group in the given order.
-    kept.append(others);
-    return kept;
+    out.activeTasks.append(others);
+    return out;
+}
+
+QList<Task *> BoardState::activeTasks(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
+                                      const QDateTime &now, const Calendar &calendar)
+{
+    return derive(tasks, filter, gitRoot, now, calendar).activeTasks;
 }
 
 int BoardState::completedTasksCount(const QList<Task *> &tasks)
@@ -115,15 +177,17 @@ int BoardState::burnableTonight(const QList<Task *> &tasks)
 {
     return int(std::count_if(tasks.begin(), tasks.end(), [](Task *t) {
         return t && !t->isCompleted() && !t->isBurned().value_or(false) && t->recurrence() == Recurrence::none
-               && !t->dueDate();
+               && !hasStoredValue(t, Task::Field::dueDate);
     }));
 }
 
 int BoardState::ashesFromLastNight(const QList<Task *> &burned, const QDateTime &now, const Calendar &calendar)
 {
+    const qint64 startMs = calendar.startOfDay(now).toMSecsSinceEpoch();
+    const qint64 endMs = calendar.startOfTomorrow(now).toMSecsSinceEpoch();
     return int(std::count_if(burned.begin(), burned.end(), [&](Task *t) {
-        const auto at = t ? t->burnedAt() : std::nullopt;
-        return at && calendar.isInToday(*at, now);
+        const auto at = t ? storedMs(t, Task::Field::burnedAt) : std::nullopt;
+        return at && *at >= startMs && *at < endMs;
     }));
 }
 
@@ -132,20 +196,41 @@ int BoardState::ashesFromLastNight(const QList<Task *> &burned, const QDateTime 
 QList<Task *> BoardState::tasks() const
 {
     QList<Task *> live;
-    live.reserve(m_tasks.size());
-    for (const QPointer<Task> &t : m_tasks) {
-        if (t)
-            live.append(t.data());
+    live.reserve(m_rows.size());
+    for (const Row &row : m_rows) {
+        if (row.task)
+            live.append(row.task.data());
     }
     return live;
 }
 
 void BoardState::setTasks(const QList<Task *> &tasksNewestFirst)
 {
-    m_tasks.clear();
-    m_tasks.reserve(tasksNewestFirst.size());
-    for (Task *t : tasksNewestFirst)
-        m_tasks.append(t);
+    m_rows.clear();
+    m_rowIndex.clear();
+    m_rows.reserve(tasksNewestFirst.size());
+    m_rowIndex.reserve(tasksNewestFirst.size());
+    for (Task *t : tasksNewestFirst) {
+        if (!t)
+            continue;
+        m_rowIndex.insert(t, m_rows.size());
+        m_rows.append(rowOf(t));
+        // Every write to the note re-reads its row, so the lists never see stale fields.
+        connect(t, &PersistentModel::changed, this, &BoardState::taskChanged, Qt::UniqueConnection);
+    }
+    emitList();
+}
+
+void BoardState::taskChanged()
+{
+    const QObject *source = sender();
+    const auto it = m_rowIndex.constFind(source);
+    if (it == m_rowIndex.cend() || *it >= m_rows.size())
+        return;
+    Row &row = m_rows[*it];
+    if (row.task.data() != source)
+        return;
+    row = rowOf(row.task.data());
     emitList();
 }
 
@@ -159,6 +244,8 @@ void BoardState::setGitRoot(const QString &gitRoot)
 
 void BoardState::notifyTasksChanged()
 {
+    for (Row &row : m_rows)
+        row = rowOf(row.task.data());
     emitList();
 }
 
@@ -179,31 +266,36 @@ BoardState::Filter BoardState::filter() const
     return Filter{m_selectedBoard, m_search, m_selectedTag, m_showTags};
 }
 
+BoardState::Lists BoardState::lists() const
+{
+    // Reading the day tick is what makes the lists follow a change of day: `now` is read afresh.
+    (void)m_dayTick;
+    return derive(m_rows, filter(), m_gitRoot, m_clock());
+}
+
 QList<Task *> BoardState::activeTasks() const
 {
-    // Reading the day tick is what makes the list follow a change of day: `now` is read afresh.
-    (void)m_dayTick;
-    return activeTasks(tasks(), filter(), m_gitRoot, m_clock());
+    return lists().activeTasks;
 }
 
 int BoardState::completedTasksCount() const
 {
-    return completedTasksCount(tasks());
+    return lists().completedTasksCount;
 }
 
 QList<Task *> BoardState::burnedTasks() const
 {
-    return burnedTasks(tasks());
+    return lists().burnedTasks;
 }
 
 int BoardState::burnableTonight() const
 {
-    return burnableTonight(tasks());
+    return lists().burnableTonight;
 }
 
 int BoardState::ashesFromLastNight() const
 {
-    return ashesFromLastNight(burnedTasks(), m_clock());
+    return lists().ashesFromLastNight;
 }
 
 // --- View state --------------------------------------------------------------------------

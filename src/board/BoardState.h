@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,17 @@ public:
     static int ashesFromLastNight(const QList<Task *> &burned, const QDateTime &now,
                                   const Calendar &calendar = Calendar::current());
 
+    // All five in one walk over the notes (what a redraw of the board reads).
+    struct Lists {
+        QList<Task *> activeTasks;
+        int completedTasksCount = 0;
+        QList<Task *> burnedTasks;
+        int burnableTonight = 0;
+        int ashesFromLastNight = 0;
+    };
+    static Lists derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
+                        const QDateTime &now, const Calendar &calendar = Calendar::current());
+
     // Inputs.
     // The live notes handed in (a note destroyed since drops out).
     QList<Task *> tasks() const;
@@ -98,6 +110,7 @@ public:
 
     // The lists, computed on every read.
     Filter filter() const;
+    Lists lists() const;
     QList<Task *> activeTasks() const;
     int completedTasksCount() const;
     QList<Task *> burnedTasks() const;
@@ -152,12 +165,34 @@ signals:
     // At each minute boundary while the board lives.
     void minuteChanged();
 
+public:
+    // What the lists read of one note, taken when the note is handed in and again whenever
+    // it signals a change: the walk then reads plain values instead of the note's fields.
+    struct Row {
+        QPointer<Task> task;
+        bool completed = false;
+        bool burned = false;
+        bool repeats = false;
+        bool daily3 = false;
+        std::optional<qint64> dueMs;
+        std::optional<qint64> burnedAtMs;
+        TaskTag tag = TaskTag::none;
+        QString board; // "General" when the note has none
+        QString foldedText; // the text case-folded, for the search
+        QString repo;  // null when none
+    };
+    static Row rowOf(Task *task);
+    static Lists derive(const QList<Row> &rows, const Filter &filter, const QString &gitRoot, const QDateTime &now,
+                        const Calendar &calendar = Calendar::current());
+
 private:
     void emitList();
+    void taskChanged();
 
     Defaults *m_defaults;
     Clock m_clock;
-    QList<QPointer<Task>> m_tasks;
+    QList<Row> m_rows;
+    QHash<const QObject *, qsizetype> m_rowIndex;
     QString m_gitRoot;
 
     std::optional<QUuid> m_selectedTaskID;

@@ -20,6 +20,8 @@
 #include "board/EmptyBoardView.h"
 #include "board/UndoKeyMonitor.h"
 #include "board/UpdateBanner.h"
+#include "editors/AddTaskView.h"
+#include "editors/TaskNoteView.h"
 #include "model/BoardMood.h"
 #include "model/Events.h"
 #include "model/Task.h"
@@ -208,6 +210,12 @@ ContentView::Services ContentView::standard(ModelContext &context)
     s.contextEngine = &ContextEngine::shared();
     s.updates = &UpdateChecker::shared();
     s.playStick = [] { SoundEngine::shared().playStick(); };
+    s.makeAddTaskView = [](std::function<void()> onCancel, std::function<void()> onCreated, QWidget *parent) {
+        return new AddTaskView(std::move(onCancel), std::move(onCreated), parent);
+    };
+    s.makeTaskNoteView = [](Task *task, std::function<void()> onClosed, QWidget *parent) {
+        return new TaskNoteView(task, std::move(onClosed), parent);
+    };
     s.openSettings = [] {
         if (AppDelegate *delegate = AppDelegate::shared()) {
             if (StatusBarController *status = delegate->statusBar())
@@ -238,7 +246,6 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     m_toasts = std::make_unique<BoardToasts>(*m_state, m_services.toastScheduler);
     m_actions = std::make_unique<BoardActions>(*m_state, *m_services.context, *m_toasts, m_services.actions);
 
-    new LiquidGlassBoardModifier(this, cornerRadius);
     m_surface = new BoardSurfaceView(
         fromRawValue<BoardMood>(std::optional<QString>(m_state->boardMoodRaw()), BoardMood::obsidian), this);
     m_surface->setObjectName(QStringLiteral("BoardSurfaceView"));
@@ -250,6 +257,10 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
 
     m_viewLayer = new BoardSnapshotLayer(this);
     m_ashesLayer = new BoardSnapshotLayer(this);
+    // The surface is the board's glass material; the light on its face and edge goes over
+    // every layer.
+    m_sheen = new LiquidGlassSheen(cornerRadius, this);
+    m_rim = new LiquidGlassRim(cornerRadius, this);
     m_toast = new BoardToastChip(this);
     m_toast->setFont(CardFaceFonts::font(11, QFont::DemiBold));
     layoutLayers();
@@ -534,6 +545,10 @@ void ContentView::layoutLayers()
     m_viewLayer->raise();
     if (m_ashes)
         m_ashes->raise();
+    m_sheen->setGeometry(r);
+    m_rim->setGeometry(r);
+    m_sheen->raise();
+    m_rim->raise();
     if (m_toast) {
         m_toast->move((r.width() - m_toast->width()) / 2, r.height() - toastBottomInset - m_toast->height());
         m_toast->raise();

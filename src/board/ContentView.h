@@ -27,6 +27,8 @@ class DeskTray;
 class Defaults;
 class EmptyBoardView;
 class Events;
+class LiquidGlassRim;
+class LiquidGlassSheen;
 class ModelContext;
 class Task;
 class UndoKeyMonitor;
@@ -129,6 +131,8 @@ private:
     BoardListView *m_list = nullptr;
     QPointer<QWidget> m_form;
     QPointer<AshesOverlay> m_ashes;
+    LiquidGlassSheen *m_sheen = nullptr;
+    LiquidGlassRim *m_rim = nullptr;
     BoardToastChip *m_toast = nullptr;
     BoardSnapshotLayer *m_viewLayer = nullptr;
     BoardSnapshotLayer *m_ashesLayer = nullptr;

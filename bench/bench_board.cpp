@@ -1,0 +1,159 @@
+// The board's note lists over 10,000 notes (every derivation the board reads per redraw),
+// and building the whole board with 200 open notes up to its first painted frame.
+#include "board/BoardListView.h"
+#include "board/BoardState.h"
+#include "board/ContentView.h"
+#include "model/Events.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QDateTime benchNow(QDate(2026, 12, 18), QTime(15, 0));
+
+// A mix like a long-used store: most notes finished, some burned, some repeating, a few
+// on other boards or in a repository.
+std::vector<std::unique_ptr<Task>> makeNotes(int count)
+{
+    std::vector<std::unique_ptr<Task>> notes;
+    notes.reserve(count);
+    const QStringList boards{"General", "Work", "Personal", "Ideas"};
+    for (int i = 0; i < count; ++i) {
+        auto t = std::make_unique<Task>(QStringLiteral("Note number %1 about the weekly report").arg(i),
+                                        QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
+                                        std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
+                                        TaskStamp::none, boards.at(i % 4), i % 7 == 0, false, QStringList{}, 0,
+                                        benchNow.addSecs(-60 * i));
+        if (i % 3 == 0)
+            t->setIsCompleted(true);
+        if (i % 11 == 0) {
+            t->setIsBurned(true);
+            t->setBurnedAt(benchNow.addSecs(-3600 * (i % 48)).toUTC()); // as fetched from the store
+        }
+        if (i % 13 == 0) {
+            t->setRecurrence(Recurrence::daily);
+            t->setDueDate(benchNow.addDays(i % 2).toUTC());
+        }
+        if (i % 17 == 0)
+            t->setGitRepoPath(QStringLiteral("/src/app"));
+        notes.push_back(std::move(t));
+    }
+    return notes;
+}
+
+void BM_DeriveBoardLists(benchmark::State &st)
+{
+    const auto notes = makeNotes(int(st.range(0)));
+    QList<Task *> list;
+    for (const auto &n : notes)
+        list.append(n.get());
+    BoardState state(nullptr, fixedClock(benchNow));
+    state.setTasks(list);
+    state.setGitRoot(QStringLiteral("/src/app"));
+    state.setSearch(QStringLiteral("REPORT"));
+    for (auto _ : st) {
+        const BoardState::Lists lists = state.lists();
+        benchmark::DoNotOptimize(lists.activeTasks.size() + lists.burnedTasks.size() + lists.completedTasksCount
+                                 + lists.burnableTonight + lists.ashesFromLastNight);
+    }
+    st.SetLabel("all five lists in one walk, as a redraw reads them");
+}
+BENCHMARK(BM_DeriveBoardLists)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same five read one by one, each walking every note.
+void BM_DeriveBoardListsSeparately(benchmark::State &st)
+{
+    const auto notes = makeNotes(int(st.range(0)));
+    QList<Task *> list;
+    for (const auto &n : notes)
+        list.append(n.get());
+    BoardState state(nullptr, fixedClock(benchNow));
+    state.setTasks(list);
+    state.setGitRoot(QStringLiteral("/src/app"));
+    state.setSearch(QStringLiteral("REPORT"));
+    for (auto _ : st) {
+        const QList<Task *> active = state.activeTasks();
+        const int completed = state.completedTasksCount();
+        const QList<Task *> burned = state.burnedTasks();
+        const int burnable = state.burnableTonight();
+        const int ashes = BoardState::ashesFromLastNight(burned, benchNow);
+        benchmark::DoNotOptimize(active.size() + completed + burned.size() + burnable + ashes);
+    }
+}
+BENCHMARK(BM_DeriveBoardListsSeparately)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAndPaintBoard(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto container = ModelContainer::open(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
+                                          Task::storeSchemas(), &error);
+    if (!container) {
+        st.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    ModelContext &context = container->mainContext();
+    for (int i = 0; i < int(st.range(0)); ++i) {
+        context.insert(new Task(QStringLiteral("Open note %1\n- [ ] first\n- [x] second").arg(i),
+                                QStringLiteral("#9BE8A9"), std::nullopt, Recurrence::none, TaskTag::none,
+                                std::nullopt, std::nullopt, std::nullopt, PaperTheme::lined, TaskStamp::none,
+                                Task::defaultBoard, false, false, QStringList{}, 0, benchNow.addSecs(-60 * i)));
+    }
+    context.save();
+    Defaults defaults;
+    Events events;
+    const int dpr = int(st.range(1));
+    QImage frame(QSize(ContentView::boardSize, ContentView::boardSize) * dpr, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
+    for (auto _ : st) {
+        ContentView::Services s;
+        s.context = &context;
+        s.defaults = &defaults;
+        s.clock = fixedClock(benchNow);
+        s.events = &events;
+        s.reduceMotion = [] { return true; };
+        s.followDayChange = false;
+        s.actions = BoardActions::Services{};
+        s.cardServices = CardCrush::Services{};
+        auto board = std::make_unique<ContentView>(s);
+        board->show(); // lays the strips out, so the grid builds the cards of the rows in view
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        board->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+        st.PauseTiming();
+        st.counters["cards built"] = double(board->listView()->builtCards().size());
+        board.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+    }
+    st.SetLabel("construction, note fetch, strips, visible cards and one rendered frame");
+}
+// Second argument: the device pixel ratio of the frame (1 on a usual screen, 2 on a dense one).
+BENCHMARK(BM_BuildAndPaintBoard)->Args({200, 1})->Args({200, 2})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
