@@ -69,19 +69,26 @@ void BM_OpenAndFetchNewestFirst(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAndFetchNewestFirst)->Unit(benchmark::kMillisecond);
 
-// The floor under the fetch on this machine: SQLite alone reading every column of every row.
+// The floor under the fetch on this machine: SQLite alone reading every column
+// of every row in its stored type (reading numbers as text would make SQLite
+// format each one and inflate the floor).
 void BM_RawScanBaseline(benchmark::State &state)
 {
+    const EntitySchema &schema = Task::entitySchema();
     SqliteDatabase db;
     db.open(populatedStore(), SqliteDatabase::Mode::ReadOnly);
     for (auto _ : state) {
         SqliteStatement scan(db, QStringLiteral("SELECT * FROM Task"));
-        qint64 bytes = 0;
+        qint64 sum = 0;
         while (scan.step() == SqliteStatement::Step::Row) {
-            for (int c = 0; c < scan.columnCount(); ++c)
-                bytes += scan.isNull(c) ? 0 : scan.utf8Value(c).size();
+            for (int c = 0; c < schema.fields.size(); ++c) {
+                if (scan.isNull(c))
+                    continue;
+                const FieldType type = schema.fields[c].type;
+                sum += type == FieldType::Text || type == FieldType::Uuid ? scan.utf8Value(c).size() : scan.intValue(c);
+            }
         }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(sum);
     }
 }
 BENCHMARK(BM_RawScanBaseline)->Unit(benchmark::kMillisecond);
@@ -90,7 +97,8 @@ void BM_SaveOneChangedNote(benchmark::State &state)
 {
     auto container = ModelContainer::open(populatedStore(), Task::storeSchemas());
     const QList<Task *> tasks = Task::fetchAll(container->mainContext());
-    qint64 round = 0;
+    // Texts must differ across repetitions too, or a repeated run saves nothing.
+    static qint64 round = 0;
     for (auto _ : state) {
         Task *task = tasks[int(round % tasks.size())];
         task->setText(QStringLiteral("Changed %1").arg(round++));
@@ -102,4 +110,14 @@ BENCHMARK(BM_SaveOneChangedNote)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Written before any benchmark runs, so a profiler toggled on one benchmark sees only its work.
+    populatedStore();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
