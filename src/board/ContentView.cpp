@@ -83,10 +83,11 @@ public:
     }
     void complete()
     {
-        if (animation)
+        if (running())
             animation->setCurrentTime(animation->duration());
     }
-    bool running() const { return !animation.isNull(); }
+    // A stopped animation is deleted later; it no longer counts.
+    bool running() const { return animation && animation->state() == QAbstractAnimation::Running; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -723,7 +724,7 @@ void ContentView::updateAshes(bool show, bool animated)
 
 void ContentView::updateToast()
 {
-    if (m_toast->fade)
+    if (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running)
         m_toast->fade->setCurrentTime(m_toast->fade->duration());
     const std::optional<QString> text = m_state->undoToast();
     const bool animate = !reduceMotion() && isVisible();
@@ -759,11 +760,12 @@ void ContentView::completeAnimations()
 {
     m_viewLayer->complete();
     m_ashesLayer->complete();
-    if (m_toast->fade)
+    if (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running)
         m_toast->fade->setCurrentTime(m_toast->fade->duration());
 }
 
 bool ContentView::isAnimating() const
 {
-    return m_viewLayer->running() || m_ashesLayer->running() || !m_toast->fade.isNull();
+    return m_viewLayer->running() || m_ashesLayer->running()
+           || (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running);
 }

@@ -190,3 +190,28 @@ TEST(BoardStateTest, ViewStatesCompareByNoteAndSettingsReadTheirDefaults)
     EXPECT_EQ(BoardState::boards(),
               (QStringList{"All", "Focus", "Work", "Personal", "Ideas", "General"}));
 }
+
+TEST(BoardStateTest, ListsFollowNotesChangedInPlace)
+{
+    Notes n;
+    Task *a = n.add("alpha");
+    Task *b = n.add("beta");
+    BoardState state(nullptr, fixedClock(at(2026, 12, 18, 10)));
+    state.setTasks(n.list);
+    QSignalSpy list(&state, &BoardState::listChanged);
+    state.setSearch(QStringLiteral("ALP"));
+    EXPECT_EQ(state.activeTasks(), QList<Task *>{a});
+    b->setText(QStringLiteral("alpine"));
+    EXPECT_EQ(state.activeTasks(), (QList<Task *>{a, b}));
+    a->setIsCompleted(true);
+    EXPECT_EQ(state.activeTasks(), QList<Task *>{b});
+    EXPECT_EQ(state.completedTasksCount(), 1);
+    b->setIsBurned(true);
+    b->setBurnedAt(at(2026, 12, 18, 0, 5));
+    EXPECT_TRUE(state.activeTasks().isEmpty());
+    EXPECT_EQ(state.ashesFromLastNight(), 1);
+    EXPECT_GE(list.count(), 5);
+    // A note destroyed elsewhere simply drops out.
+    n.owned.erase(n.owned.begin());
+    EXPECT_EQ(state.tasks(), QList<Task *>{b});
+}

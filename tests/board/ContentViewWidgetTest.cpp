@@ -200,3 +200,33 @@ TEST_F(ContentViewWidgetTest, AshesOverlayRevivesAndSweeps)
     store.reopen();
     EXPECT_EQ(Task::fetchAll(store.context()).size(), 1);
 }
+
+TEST_F(ContentViewWidgetTest, ViewSwitchRunsOnSnapshotsAndEndsOnTheForm)
+{
+    addNote(QStringLiteral("a note"), 1);
+    ASSERT_TRUE(store.context().save());
+    ContentView::Services s = services();
+    s.reduceMotion = [] { return false; };
+    ContentView board(s);
+    board.show();
+    settle();
+    board.state().setViewState(AppViewState::add());
+    EXPECT_TRUE(board.isAnimating());
+    ASSERT_NE(board.formView(), nullptr);
+    EXPECT_FALSE(board.formView()->isVisible()); // the snapshots move, not the widgets
+    EXPECT_FALSE(board.listView()->isVisible());
+    // A second switch while the first runs ends the first at once.
+    board.state().setViewState(AppViewState::list());
+    board.completeAnimations();
+    EXPECT_FALSE(board.isAnimating());
+    EXPECT_EQ(board.formView(), nullptr);
+    EXPECT_TRUE(board.listView()->isVisible());
+
+    board.state().setShowBurned(true);
+    board.completeAnimations();
+    ASSERT_NE(board.ashesOverlay(), nullptr);
+    EXPECT_TRUE(board.ashesOverlay()->isVisible());
+    board.state().setShowBurned(false);
+    board.completeAnimations();
+    EXPECT_EQ(board.ashesOverlay(), nullptr);
+}
