@@ -267,8 +267,8 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     layoutLayers();
 
     // The store: notes come and go with the context, fields change in place.
+    // Inserts, deletions and other contexts' saves; field writes reach the state per note.
     connect(m_services.context, &ModelContext::contentsChanged, this, &ContentView::scheduleTaskReload);
-    connect(m_services.context, &ModelContext::didSave, this, &ContentView::scheduleTaskReload);
     if (m_services.contextEngine) {
         m_state->setGitRoot(m_services.contextEngine->snapshot().gitRoot);
         connect(m_services.contextEngine, &ContextEngine::snapshotChanged, this,
@@ -499,14 +499,14 @@ void ContentView::reloadTasks()
     m_taskResortPending = false;
     const QList<Task *> tasks = Task::fetchNewestFirst(*m_services.context);
     for (Task *task : tasks)
-        connect(task, &PersistentModel::changed, this, &ContentView::taskFieldsChanged, Qt::UniqueConnection);
+        connect(task, &PersistentModel::fieldChanged, this, &ContentView::taskFieldChanged, Qt::UniqueConnection);
     m_state->setTasks(tasks);
 }
 
-void ContentView::taskFieldsChanged()
+void ContentView::taskFieldChanged(int field)
 {
-    // Coalesced: a save or a crush writes several fields in a row.
-    if (m_taskResortPending || m_taskReloadPending)
+    // The state re-reads the note's row itself; only a new creation time moves it.
+    if (field != int(Task::Field::createdAt) || m_taskResortPending || m_taskReloadPending)
         return;
     m_taskResortPending = true;
     QTimer::singleShot(0, this, [this] {

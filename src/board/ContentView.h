@@ -111,7 +111,7 @@ private:
     void scheduleTaskReload();
     void scheduleStripRefresh();
     void refreshStrips();
-    void taskFieldsChanged();
+    void taskFieldChanged(int field);
     void showContent(const AppViewState &from, const AppViewState &to);
     QWidget *makeContent(const AppViewState &state);
     void updateAshes(bool show, bool animated);
