@@ -10,12 +10,17 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <vector>
 
-// Rows repeat many texts (colours, raw enumeration values, board names):
-// reusing the previous row's string when the bytes match saves an allocation each.
+// Rows repeat many texts (colours, raw enumeration values, board names): a
+// column keeps its few latest distinct texts so a repeat shares one string
+// instead of allocating its own.
 struct TextReuse {
-    QByteArray bytes;
-    QString text;
+    static constexpr int capacity = 4;
+    QByteArray bytes[capacity];
+    QString text[capacity];
+    int used = 0;
+    int next = 0;
     int misses = 0;
 
     QString get(QByteArrayView utf8)
@@ -23,14 +28,22 @@ struct TextReuse {
         // A column whose texts keep differing (the note text) is not worth comparing.
         if (misses > 32)
             return QString::fromUtf8(utf8);
-        if (utf8 != QByteArrayView(bytes)) {
-            ++misses;
-            bytes = utf8.toByteArray();
-            text = QString::fromUtf8(utf8);
-        } else if (misses > 0) {
-            --misses;
+        for (int i = 0; i < used; ++i) {
+            if (utf8 == QByteArrayView(bytes[i])) {
+                if (misses > 0)
+                    --misses;
+                return text[i];
+            }
         }
-        return text;
+        ++misses;
+        int slot = next;
+        if (used < capacity)
+            slot = used++;
+        else
+            next = (next + 1) % capacity;
+        bytes[slot] = utf8.toByteArray();
+        text[slot] = QString::fromUtf8(utf8);
+        return text[slot];
     }
 };
 
@@ -64,26 +77,42 @@ QString selectSql(const EntitySchema &schema)
     return QStringLiteral("SELECT %1 FROM %2").arg(columnList(schema), quoted(schema.table));
 }
 
+// A stored row's column in its field's canonical type; no value for NULL.
 QVariant readColumn(const SqliteStatement &row, int column, FieldType type, TextReuse *reuse)
 {
-    if (row.isNull(column))
-        return {};
+    QByteArrayView utf8;
+    qint64 number = 0;
     switch (type) {
     case FieldType::Uuid:
-        return QVariant::fromValue(QUuid::fromString(QUtf8StringView(row.utf8Value(column))));
+        if (!row.readText(column, &utf8))
+            return {};
+        return QVariant::fromValue(QUuid::fromString(QUtf8StringView(utf8)));
     case FieldType::Text:
-        if (reuse)
-            return reuse->get(row.utf8Value(column));
-        return row.textValue(column);
+        if (!row.readText(column, &utf8))
+            return {};
+        return QVariant(reuse ? reuse->get(utf8) : QString::fromUtf8(utf8));
     case FieldType::Integer:
-        return QVariant(row.intValue(column));
+        if (!row.readInt(column, &number))
+            return {};
+        return QVariant(number);
     case FieldType::Flag:
-        return QVariant(row.intValue(column) != 0);
+        if (!row.readInt(column, &number))
+            return {};
+        return QVariant(number != 0);
     case FieldType::Date:
+        if (!row.readInt(column, &number))
+            return {};
         // UTC as a time spec: no time-zone lookup and no allocation per date.
-        return QDateTime::fromMSecsSinceEpoch(row.intValue(column), Qt::UTC);
+        return QVariant(QDateTime::fromMSecsSinceEpoch(number, Qt::UTC));
     }
     return {};
+}
+
+// The key of the current row, as the identity map holds it.
+QString rowKey(const SqliteStatement &row)
+{
+    QByteArrayView utf8;
+    return row.readText(0, &utf8) ? QString::fromUtf8(utf8) : QString();
 }
 
 bool bindValue(SqliteStatement &statement, int index, FieldType type, const QVariant &value)
@@ -182,15 +211,18 @@ void ModelContext::noteDirty(PersistentModel *object)
     m_dirty.insert(object);
 }
 
-PersistentModel *ModelContext::materialise(const EntitySchema &schema, const QString &key, SqliteStatement &row,
-                                           QList<TextReuse> *reuse)
+PersistentModel *ModelContext::materialise(const EntitySchema &schema, QHash<QString, PersistentModel *> &objects,
+                                           const QString &key, SqliteStatement &row, TextReuse *reuse)
 {
     PersistentModel *object = schema.make();
-    for (int i = 0; i < schema.fields.size(); ++i)
-        object->m_values[i] = readColumn(row, i, schema.fields[i].type, reuse ? &(*reuse)[i] : nullptr);
+    QVariant *values = object->m_values.data();
+    const qsizetype count = schema.fields.size();
+    for (int i = 0; i < count; ++i)
+        values[i] = readColumn(row, i, schema.fields[i].type, reuse ? reuse + i : nullptr);
+    object->m_key = key;
     object->m_context = this;
     object->m_state = PersistentModel::State::Persisted;
-    map(schema).insert(key, object);
+    objects.insert(key, object);
     return object;
 }
 
@@ -221,7 +253,7 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
         QStringList unknown;
         SqliteStatement::Step step;
         while ((step = keys->step()) == SqliteStatement::Step::Row) {
-            QString key = keys->textValue(0);
+            QString key = rowKey(*keys);
             if (!deleted.isEmpty() && deleted.contains(key))
                 continue;
             const auto it = objects.constFind(key);
@@ -250,7 +282,7 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
             return {};
         StatementUse use{statement};
         result.clear();
-        QList<TextReuse> reuse(schema.fields.size());
+        std::vector<TextReuse> reuse(size_t(schema.fields.size()));
         if (objects.isEmpty()) {
             // Growing the map and the list row by row costs more than counting first.
             qint64 rows = 0;
@@ -263,12 +295,12 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
         }
         SqliteStatement::Step step;
         while ((step = statement->step()) == SqliteStatement::Step::Row) {
-            QString key = statement->textValue(0);
+            const QString key = rowKey(*statement);
             if (!deleted.isEmpty() && deleted.contains(key))
                 continue;
             const auto it = objects.constFind(key);
             if (it == objects.constEnd())
-                result.append(materialise(schema, key, *statement, &reuse));
+                result.append(materialise(schema, objects, key, *statement, reuse.data()));
             else if ((*it)->m_state == PersistentModel::State::Persisted)
                 result.append(*it);
         }
@@ -324,7 +356,7 @@ PersistentModel *ModelContext::fetchByKey(const EntitySchema &schema, const QStr
     statement->bindText(1, key);
     switch (statement->step()) {
     case SqliteStatement::Step::Row:
-        return materialise(schema, statement->textValue(0), *statement, nullptr);
+        return materialise(schema, objects, rowKey(*statement), *statement, nullptr);
     case SqliteStatement::Step::Done:
         return nullptr;
     case SqliteStatement::Step::Error:

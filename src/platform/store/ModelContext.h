@@ -92,8 +92,8 @@ private:
     void noteDirty(PersistentModel *object);
     void merge(const StoreChanges &changes);
     void detachAll();
-    PersistentModel *materialise(const EntitySchema &schema, const QString &key, class SqliteStatement &row,
-                                 QList<struct TextReuse> *reuse);
+    PersistentModel *materialise(const EntitySchema &schema, QHash<QString, PersistentModel *> &objects,
+                                 const QString &key, class SqliteStatement &row, struct TextReuse *reuse);
 
     QPointer<ModelContainer> m_container;
     QHash<const EntitySchema *, QHash<QString, PersistentModel *>> m_objects;

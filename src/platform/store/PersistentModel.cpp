@@ -8,9 +8,9 @@
 
 PersistentModel::PersistentModel(const EntitySchema &schema)
     : m_schema(&schema)
+    , m_values(schema.fields.size())
 {
     Q_ASSERT(schema.fields.size() <= 64);
-    m_values.resize(schema.fields.size());
 }
 
 PersistentModel::~PersistentModel() = default;
@@ -57,6 +57,8 @@ void PersistentModel::setValue(int field, const QVariant &value)
     if (v.isValid() && m_values[field].isValid() && v == m_values[field])
         return;
     m_values[field] = std::move(v);
+    if (field == 0)
+        updateKey();
     if (m_state == State::Persisted) {
         m_dirty |= quint64(1) << field;
         if (m_context)
@@ -75,18 +77,24 @@ void PersistentModel::setStoredValue(int field, QVariant value, bool notify)
             return;
     }
     m_values[field] = std::move(value);
+    if (field == 0)
+        updateKey();
     if (notify)
         emit fieldChanged(field);
 }
 
 QString PersistentModel::key() const
 {
-    if (m_values.isEmpty())
-        return {};
+    return m_key;
+}
+
+void PersistentModel::updateKey()
+{
     const QVariant &k = m_values[0];
     if (m_schema->fields[0].type == FieldType::Uuid)
-        return k.isValid() ? uuidText(k.value<QUuid>()) : QString();
-    return k.toString();
+        m_key = k.isValid() ? uuidText(k.value<QUuid>()) : QString();
+    else
+        m_key = k.toString();
 }
 
 bool PersistentModel::isDirty(int field) const

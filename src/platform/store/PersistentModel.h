@@ -47,8 +47,12 @@ private:
     // Values read from the store or merged from another context: not dirty.
     void setStoredValue(int field, QVariant value, bool notify);
 
+    // The key as stored text, kept since the key of an object in a context never changes.
+    void updateKey();
+
     const EntitySchema *m_schema;
     QList<QVariant> m_values;
+    QString m_key;
     quint64 m_dirty = 0;
     ModelContext *m_context = nullptr;
     State m_state = State::Detached;

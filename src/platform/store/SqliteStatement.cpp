@@ -97,3 +97,26 @@ QByteArrayView SqliteStatement::utf8Value(int column) const
     const int size = sqlite3_column_bytes(m_stmt, column);
     return data ? QByteArrayView(data, size) : QByteArrayView();
 }
+
+// Each sqlite3_column_* call takes the connection's mutex and checks for an
+// allocation failure; the column's value object reads without either. The
+// connection is opened without mutexes and used by one thread, so reading an
+// unprotected value is safe here.
+bool SqliteStatement::readInt(int column, qint64 *value) const
+{
+    sqlite3_value *v = sqlite3_column_value(m_stmt, column);
+    if (!v || sqlite3_value_type(v) == SQLITE_NULL)
+        return false;
+    *value = sqlite3_value_int64(v);
+    return true;
+}
+
+bool SqliteStatement::readText(int column, QByteArrayView *utf8) const
+{
+    sqlite3_value *v = sqlite3_column_value(m_stmt, column);
+    if (!v || sqlite3_value_type(v) == SQLITE_NULL)
+        return false;
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    *utf8 = data ? QByteArrayView(data, sqlite3_value_bytes(v)) : QByteArrayView("", 0);
+    return true;
+}

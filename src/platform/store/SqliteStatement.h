@@ -37,6 +37,11 @@ public:
     // The column's UTF-8 bytes, valid until the next step or reset.
     QByteArrayView utf8Value(int column) const;
 
+    // A column read in one call where isNull() and a value read would take two:
+    // false for NULL, else the value (text valid until the next step or reset).
+    bool readInt(int column, qint64 *value) const;
+    bool readText(int column, QByteArrayView *utf8) const;
+
 private:
     SqliteDatabase &m_db;
     sqlite3_stmt *m_stmt = nullptr;
