@@ -230,3 +230,27 @@ TEST_F(ContentViewWidgetTest, ViewSwitchRunsOnSnapshotsAndEndsOnTheForm)
     board.completeAnimations();
     EXPECT_EQ(board.ashesOverlay(), nullptr);
 }
+
+TEST_F(ContentViewWidgetTest, ChangeOfDayWakesARepeatingNote)
+{
+    Task *tomorrow = addNote(QStringLiteral("daily standup"), 1);
+    tomorrow->setRecurrence(Recurrence::daily);
+    tomorrow->setDueDate(morning.addDays(1));
+    ASSERT_TRUE(store.context().save());
+    QDateTime now = morning;
+    ContentView::Services s = services();
+    s.clock = [&now] { return now; };
+    ContentView board(s);
+    board.show();
+    settle();
+    EXPECT_TRUE(board.state().activeTasks().isEmpty());
+    EXPECT_TRUE(board.emptyState()->isVisible());
+
+    now = morning.addDays(1).addSecs(-9 * 3600 + 60); // 00:01 the next day
+    board.calendarDayChanged();
+    settle();
+    EXPECT_EQ(board.state().dayTick(), 1);
+    EXPECT_EQ(board.state().activeTasks(), QList<Task *>{tomorrow});
+    EXPECT_NE(board.listView()->cardFor(tomorrow->id()), nullptr);
+    EXPECT_FALSE(board.emptyState()->isVisible());
+}
