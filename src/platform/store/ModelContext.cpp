@@ -217,8 +217,15 @@ PersistentModel *ModelContext::materialise(const EntitySchema &schema, QHash<QSt
     PersistentModel *object = schema.make();
     QVariant *values = object->m_values.data();
     const qsizetype count = schema.fields.size();
-    for (int i = 0; i < count; ++i)
-        values[i] = readColumn(row, i, schema.fields[i].type, reuse ? reuse + i : nullptr);
+    for (int i = 0; i < count; ++i) {
+        TextReuse *texts = reuse ? reuse + i : nullptr;
+        // A new object's slots hold invalid QVariants, which own nothing: the
+        // value is built in place rather than assigned through a temporary.
+        if (values[i].isValid())
+            values[i] = readColumn(row, i, schema.fields[i].type, texts);
+        else
+            new (values + i) QVariant(readColumn(row, i, schema.fields[i].type, texts));
+    }
     object->m_key = key;
     object->m_context = this;
     object->m_state = PersistentModel::State::Persisted;
@@ -326,8 +333,16 @@ QList<PersistentModel *> ModelContext::fetchAllDescending(const EntitySchema &sc
     QList<std::pair<qint64, PersistentModel *>> keyed;
     keyed.reserve(result.size());
     for (PersistentModel *object : std::as_const(result)) {
-        const QVariant v = object->m_values[field];
-        keyed.append({v.isValid() ? v.toDateTime().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), object});
+        // Read in place: copying each QVariant out to convert it costs more than the sort.
+        const QVariant &v = std::as_const(object->m_values)[field];
+        const auto *date = v.metaType() == QMetaType::fromType<QDateTime>() ? static_cast<const QDateTime *>(v.constData())
+                                                                             : nullptr;
+        qint64 msecs = std::numeric_limits<qint64>::min();
+        if (date)
+            msecs = date->toMSecsSinceEpoch();
+        else if (v.isValid())
+            msecs = v.toDateTime().toMSecsSinceEpoch();
+        keyed.append({msecs, object});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (qsizetype i = 0; i < keyed.size(); ++i)
