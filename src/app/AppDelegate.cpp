@@ -1,12 +1,12 @@
 #include "app/AppDelegate.h"
 
-#include "app/BoardPlaceholder.h"
 #include "app/ContextEngine.h"
 #include "app/FloatingPanel.h"
 #include "app/HotkeyManager.h"
 #include "app/StatusBarController.h"
 #include "app/UpdateChecker.h"
 #include "app/WakeResurfaceController.h"
+#include "board/ContentView.h"
 #include "model/ClipboardItem.h"
 #include "model/CrushUndoStore.h"
 #include "model/Events.h"
@@ -16,7 +16,6 @@
 #include "platform/Defaults.h"
 #include "platform/SessionEvents.h"
 #include "platform/WindowTraits.h"
-#include "platform/UserNotificationCenter.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
@@ -146,7 +145,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     startScheduler(registry);
 
     // The board, hidden.
-    s.panel = std::make_unique<FloatingPanel>(new BoardPlaceholder);
+    ContentView::Services board = ContentView::standard(s.container->mainContext());
+    board.clock = m_clock;
+    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)));
     s.panel->hide();
 
     // The status item.
