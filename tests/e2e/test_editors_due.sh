@@ -1,0 +1,51 @@
+# A note stuck from the new-note form with its due time set to the next whole minute raises
+# "Due now" on the session bus. The time is set from the keyboard in the due-date popup.
+seed_settings
+dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
+    >"$E2E_WORK/bus.log" 2>&1 &
+E2E_PIDS+=($!)
+start_app
+wait_socket
+wait_tray_icon
+
+# Windows of ours on screen (the board, the popup, desktop notes).
+our_windows() { xdotool search --onlyvisible --classname vastrelkin 2>/dev/null | wc -l; }
+# Whether a board pixel shows the new-note yellow (the sheen aside).
+yellow_paper_at() {
+    local r g b
+    read -r r g b <<<"$(import -silent -window "$board" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
+        | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)"
+    [ -n "$r" ] && [ "$r" -ge 230 ] && [ "$g" -ge 195 ] && [ "$g" -le 250 ] && [ "$b" -le 150 ]
+}
+
+# Stay clear of the end of a minute, and of midnight (a due time of 00:00 means the whole day).
+wait_for 30 sh -c '[ "$(date +%-S)" -le 45 ] && [ "$(date +%H:%M)" != 23:59 ]' || fail "no quiet moment in the minute"
+due=$(date -d "@$(( ($(date +%s) / 60 + 1) * 60 ))" +%H:%M)
+
+press_hotkey
+wait_for 5 board_visible || fail "the hot key did not drop the board"
+board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
+xdotool mousemove --window "$board" 195 200 click 1
+wait_for 5 yellow_paper_at 60 150 || fail "the new-note form did not open"
+xdotool type --delay 20 "Water the plants"
+
+# The due chip opens the popup; Tab reaches its time field, where the next whole minute is
+# typed; Escape dismisses it with the due date kept; Tab and Space stick the note.
+before=$(our_windows)
+xdotool mousemove --window "$board" 88 307 click 1
+wait_for 5 sh -c "[ \$(xdotool search --onlyvisible --classname vastrelkin | wc -l) -gt $before ]" \
+    || fail "the due chip did not open the date popup"
+xdotool key Tab
+xdotool type --delay 40 "$due"
+xdotool key Escape
+wait_for 5 sh -c "[ \$(xdotool search --onlyvisible --classname vastrelkin | wc -l) -eq $before ]" \
+    || fail "Escape did not close the date popup"
+xdotool key Tab space
+wait_for 5 sh -c '[ "$(sqlite3 -batch -noheader "$0" "SELECT count(*) FROM Task WHERE isTornOff = 1;")" = 1 ]' "$STORE" \
+    || fail "the note was not stuck"
+stored=$(sql "SELECT strftime('%H:%M', dueDate / 1000, 'unixepoch', 'localtime'), dueDate % 60000, recurrence FROM Task;")
+[ "$stored" = "$due|0|none" ] || fail "stored due time $stored, expected $due on the whole minute"
+
+wait_for 75 grep -q 'Due now' "$E2E_WORK/bus.log" || { cat "$E2E_WORK/bus.log" >&2; fail "no \"Due now\" notification on the bus"; }
+grep -q 'Water the plants' "$E2E_WORK/bus.log" || fail "the notification does not carry the note's text"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
