@@ -358,9 +358,11 @@ TEST(NoteFormsWidget, Screenshots)
 {
     EditorRecorder rec;
     rec.lastExternal = QStringLiteral("org.gnome.TextEditor");
+    NoteEditorServices services = rec.services();
+    services.canHideFromScreenCapture = [] { return false; }; // as on X11: the private chip is disabled
 
     Board addBoard;
-    auto *add = new AddTaskView([] {}, [] {}, rec.services());
+    auto *add = new AddTaskView([] {}, [] {}, services);
     add->model().state.text = QStringLiteral("Call the plumber about\nthe kitchen sink");
     add->model().state.stamp = TaskStamp::urgent;
     add->model().state.dueEnabled = true;
@@ -380,7 +382,7 @@ TEST(NoteFormsWidget, Screenshots)
     task->setIsPrivate(true);
     rec.store.context().save();
     Board editBoard;
-    auto *edit = new TaskNoteView(task, [] {}, rec.services());
+    auto *edit = new TaskNoteView(task, [] {}, services);
     editBoard.host(edit);
     editBoard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editBoard));
