@@ -1,6 +1,7 @@
 #include "app/FloatingPanel.h"
 
 #include "app/Animation.h"
+#include "app/LiquidGlass.h"
 #include "app/SoundEngine.h"
 #include "desktop/TornNotePanel.h"
 #include "model/Events.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -88,6 +90,7 @@ void FloatingPanel::build(QWidget *rootView)
     // Rounded corners and the fade need a compositor; without one the board is opaque.
     if (m_env.compositorActive && m_env.compositorActive())
         setAttribute(Qt::WA_TranslucentBackground);
+    updateShape();
     setContent(rootView);
 
     WindowTraits::setLevel(this, WindowLevel::floating);
@@ -110,6 +113,25 @@ void FloatingPanel::setContent(QWidget *rootView)
         rootView->setGeometry(rect());
         rootView->show();
     }
+}
+
+QRegion FloatingPanel::roundedRegion(const QSize &size)
+{
+    if (size.isEmpty())
+        return QRegion();
+    const QPainterPath shape = LiquidGlass::continuousRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), cornerRadius);
+    return QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
+void FloatingPanel::updateShape()
+{
+    // The spring and tuck paint inside the full-size window, so the final geometry's shape
+    // holds throughout; they only run with a compositor, where the corners are transparent.
+    const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
+    if (translucent && m_env.compositorActive && m_env.compositorActive())
+        clearMask();
+    else
+        setMask(roundedRegion(size()));
 }
 
 QRectF FloatingPanel::frame() const { return upFrameOf(frameGeometry()); }
@@ -215,6 +237,8 @@ void FloatingPanel::present()
     setTransformState(QSizeF(1.0, 1.0));
 
     m_pivot = anchorToStatusItem();
+    // The compositor may have come or gone since the last drop.
+    updateShape();
     const bool wasVisible = isVisible();
     m_awaitingFirstFrame = !wasVisible;
     show();
@@ -452,6 +476,12 @@ void FloatingPanel::paintEvent(QPaintEvent *event)
         p.translate(-m_pivot);
         p.drawPixmap(rect(), m_snapshot);
     }
+}
+
+void FloatingPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateShape();
 }
 
 bool FloatingPanel::event(QEvent *event)

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QUuid>
 #include <QWidget>
 
@@ -26,6 +27,10 @@ class FloatingPanel : public QWidget, public NoteWindowRegistry {
 public:
     static constexpr int boardSize = 390;
     static inline const QString windowTitleText = QStringLiteral("Vastrelkin Board");
+    static constexpr qreal cornerRadius = 26;
+
+    // The board's rounded shape as a window region (the window mask without a compositor).
+    static QRegion roundedRegion(const QSize &size);
 
     // The status item's icon rectangle in Qt global coordinates; empty when the
     // tray reports none (then the board hangs at the top right of the screen).
@@ -96,6 +101,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -103,6 +109,8 @@ private:
     // Places the board under the tray icon; the drop's pivot (board-local, y down).
     QPointF anchorToStatusItem();
     void setTransformState(const QSizeF &scale);
+    // Without a compositor nothing is transparent: the window itself is cut to the shape.
+    void updateShape();
     void finishTuck();
     void stopAnimations();
     void forget(const QUuid &taskID);

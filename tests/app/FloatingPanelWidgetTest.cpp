@@ -87,6 +87,41 @@ TEST_F(FloatingPanelWidgetTest, WithoutCompositorTheBoardMapsAndUnmapsAtOnce)
     EXPECT_FALSE(panel.isDismissing());
 }
 
+TEST_F(FloatingPanelWidgetTest, WithoutCompositorTheWindowIsCutToTheRoundedShape)
+{
+    struct Case {
+        bool compositor;
+        bool masked;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.compositor ? "compositor" : "no compositor");
+        rec.compositor = c.compositor;
+        FloatingPanel panel(nullptr, environment(rec));
+        panel.present();
+        panel.completeAnimations();
+        EXPECT_EQ(panel.testAttribute(Qt::WA_TranslucentBackground), c.compositor);
+        const QRegion mask = panel.mask();
+        EXPECT_EQ(!mask.isEmpty(), c.masked);
+        if (!c.masked)
+            continue;
+        EXPECT_EQ(mask.boundingRect(), QRect(0, 0, 390, 390));
+        // The corners are cut well inside the radius; the edges' middles and the centre stay.
+        for (const QPoint cut : {QPoint(0, 0), QPoint(389, 0), QPoint(0, 389), QPoint(389, 389), QPoint(5, 5),
+                                 QPoint(384, 384)})
+            EXPECT_FALSE(mask.contains(cut)) << cut.x() << "," << cut.y();
+        for (const QPoint kept : {QPoint(195, 0), QPoint(0, 195), QPoint(389, 195), QPoint(195, 389),
+                                  QPoint(195, 195), QPoint(26, 26), QPoint(363, 363)})
+            EXPECT_TRUE(mask.contains(kept)) << kept.x() << "," << kept.y();
+    }
+
+    // The shape follows the size it is given.
+    const QRegion small = FloatingPanel::roundedRegion(QSize(100, 60));
+    EXPECT_EQ(small.boundingRect(), QRect(0, 0, 100, 60));
+    EXPECT_FALSE(small.contains(QPoint(99, 59)));
+    EXPECT_TRUE(small.contains(QPoint(50, 59)));
+    EXPECT_TRUE(FloatingPanel::roundedRegion(QSize()).isEmpty());
+}
+
 TEST_F(FloatingPanelWidgetTest, ToggleDuringTheTuckDropsItAgainAndTheTuckEndLeavesItShown)
 {
     rec.compositor = true;
