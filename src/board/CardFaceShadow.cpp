@@ -10,7 +10,8 @@
 
 namespace {
 
-// One horizontal box pass of half-width r over premultiplied pixels.
+// One box pass of half-width r over premultiplied pixels, along rows or columns. Pixels
+// are reached through one pointer and the stride: scanLine() checks for sharing each call.
 void boxPass(QImage &img, int r, bool horizontal)
 {
     if (r <= 0)
@@ -19,15 +20,16 @@ void boxPass(QImage &img, int r, bool horizontal)
     const int h = img.height();
     const int lines = horizontal ? h : w;
     const int len = horizontal ? w : h;
+    quint32 *bits = reinterpret_cast<quint32 *>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / 4;
+    const qsizetype lineStep = horizontal ? stride : 1;
+    const qsizetype step = horizontal ? 1 : stride;
     std::vector<quint32> buf(static_cast<size_t>(len));
     const int window = 2 * r + 1;
     for (int line = 0; line < lines; ++line) {
-        auto px = [&](int i) -> quint32 & {
-            return horizontal ? reinterpret_cast<quint32 *>(img.scanLine(line))[i]
-                              : reinterpret_cast<quint32 *>(img.scanLine(i))[line];
-        };
+        quint32 *px = bits + line * lineStep;
         for (int i = 0; i < len; ++i)
-            buf[size_t(i)] = px(i);
+            buf[size_t(i)] = px[i * step];
         int sum[4] = {0, 0, 0, 0};
         auto add = [&](int i, int sign) {
             if (i < 0 || i >= len)
@@ -41,8 +43,8 @@ void boxPass(QImage &img, int r, bool horizontal)
         for (int i = -r; i <= r; ++i)
             add(i, 1);
         for (int i = 0; i < len; ++i) {
-            px(i) = (quint32(sum[0] / window) << 24) | (quint32(sum[1] / window) << 16) | (quint32(sum[2] / window) << 8)
-                    | quint32(sum[3] / window);
+            px[i * step] = (quint32(sum[0] / window) << 24) | (quint32(sum[1] / window) << 16)
+                           | (quint32(sum[2] / window) << 8) | quint32(sum[3] / window);
             add(i - r, -1);
             add(i + r + 1, 1);
         }
