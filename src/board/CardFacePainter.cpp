@@ -6,6 +6,7 @@
 #include "board/StampBadgeView.h"
 #include "platform/SymbolIcon.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -327,14 +328,34 @@ CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, cons
         const int m = CardFaceShadow::spread(radius);
         p.drawPixmap(offset - QPointF(m, m), pm);
     };
-    out.restShadow = render([&](QPainter &p) {
-        shadow(p, 6, QPointF(1, 3), 0.18);
-        shadow(p, 2, QPointF(0, 1), 0.08);
-    });
-    out.hoverShadow = render([&](QPainter &p) {
-        shadow(p, 10, QPointF(1, 6), 0.3);
-        shadow(p, 2, QPointF(0, 1), 0.08);
-    });
+    // The shadows depend only on the card's size, tilt and place on the canvas, so cards of
+    // the same size and tilt share them (there are only nine resting tilts).
+    const QString key = QStringLiteral("%1x%2/%3x%4/%5,%6/%7/%8")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(canvas.width())
+                            .arg(canvas.height())
+                            .arg(origin.x())
+                            .arg(origin.y())
+                            .arg(angle, 0, 'g', 17)
+                            .arg(dpr);
+    static QHash<QString, std::pair<QPixmap, QPixmap>> shadowCache;
+    if (const auto found = shadowCache.constFind(key); found != shadowCache.constEnd()) {
+        out.restShadow = found->first;
+        out.hoverShadow = found->second;
+    } else {
+        out.restShadow = render([&](QPainter &p) {
+            shadow(p, 6, QPointF(1, 3), 0.18);
+            shadow(p, 2, QPointF(0, 1), 0.08);
+        });
+        out.hoverShadow = render([&](QPainter &p) {
+            shadow(p, 10, QPointF(1, 6), 0.3);
+            shadow(p, 2, QPointF(0, 1), 0.08);
+        });
+        if (shadowCache.size() > 32)
+            shadowCache.clear();
+        shadowCache.insert(key, {out.restShadow, out.hoverShadow});
+    }
     out.face = render([&](QPainter &p) {
         Look look;
         look.selected = selected;
@@ -351,13 +372,23 @@ CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, cons
             p.strokePath(path, QPen(QColor(255, 255, 255, qRound(0.9 * 255)), 2));
         }
     });
-    out.check = render([&](QPainter &p) {
-        const qreal side = SymbolIcon::boxSide(8);
-        const QRectF b = layout.crushButton;
-        p.setOpacity(0.75);
-        SymbolIcon::paint(p, QStringLiteral("checkmark"), QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-                          black(0.7), Weight::bold);
-    });
+    const QRectF b = layout.crushButton;
+    const QString checkKey = key + QStringLiteral("/%1,%2,%3,%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+    static QHash<QString, QPixmap> checkCache;
+    if (const auto found = checkCache.constFind(checkKey); found != checkCache.constEnd()) {
+        out.check = *found;
+    } else {
+        out.check = render([&](QPainter &p) {
+            const qreal side = SymbolIcon::boxSide(8);
+            p.setOpacity(0.75);
+            SymbolIcon::paint(p, QStringLiteral("checkmark"),
+                              QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), black(0.7),
+                              Weight::bold);
+        });
+        if (checkCache.size() > 32)
+            checkCache.clear();
+        checkCache.insert(checkKey, out.check);
+    }
     return out;
 }
 
