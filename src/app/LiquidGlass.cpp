@@ -71,26 +71,38 @@ QImage blurred(const QImage &source, qreal sigma)
 
     const int w = image.width();
     const int h = image.height();
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
     std::vector<float> line(size_t(std::max(w, h)) * 4);
+    std::vector<int> opaque(size_t(std::max(w, h)) + 1);
     auto pass = [&](bool horizontal) {
         const int length = horizontal ? w : h;
         const int lines = horizontal ? h : w;
+        const qsizetype step = horizontal ? 1 : stride;
         for (int l = 0; l < lines; ++l) {
-            auto pixel = [&](int i) -> QRgb & {
-                return reinterpret_cast<QRgb *>(image.scanLine(horizontal ? l : i))[horizontal ? i : l];
-            };
+            QRgb *px = bits + (horizontal ? l * stride : l);
+            auto pixel = [&](int i) -> QRgb & { return px[i * step]; };
+            // Running count of non-empty pixels: a window over empty pixels stays empty,
+            // which is most of a thin rim's image.
+            opaque[0] = 0;
+            for (int i = 0; i < length; ++i)
+                opaque[size_t(i + 1)] = opaque[size_t(i)] + (pixel(i) != 0 ? 1 : 0);
             for (int i = 0; i < length; ++i) {
                 float acc[4] = {0, 0, 0, 0};
-                for (int k = -radius; k <= radius; ++k) {
-                    const int j = i + k;
-                    if (j < 0 || j >= length)
-                        continue;
-                    const QRgb p = pixel(j);
-                    const float weight = kernel[size_t(k + radius)];
-                    acc[0] += weight * float(qAlpha(p));
-                    acc[1] += weight * float(qRed(p));
-                    acc[2] += weight * float(qGreen(p));
-                    acc[3] += weight * float(qBlue(p));
+                const int from = std::max(0, i - radius);
+                const int to = std::min(length - 1, i + radius);
+                if (opaque[size_t(to + 1)] != opaque[size_t(from)]) {
+                    for (int k = -radius; k <= radius; ++k) {
+                        const int j = i + k;
+                        if (j < 0 || j >= length)
+                            continue;
+                        const QRgb p = pixel(j);
+                        const float weight = kernel[size_t(k + radius)];
+                        acc[0] += weight * float(qAlpha(p));
+                        acc[1] += weight * float(qRed(p));
+                        acc[2] += weight * float(qGreen(p));
+                        acc[3] += weight * float(qBlue(p));
+                    }
                 }
                 std::copy(acc, acc + 4, line.begin() + i * 4);
             }
