@@ -2,6 +2,8 @@
 
 #include "board/CardFaceFonts.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QHash>
 #include <QPainter>
 #include <QtMath>
@@ -78,6 +80,17 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int m = spread(radius);
     const QRectF bounds = shape.boundingRect().translated(offset).adjusted(-m, -m, m, m);
+    // Keyed by the whole outline, so a caller that paints the same shape each frame blurs it once.
+    QByteArray key;
+    {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << shape << color.rgba() << radius << offset << dpr;
+    }
+    static QHash<QByteArray, QImage> cache;
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) {
+        painter.drawImage(bounds.topLeft(), *found);
+        return;
+    }
     QImage img(QSize(qCeil(bounds.width() * dpr), qCeil(bounds.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
@@ -89,6 +102,9 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
     }
     blur(img, radius * dpr);
     img.setDevicePixelRatio(dpr);
+    if (cache.size() > 32)
+        cache.clear();
+    cache.insert(key, img);
     painter.drawImage(bounds.topLeft(), img);
 }
 
@@ -128,7 +144,7 @@ QPixmap roundedRect(QSizeF size, qreal corner, const QColor &color, qreal radius
     img.setDevicePixelRatio(devicePixelRatio);
     if (cache.size() > 64)
         cache.clear();
-    const QPixmap pm = QPixmap::fromImage(img);
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
     cache.insert(key, pm);
     return pm;
 }

@@ -19,8 +19,8 @@ int spread(qreal radius);
 // Blurs `image` (premultiplied ARGB) in place.
 void blur(QImage &image, qreal radiusInPixels);
 
-// Paints the blurred shadow of `shape` moved by `offset` (not cached: for content that is
-// itself cached).
+// Paints the blurred shadow of `shape` moved by `offset`; the last few blurred outlines
+// are kept, keyed by the outline itself.
 void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal radius, QPointF offset);
 
 // The cached shadow of a rounded rectangle of `size`; the shape's top-left sits at
