@@ -62,7 +62,7 @@ QPixmap surfacePixmap(QSize size, BoardMood mood, qreal dpr)
     }
     if (pixmaps.size() > 16)
         pixmaps.clear();
-    const QPixmap pm = QPixmap::fromImage(img);
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
     pixmaps.insert(key, pm);
     return pm;
 }

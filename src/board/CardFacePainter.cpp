@@ -234,7 +234,7 @@ QPixmap CardFacePainter::renderFace(const CardFace::State &state, const Layout &
         p.translate(1, 1);
         paintFace(p, state, layout);
     }
-    return QPixmap::fromImage(img);
+    return QPixmap::fromImage(std::move(img));
 }
 
 QTransform CardFacePainter::transform(QSizeF cardSize, QPointF origin, const Look &look)
@@ -320,7 +320,7 @@ CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, cons
         p.setTransform(transform(layout.size, origin, look));
         draw(p);
         p.end();
-        return QPixmap::fromImage(img);
+        return QPixmap::fromImage(std::move(img));
     };
     const QSizeF size = layout.size;
     const auto shadow = [&](QPainter &p, qreal radius, QPointF offset, qreal alphaF) {

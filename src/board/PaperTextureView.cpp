@@ -157,7 +157,7 @@ QPixmap pixmap(QSize size, PaperTheme theme, const QColor &baseColor, qreal devi
     }
     if (pixmaps.size() > 128)
         pixmaps.clear();
-    const QPixmap pm = QPixmap::fromImage(img);
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
     pixmaps.insert(key, pm);
     return pm;
 }

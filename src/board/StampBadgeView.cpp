@@ -93,7 +93,7 @@ QPixmap pixmap(TaskStamp stamp, qreal devicePixelRatio)
         const qreal baseline = midY + (fm.ascent() - fm.descent()) / 2;
         p.drawText(QPointF(padX + glyph + gap, baseline), s.label);
     }
-    const QPixmap pm = QPixmap::fromImage(img);
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
     cache.insert(key, pm);
     return pm;
 }

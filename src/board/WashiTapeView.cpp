@@ -35,7 +35,7 @@ QPixmap pixmap(qreal devicePixelRatio)
         p.fillPath(shape, g);
         p.strokePath(shape, QPen(QColor(0, 0, 0, qRound(0.08 * 255)), 0.5));
     }
-    const QPixmap pm = QPixmap::fromImage(img);
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
     cache.insert(devicePixelRatio, pm);
     return pm;
 }
