@@ -77,35 +77,30 @@ QString selectSql(const EntitySchema &schema)
     return QStringLiteral("SELECT %1 FROM %2").arg(columnList(schema), quoted(schema.table));
 }
 
-// A stored row's column in its field's canonical type; no value for NULL.
-QVariant readColumn(const SqliteStatement &row, int column, FieldType type, TextReuse *reuse)
+// A stored row's column into a field slot as it is stored; NULL leaves it empty.
+template <class Slot>
+void readColumn(const SqliteStatement &row, int column, FieldType type, TextReuse *reuse, Slot &slot)
 {
     QByteArrayView utf8;
-    qint64 number = 0;
     switch (type) {
     case FieldType::Uuid:
-        if (!row.readText(column, &utf8))
-            return {};
-        return QVariant::fromValue(QUuid::fromString(QUtf8StringView(utf8)));
     case FieldType::Text:
-        if (!row.readText(column, &utf8))
-            return {};
-        return QVariant(reuse ? reuse->get(utf8) : QString::fromUtf8(utf8));
+        if (row.readText(column, &utf8)) {
+            slot.text = reuse ? reuse->get(utf8) : QString::fromUtf8(utf8);
+            slot.present = true;
+        }
+        return;
     case FieldType::Integer:
-        if (!row.readInt(column, &number))
-            return {};
-        return QVariant(number);
-    case FieldType::Flag:
-        if (!row.readInt(column, &number))
-            return {};
-        return QVariant(number != 0);
     case FieldType::Date:
-        if (!row.readInt(column, &number))
-            return {};
-        // UTC as a time spec: no time-zone lookup and no allocation per date.
-        return QVariant(QDateTime::fromMSecsSinceEpoch(number, Qt::UTC));
+        slot.present = row.readInt(column, &slot.number);
+        return;
+    case FieldType::Flag:
+        if (row.readInt(column, &slot.number)) {
+            slot.number = slot.number != 0 ? 1 : 0;
+            slot.present = true;
+        }
+        return;
     }
-    return {};
 }
 
 // The key of the current row, as the identity map holds it.
@@ -115,21 +110,19 @@ QString rowKey(const SqliteStatement &row)
     return row.readText(0, &utf8) ? QString::fromUtf8(utf8) : QString();
 }
 
-bool bindValue(SqliteStatement &statement, int index, FieldType type, const QVariant &value)
+template <class Slot>
+bool bindValue(SqliteStatement &statement, int index, FieldType type, const Slot &slot)
 {
-    if (!value.isValid())
+    if (!slot.present)
         return statement.bindNull(index);
     switch (type) {
     case FieldType::Uuid:
-        return statement.bindText(index, uuidText(value.value<QUuid>()));
     case FieldType::Text:
-        return statement.bindText(index, value.toString());
+        return statement.bindText(index, slot.text);
     case FieldType::Integer:
-        return statement.bindInt(index, value.toLongLong());
     case FieldType::Flag:
-        return statement.bindInt(index, value.toBool() ? 1 : 0);
     case FieldType::Date:
-        return statement.bindInt(index, value.toDateTime().toMSecsSinceEpoch());
+        return statement.bindInt(index, slot.number);
     }
     return false;
 }
@@ -215,18 +208,13 @@ PersistentModel *ModelContext::materialise(const EntitySchema &schema, QHash<QSt
                                            const QString &key, SqliteStatement &row, TextReuse *reuse)
 {
     PersistentModel *object = schema.make();
-    QVariant *values = object->m_values.data();
+    PersistentModel::Slot *cells = object->m_slots.get();
     const qsizetype count = schema.fields.size();
-    for (int i = 0; i < count; ++i) {
-        TextReuse *texts = reuse ? reuse + i : nullptr;
-        // A new object's slots hold invalid QVariants, which own nothing: the
-        // value is built in place rather than assigned through a temporary.
-        if (values[i].isValid())
-            values[i] = readColumn(row, i, schema.fields[i].type, texts);
-        else
-            new (values + i) QVariant(readColumn(row, i, schema.fields[i].type, texts));
-    }
-    object->m_key = key;
+    // The key is the stored text already read; a UUID is parsed only when asked for.
+    cells[0].text = key;
+    cells[0].present = !key.isNull();
+    for (int i = 1; i < count; ++i)
+        readColumn(row, i, schema.fields[i].type, reuse ? reuse + i : nullptr, cells[i]);
     object->m_context = this;
     object->m_state = PersistentModel::State::Persisted;
     objects.insert(key, object);
@@ -333,15 +321,11 @@ QList<PersistentModel *> ModelContext::fetchAllDescending(const EntitySchema &sc
     QList<std::pair<qint64, PersistentModel *>> keyed;
     keyed.reserve(result.size());
     for (PersistentModel *object : std::as_const(result)) {
-        // Read in place: copying each QVariant out to convert it costs more than the sort.
-        const QVariant &v = std::as_const(object->m_values)[field];
-        const auto *date = v.metaType() == QMetaType::fromType<QDateTime>() ? static_cast<const QDateTime *>(v.constData())
-                                                                             : nullptr;
+        const PersistentModel::Slot &slot = object->m_slots[field];
         qint64 msecs = std::numeric_limits<qint64>::min();
-        if (date)
-            msecs = date->toMSecsSinceEpoch();
-        else if (v.isValid())
-            msecs = v.toDateTime().toMSecsSinceEpoch();
+        if (slot.present)
+            msecs = schema.fields[field].type == FieldType::Date ? slot.number
+                                                                  : object->value(field).toDateTime().toMSecsSinceEpoch();
         keyed.append({msecs, object});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -421,7 +405,7 @@ bool ModelContext::save(QString *error)
                          .arg(quoted(schema.table), columnList(schema), marks.join(QLatin1Char(','))),
                      [&](SqliteStatement &s) {
                          for (int f = 0; f < schema.fields.size(); ++f) {
-                             if (!bindValue(s, f + 1, schema.fields[f].type, object->m_values[f]))
+                             if (!bindValue(s, f + 1, schema.fields[f].type, object->m_slots[f]))
                                  return false;
                          }
                          return true;
@@ -438,7 +422,7 @@ bool ModelContext::save(QString *error)
             for (int f = 0; f < schema.fields.size(); ++f) {
                 if (object->isDirty(f)) {
                     change.fields.append(f);
-                    change.values.append(object->m_values[f]);
+                    change.values.append(object->value(f));
                     sets << quoted(schema.fields[f].name) + QStringLiteral("=?");
                 }
             }
@@ -449,7 +433,7 @@ bool ModelContext::save(QString *error)
                      [&](SqliteStatement &s) {
                          int index = 1;
                          for (int f : std::as_const(change.fields)) {
-                             if (!bindValue(s, index++, schema.fields[f].type, object->m_values[f]))
+                             if (!bindValue(s, index++, schema.fields[f].type, object->m_slots[f]))
                                  return false;
                          }
                          return s.bindText(index, change.key);
@@ -517,9 +501,8 @@ void ModelContext::merge(const StoreChanges &changes)
                 const int field = change.fields[i];
                 if (object->isDirty(field))
                     continue;
-                const QVariant before = object->m_values[field];
-                object->setStoredValue(field, change.values[i], true);
-                changedHere = changedHere || !(before == object->m_values[field]);
+                if (object->setStoredValue(field, change.values[i], true))
+                    changedHere = true;
             }
             if (changedHere) {
                 emit object->changed();

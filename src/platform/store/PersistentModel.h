@@ -5,11 +5,15 @@
 #include <QObject>
 #include <QVariant>
 
+#include <memory>
+
 class ModelContext;
 
-// Base of every stored type. Values live per field as QVariant in a canonical
-// type (QUuid, QString, qint64, bool, QDateTime); an invalid QVariant is "no
-// value". Writing a field that changes its value marks it dirty and emits
+// Base of every stored type. value() gives a field as QVariant in a canonical
+// type (QUuid, QString, qint64, bool, QDateTime in UTC); an invalid QVariant is
+// "no value". Inside, a field is kept as it is stored (text, or a number for
+// integers, flags and dates in milliseconds), so a fetched row builds no
+// QVariant, QUuid or QDateTime until a field is read. Writing a field that changes its value marks it dirty and emits
 // fieldChanged and changed; writing an equal value does nothing.
 class PersistentModel : public QObject {
     Q_OBJECT
@@ -44,15 +48,24 @@ private:
     friend class ModelContext;
     enum class State { Detached, PendingInsert, Persisted, Deleted };
 
-    // Values read from the store or merged from another context: not dirty.
-    void setStoredValue(int field, QVariant value, bool notify);
+    // One field in its stored form; `present` false is NULL.
+    struct Slot {
+        QString text;    // uuid (upper-case text) and text fields
+        qint64 number = 0; // integer, flag 0/1, date in ms UTC
+        bool present = false;
+    };
 
-    // The key as stored text, kept since the key of an object in a context never changes.
-    void updateKey();
+    // Values read from the store or merged from another context: not dirty.
+    // True when the field changed.
+    bool setStoredValue(int field, const QVariant &value, bool notify);
+
+    static Slot slotOf(FieldType type, const QVariant &canonicalValue);
+    static bool sameSlot(FieldType type, const Slot &a, const Slot &b);
+    static QVariant toVariant(FieldType type, const Slot &slot);
 
     const EntitySchema *m_schema;
-    QList<QVariant> m_values;
-    QString m_key;
+    std::unique_ptr<Slot[]> m_slots;
+    int m_count = 0;
     quint64 m_dirty = 0;
     ModelContext *m_context = nullptr;
     State m_state = State::Detached;
