@@ -118,12 +118,51 @@ QImage blurred(const QImage &source, qreal sigma)
     return image;
 }
 
-// The rim's soft outer line, drawn and blurred once per size, radius and pixel ratio.
-QImage softRimLine(const QSizeF &size, qreal cornerRadius, qreal ratio, int margin)
+// The rim's soft outer line, drawn and blurred once per size, radius and pixel ratio, with
+// the parts of the image that hold anything: the ring leaves most of it empty.
+struct SoftRim {
+    QImage image;
+    QList<QRect> parts; // in image pixels
+};
+
+QList<QRect> nonEmptyParts(const QImage &image)
 {
-    static QCache<QString, QImage> cache(24);
+    constexpr int tile = 32;
+    QList<QRect> parts;
+    const auto tileEmpty = [&](int x0, int y0) {
+        const int x1 = std::min(image.width(), x0 + tile);
+        const int y1 = std::min(image.height(), y0 + tile);
+        for (int y = y0; y < y1; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = x0; x < x1; ++x)
+                if (line[x] != 0)
+                    return false;
+        }
+        return true;
+    };
+    for (int y = 0; y < image.height(); y += tile) {
+        const int h = std::min(tile, image.height() - y);
+        int runStart = -1;
+        for (int x = 0; x < image.width(); x += tile) {
+            const bool filled = !tileEmpty(x, y);
+            if (filled && runStart < 0)
+                runStart = x;
+            if (!filled && runStart >= 0) {
+                parts.append(QRect(runStart, y, x - runStart, h));
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0)
+            parts.append(QRect(runStart, y, image.width() - runStart, h));
+    }
+    return parts;
+}
+
+SoftRim softRimLine(const QSizeF &size, qreal cornerRadius, qreal ratio, int margin)
+{
+    static QCache<QString, SoftRim> cache(24);
     const QString key = QStringLiteral("%1x%2/%3@%4").arg(size.width()).arg(size.height()).arg(cornerRadius).arg(ratio);
-    if (QImage *hit = cache.object(key))
+    if (SoftRim *hit = cache.object(key))
         return *hit;
     const QSize pixels((QSizeF(size) + QSizeF(2 * margin, 2 * margin)).toSize() * ratio);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -137,10 +176,12 @@ QImage softRimLine(const QSizeF &size, qreal cornerRadius, qreal ratio, int marg
         p.setBrush(Qt::NoBrush);
         p.drawPath(LiquidGlass::continuousRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius));
     }
-    image = blurred(image, 1.0 * ratio);
-    image.setDevicePixelRatio(ratio);
-    cache.insert(key, new QImage(image));
-    return image;
+    SoftRim rim;
+    rim.image = blurred(image, 1.0 * ratio);
+    rim.image.setDevicePixelRatio(ratio);
+    rim.parts = nonEmptyParts(rim.image);
+    cache.insert(key, new SoftRim(rim));
+    return rim;
 }
 
 std::function<bool()> orCompositor(std::function<bool()> translucent)
@@ -242,8 +283,15 @@ void paintRim(QPainter &painter, const QRectF &rect, qreal cornerRadius)
     // 1: a soft line centred on the outline.
     constexpr int margin = 4;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage soft = softRimLine(rect.size(), cornerRadius, ratio, margin);
-    painter.drawImage(rect.topLeft() - QPointF(margin, margin), soft);
+    const SoftRim soft = softRimLine(rect.size(), cornerRadius, ratio, margin);
+    const QPointF origin = rect.topLeft() - QPointF(margin, margin);
+    if (painter.transform().type() <= QTransform::TxTranslate) {
+        // Only the parts that hold the line: blending the empty middle changes nothing.
+        for (const QRect &part : soft.parts)
+            painter.drawImage(origin + QPointF(part.topLeft()) / ratio, soft.image, part);
+    } else {
+        painter.drawImage(origin, soft.image);
+    }
 
     // 2: a diagonal line just inside the outline.
     const qreal inner = 0.9;
