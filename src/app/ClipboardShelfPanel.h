@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "app/DormantPanel.h"
 
 // A shelf of clipboard items in a borderless floating panel that can take the keyboard.
 // Nothing creates it; it keeps only its window settings.
-class ClipboardShelfPanel : public QWidget {
+class ClipboardShelfPanel : public DormantPanel {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 380;
@@ -13,7 +13,4 @@ public:
     static constexpr bool hasShadow = true;
 
     explicit ClipboardShelfPanel(QWidget *parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "app/DormantPanel.h"
 
 // A borderless floating search panel that can take the keyboard.
 // Nothing creates it; it keeps only its window settings.
-class GlobalSearchPanel : public QWidget {
+class GlobalSearchPanel : public DormantPanel {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 500;
@@ -13,7 +13,4 @@ public:
     static constexpr bool hasShadow = true;
 
     explicit GlobalSearchPanel(QWidget *parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/DormantPanel.h"
+
 #include <QUuid>
-#include <QWidget>
 
 #include <optional>
 
 // A small resizable floating panel for one chosen note.
 // Nothing creates it; it keeps only its window settings and its field.
-class NorthStarPanel : public QWidget {
+class NorthStarPanel : public DormantPanel {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 260;
@@ -17,7 +18,4 @@ public:
     explicit NorthStarPanel(QWidget *parent = nullptr);
 
     std::optional<QUuid> currentTaskID;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };

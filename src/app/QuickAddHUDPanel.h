@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "app/DormantPanel.h"
 
 // A borderless floating quick-add panel.
 // Nothing creates it; it keeps only its window settings.
-class QuickAddHUDPanel : public QWidget {
+class QuickAddHUDPanel : public DormantPanel {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 260;
@@ -13,7 +13,4 @@ public:
     static constexpr bool hasShadow = true;
 
     explicit QuickAddHUDPanel(QWidget *parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };
