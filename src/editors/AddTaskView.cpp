@@ -44,12 +44,7 @@ void AddTaskView::build()
 
     m_card = new NotePaperCard(QStringLiteral("Write note on wall..."),
                                [this](const QString &text) { textEdited(text); });
-    m_swatches = new ColorSwatchRow(NoteFormState::colors(), [this](const QString &hex) {
-        m_model.state.color = hex;
-        refresh();
-        if (m_model.services().playStick)
-            m_model.services().playStick();
-    });
+    m_swatches = NoteFormLayout::makeSwatches(m_model.state, m_model.services(), [this] { refresh(); });
     m_rows = new NoteOptionRows(NoteOptionRows::Variant::add, m_model.state, {}, m_model.services(),
                                 [this] { refresh(); });
 
@@ -86,12 +81,7 @@ void AddTaskView::textEdited(const QString &text)
 
 void AddTaskView::refresh()
 {
-    const NoteFormState &s = m_model.state;
-    m_card->setText(s.text);
-    m_card->setPaper(s.color, s.paperTheme);
-    m_card->setStamp(s.stamp);
-    m_swatches->setSelected(s.color);
-    m_rows->refresh();
+    NoteFormLayout::showState(m_model.state, m_card, m_swatches, m_rows);
     updateFooter(false);
 }
 

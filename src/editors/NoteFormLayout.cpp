@@ -1,6 +1,11 @@
 #include "editors/NoteFormLayout.h"
 
 #include "board/CardFaceFonts.h"
+#include "editors/ColorSwatchRow.h"
+#include "editors/NoteEditorServices.h"
+#include "editors/NoteFormState.h"
+#include "editors/NoteOptionRows.h"
+#include "editors/NotePaperCard.h"
 #include "editors/WindowTrafficLights.h"
 
 #include <QHBoxLayout>
@@ -143,6 +148,27 @@ Header makeHeader(Form form, const QString &title, QWidget *trailing, QWidget *p
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     }
     return h;
+}
+
+ColorSwatchRow *makeSwatches(NoteFormState &state, const NoteEditorServices &services,
+                             std::function<void()> refresh)
+{
+    return new ColorSwatchRow(NoteFormState::colors(), [&state, &services, refresh = std::move(refresh)](
+                                                           const QString &hex) {
+        state.color = hex;
+        refresh();
+        if (services.playStick)
+            services.playStick();
+    });
+}
+
+void showState(const NoteFormState &state, NotePaperCard *card, ColorSwatchRow *swatches, NoteOptionRows *rows)
+{
+    card->setText(state.text);
+    card->setPaper(state.color, state.paperTheme);
+    card->setStamp(state.stamp);
+    swatches->setSelected(state.color);
+    rows->refresh();
 }
 
 } // namespace NoteFormLayout

@@ -5,12 +5,19 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
+class ColorSwatchRow;
+class NoteOptionRows;
+class NotePaperCard;
 class QHBoxLayout;
 class QWidget;
 class WindowTrafficLights;
+struct NoteEditorServices;
+struct NoteFormState;
 
-// The pieces both note forms are laid out from: the header row and the looks of their
-// buttons.
+// The pieces both note forms are laid out from: the header row, the swatch row, the looks
+// of their buttons, and showing the form's state.
 namespace NoteFormLayout {
 
 enum class Form { add, edit };
@@ -23,6 +30,14 @@ struct Header {
     FormButton *back = nullptr;
 };
 Header makeHeader(Form form, const QString &title, QWidget *trailing, QWidget *parent);
+
+// The swatch row: a pick sets the colour, shows the form again (`refresh`) and plays the
+// stick sound. `state` and `services` outlive the row (the form's model holds them).
+ColorSwatchRow *makeSwatches(NoteFormState &state, const NoteEditorServices &services,
+                             std::function<void()> refresh);
+
+// Shows `state` on the paper card, the swatch row and the option rows.
+void showState(const NoteFormState &state, NotePaperCard *card, ColorSwatchRow *swatches, NoteOptionRows *rows);
 
 FormButton::Look backLook(Form form);
 FormButton::Look saveLook(const QColor &noteColor);

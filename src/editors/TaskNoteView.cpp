@@ -46,12 +46,7 @@ void TaskNoteView::build()
     m_card = new NotePaperCard(QStringLiteral("Note content"), [this](const QString &text) {
         m_model.state.text = text;
     });
-    m_swatches = new ColorSwatchRow(NoteFormState::colors(), [this](const QString &hex) {
-        m_model.state.color = hex;
-        refresh();
-        if (m_model.services().playStick)
-            m_model.services().playStick();
-    });
+    m_swatches = NoteFormLayout::makeSwatches(m_model.state, m_model.services(), [this] { refresh(); });
     m_rows = new NoteOptionRows(NoteOptionRows::Variant::edit, m_model.state,
                                 [this] { return m_model.pinnedBundleID(); }, m_model.services(),
                                 [this] { refresh(); });
@@ -80,11 +75,7 @@ void TaskNoteView::build()
 void TaskNoteView::refresh()
 {
     const NoteFormState &s = m_model.state;
-    m_card->setText(s.text);
-    m_card->setPaper(s.color, s.paperTheme);
-    m_card->setStamp(s.stamp);
-    m_swatches->setSelected(s.color);
-    m_rows->refresh();
+    NoteFormLayout::showState(s, m_card, m_swatches, m_rows);
     const QColor note = colorFromHex(s.color);
     m_save->setColors(Qt::black, note);
 }
