@@ -8,6 +8,7 @@
 #include "model/Events.h"
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
+#include "model/TaskScheduler.h"
 #include "platform/Accessibility.h"
 #include "platform/Defaults.h"
 #include "platform/Haptics.h"
@@ -50,11 +51,8 @@ CardCrush::Services CardCrush::standard()
     s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
     s.postCrushDidComplete = [] { emit Events::shared().crushDidComplete(); };
     s.postTaskDidUpdate = [](const QUuid &id) { emit Events::shared().taskDidUpdate(id); };
-    s.dailyBurn = [] { return Defaults::standard().value(QStringLiteral("dailyBurn")); };
-    s.reduceMotion = [] {
-        const Accessibility *accessibility = Accessibility::shared();
-        return accessibility && accessibility->reduceMotion();
-    };
+    s.dailyBurn = [] { return Defaults::standard().value(TaskScheduler::dailyBurnKey); };
+    s.reduceMotion = &Accessibility::sharedReduceMotion;
     return s;
 }
 

@@ -64,9 +64,6 @@ NoteEditorServices NoteEditorServices::standard()
     s.appName = [](const std::optional<QString> &id) { return AppIdentity::shared().name(id); };
     s.appIcon = [](const std::optional<QString> &id) { return AppIdentity::shared().icon(id); };
     s.canHideFromScreenCapture = [] { return WindowTraits::canHideFromScreenCapture(); };
-    s.reduceMotion = [] {
-        const Accessibility *accessibility = Accessibility::shared();
-        return accessibility && accessibility->reduceMotion();
-    };
+    s.reduceMotion = &Accessibility::sharedReduceMotion;
     return s;
 }

@@ -13,3 +13,9 @@ QPointer<Accessibility> &sharedAccessibility()
 Accessibility *Accessibility::shared() { return sharedAccessibility().data(); }
 
 void Accessibility::setShared(Accessibility *accessibility) { sharedAccessibility() = accessibility; }
+
+bool Accessibility::sharedReduceMotion()
+{
+    const Accessibility *accessibility = shared();
+    return accessibility && accessibility->reduceMotion();
+}

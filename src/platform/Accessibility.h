@@ -41,6 +41,8 @@ public:
     // The process-wide instance; the application installs it at launch. Null before.
     static Accessibility *shared();
     static void setShared(Accessibility *accessibility);
+    // The desktop's reduce-motion preference through shared(); false before one is installed.
+    static bool sharedReduceMotion();
 
     // Whether this process may read other applications' windows.
     virtual bool isProcessTrusted() const = 0;
