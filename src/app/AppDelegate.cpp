@@ -13,6 +13,7 @@
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
 #include "model/TaskScheduler.h"
+#include "model/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/SessionEvents.h"
 #include "platform/WindowTraits.h"
@@ -32,7 +33,7 @@
 namespace {
 QPointer<AppDelegate> sharedDelegate;
 
-const QString noteDisplayModeKey = QStringLiteral("noteDisplayMode");
+const QString noteDisplayModeKey = QString::fromLatin1(Theme::noteDisplayModeKey);
 const QString clipboardCaptureKey = QStringLiteral("clipboardCaptureEnabled");
 const QString onceOnlyKey = QStringLiteral("v1SellableDefaultsApplied");
 const QString hasSeenWelcomeKey = QStringLiteral("hasSeenWelcome");
@@ -90,7 +91,7 @@ void AppDelegate::registerDefaults()
 {
     Defaults::standard().registerDefaults({
         {noteDisplayModeKey, QStringLiteral("alwaysOnTop")},
-        {QStringLiteral("dailyBurn"), true},
+        {TaskScheduler::dailyBurnKey, true},
         {QStringLiteral("soundEffectsEnabled"), true},
         {clipboardCaptureKey, false},
         {QStringLiteral("completionEffect"), QStringLiteral("crush")},

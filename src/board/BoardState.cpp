@@ -2,6 +2,8 @@
 
 #include "model/NoteDisplayMode.h"
 #include "model/Task.h"
+#include "model/TaskScheduler.h"
+#include "model/Theme.h"
 #include "platform/Defaults.h"
 
 #include <QStringMatcher>
@@ -42,8 +44,8 @@ BoardState::BoardState(Defaults *defaults, Clock clock, QObject *parent)
 {
     if (m_defaults) {
         connect(m_defaults, &Defaults::valueChanged, this, [this](const QString &key) {
-            if (key == QLatin1String(dailyBurnKey) || key == QLatin1String(boardMoodKey)
-                || key == QLatin1String(noteDisplayModeKey)) {
+            if (key == TaskScheduler::dailyBurnKey || key == QLatin1String(Theme::boardMoodKey)
+                || key == QLatin1String(Theme::noteDisplayModeKey)) {
                 emit settingsChanged();
                 emit changed();
             }
@@ -399,13 +401,13 @@ void BoardState::incrementDayTick()
 
 bool BoardState::dailyBurn() const
 {
-    return m_defaults ? m_defaults->boolOr(QLatin1String(dailyBurnKey), true) : true;
+    return m_defaults ? m_defaults->boolOr(TaskScheduler::dailyBurnKey, true) : true;
 }
 
 QString BoardState::boardMoodRaw() const
 {
     if (m_defaults) {
-        if (auto raw = m_defaults->stringValue(QLatin1String(boardMoodKey)))
+        if (auto raw = m_defaults->stringValue(QLatin1String(Theme::boardMoodKey)))
             return *raw;
     }
     return QStringLiteral("obsidian");
@@ -414,7 +416,7 @@ QString BoardState::boardMoodRaw() const
 QString BoardState::noteDisplayModeRaw() const
 {
     if (m_defaults) {
-        if (auto raw = m_defaults->stringValue(QLatin1String(noteDisplayModeKey)))
+        if (auto raw = m_defaults->stringValue(QLatin1String(Theme::noteDisplayModeKey)))
             return *raw;
     }
     return rawValue(NoteDisplayMode::alwaysOnTop);
@@ -423,5 +425,5 @@ QString BoardState::noteDisplayModeRaw() const
 void BoardState::setNoteDisplayModeRaw(const QString &raw)
 {
     if (m_defaults)
-        m_defaults->setValue(QLatin1String(noteDisplayModeKey), raw);
+        m_defaults->setValue(QLatin1String(Theme::noteDisplayModeKey), raw);
 }

@@ -59,10 +59,6 @@ public:
     // One tab each, in this order.
     static const QStringList &boards();
 
-    static constexpr const char *dailyBurnKey = "dailyBurn";
-    static constexpr const char *boardMoodKey = "boardMood";
-    static constexpr const char *noteDisplayModeKey = "noteDisplayMode";
-
     // The filters of activeTasks.
     struct Filter {
         QString selectedBoard = allBoard;
