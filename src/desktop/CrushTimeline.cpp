@@ -1,5 +1,7 @@
 #include "desktop/CrushTimeline.h"
 
+#include "desktop/ColorBlend.h"
+
 #include <QLineF>
 
 #include <algorithm>
@@ -19,16 +21,6 @@ CardTransform lerp(const CardTransform &a, const CardTransform &b, double u)
 }
 
 Scale2 uniform(double factor) { return {factor, factor}; }
-
-QColor blended(const QColor &color, const QColor &with, double fraction)
-{
-    const QColor a = color.toRgb();
-    const QColor b = with.toRgb();
-    if (!a.isValid() || !b.isValid())
-        return color;
-    return QColor::fromRgbF(float(lerp(a.redF(), b.redF(), fraction)), float(lerp(a.greenF(), b.greenF(), fraction)),
-                            float(lerp(a.blueF(), b.blueF(), fraction)), float(lerp(a.alphaF(), b.alphaF(), fraction)));
-}
 
 } // namespace
 

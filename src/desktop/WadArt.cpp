@@ -1,5 +1,7 @@
 #include "desktop/WadArt.h"
 
+#include "desktop/ColorBlend.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -8,20 +10,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-QColor blended(const QColor &color, const QColor &with, double fraction)
-{
-    const QColor a = color.toRgb();
-    if (!a.isValid())
-        return color;
-    const auto mix = [fraction](double x, double y) { return float(x + (y - x) * fraction); };
-    return QColor::fromRgbF(mix(a.redF(), with.redF()), mix(a.greenF(), with.greenF()), mix(a.blueF(), with.blueF()),
-                            mix(a.alphaF(), with.alphaF()));
-}
-
-} // namespace
 
 QImage WadArt::image(const QColor &color, double size, double scale)
 {
