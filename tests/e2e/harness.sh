@@ -120,6 +120,18 @@ wait_tray_icon() { wait_for "${1:-15}" tray_icon_docked || fail "the tray icon d
 board_visible() { xdotool search --onlyvisible --name '^Vastrelkin Board$' >/dev/null 2>&1; }
 note_windows() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null | wc -l; }
 
+# The colour of one pixel of a window, as "R G B" in 0..255.
+window_pixel() {
+    import -silent -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null \
+        | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
+}
+# Whether a pixel of the board window ($board) shows the new-note yellow (the sheen aside).
+yellow_paper_at() {
+    local r g b
+    read -r r g b <<<"$(window_pixel "$board" "$1" "$2")"
+    [ -n "$r" ] && [ "$r" -ge 230 ] && [ "$g" -ge 195 ] && [ "$g" -le 250 ] && [ "$b" -le 150 ]
+}
+
 press_hotkey() { xdotool key --clearmodifiers super+shift+t; }
 
 sql() { sqlite3 -batch -noheader "$STORE" "$@"; }

@@ -11,15 +11,10 @@ press_hotkey
 wait_for 5 board_visible || fail "the hot key did not drop the board"
 board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
 
-# The colour of one pixel of a window, as "R G B" in 0..255.
-pixel() {
-    import -silent -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null \
-        | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
-}
 # Whether a board pixel shows a paper colour (within 32 steps, the sheen and texture aside).
 paper_at() {
     local want_r=$3 want_g=$4 want_b=$5 r g b
-    read -r r g b <<<"$(pixel "$board" "$1" "$2")"
+    read -r r g b <<<"$(window_pixel "$board" "$1" "$2")"
     [ -n "$r" ] || return 1
     [ $(( r > want_r ? r - want_r : want_r - r )) -le 32 ] &&
         [ $(( g > want_g ? g - want_g : want_g - g )) -le 32 ] &&

@@ -5,12 +5,6 @@ start_app
 wait_socket
 wait_tray_icon
 
-yellow_paper_at() {
-    local r g b
-    read -r r g b <<<"$(import -silent -window "$board" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
-        | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)"
-    [ -n "$r" ] && [ "$r" -ge 230 ] && [ "$g" -ge 195 ] && [ "$g" -le 250 ] && [ "$b" -le 150 ]
-}
 board_hidden() { ! board_visible; }
 
 press_hotkey

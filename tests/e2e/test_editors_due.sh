@@ -10,13 +10,6 @@ wait_tray_icon
 
 # Windows of ours on screen (the board, the popup, desktop notes).
 our_windows() { xdotool search --onlyvisible --classname vastrelkin 2>/dev/null | wc -l; }
-# Whether a board pixel shows the new-note yellow (the sheen aside).
-yellow_paper_at() {
-    local r g b
-    read -r r g b <<<"$(import -silent -window "$board" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
-        | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1)"
-    [ -n "$r" ] && [ "$r" -ge 230 ] && [ "$g" -ge 195 ] && [ "$g" -le 250 ] && [ "$b" -le 150 ]
-}
 
 # Stay clear of the end of a minute, and of midnight (a due time of 00:00 means the whole day).
 wait_for 30 sh -c '[ "$(date +%-S)" -le 45 ] && [ "$(date +%H:%M)" != 23:59 ]' || fail "no quiet moment in the minute"
