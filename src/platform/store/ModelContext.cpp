@@ -278,6 +278,9 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
         StatementUse use{statement};
         result.clear();
         std::vector<TextReuse> reuse(size_t(schema.fields.size()));
+        // Keys are unique in the table, so into an empty map (and with no
+        // pending deletion) every row is new and needs no lookup first.
+        const bool allNew = objects.isEmpty() && deleted.isEmpty();
         if (objects.isEmpty()) {
             // Growing the map and the list row by row costs more than counting first.
             qint64 rows = 0;
@@ -291,6 +294,10 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
         SqliteStatement::Step step;
         while ((step = statement->step()) == SqliteStatement::Step::Row) {
             const QString key = rowKey(*statement);
+            if (allNew) {
+                result.append(materialise(schema, objects, key, *statement, reuse.data()));
+                continue;
+            }
             if (!deleted.isEmpty() && deleted.contains(key))
                 continue;
             const auto it = objects.constFind(key);

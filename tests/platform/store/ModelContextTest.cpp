@@ -86,6 +86,17 @@ TEST_F(ModelContextTest, OneObjectPerStoredNote)
     EXPECT_NE(inOther, first[0]);
 }
 
+// A context that knows no object but has a pending deletion still leaves that row out.
+TEST_F(ModelContextTest, AFetchAfterRemovingTheOnlyKnownNoteLeavesItOut)
+{
+    saved(QStringLiteral("kept"), at(1, 9));
+    const QUuid goneId = saved(QStringLiteral("gone"), at(2, 9))->id();
+    store.reopen();
+    context().remove(Task::fetch(context(), goneId));
+
+    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("kept")}));
+}
+
 TEST_F(ModelContextTest, FetchesSeeUnsavedInsertsAndNotUnsavedDeletes)
 {
     Task *old = saved(QStringLiteral("old"), at(1, 9));
