@@ -5,6 +5,7 @@
 #include "platform/Accessibility.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -48,6 +49,26 @@ SymbolIcon::Weight symbolWeight(QFont::Weight weight)
     return SymbolIcon::Weight::regular;
 }
 
+namespace {
+
+// Strip labels are measured on every layout pass; building font metrics each time
+// dominated the board's first frame. The labels are few, so a small memo suffices.
+qreal textAdvance(const QFont &font, const QString &text)
+{
+    static QHash<QString, qreal> advances;
+    const QString key = font.key() + QChar(0x1F) + text;
+    const auto found = advances.constFind(key);
+    if (found != advances.constEnd())
+        return *found;
+    if (advances.size() > 512)
+        advances.clear();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances.insert(key, advance);
+    return advance;
+}
+
+} // namespace
+
 qreal SymbolText::width() const
 {
     qreal w = 0;
@@ -56,7 +77,7 @@ qreal SymbolText::width() const
     if (!text.isEmpty()) {
         if (w > 0)
             w += spacing;
-        w += QFontMetricsF(font).horizontalAdvance(text);
+        w += textAdvance(font, text);
     }
     return w;
 }
