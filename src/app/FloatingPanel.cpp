@@ -41,11 +41,7 @@ QPoint qtTopLeft(const QPointF &upOrigin, const QSizeF &size)
 FloatingPanel::Environment FloatingPanel::systemEnvironment()
 {
     Environment env;
-    env.reduceMotion = [] {
-        if (Accessibility *accessibility = Accessibility::shared())
-            return accessibility->reduceMotion();
-        return false;
-    };
+    env.reduceMotion = &Accessibility::sharedReduceMotion;
     env.compositorActive = [] { return ::compositorActive(); };
     env.cursorPosition = [] { return QCursor::pos(); };
     env.frontmostBundleID = [] {

@@ -195,10 +195,7 @@ std::function<bool()> orDesktopReduceMotion(std::function<bool()> reduceMotion)
 {
     if (reduceMotion)
         return reduceMotion;
-    return [] {
-        const Accessibility *accessibility = Accessibility::shared();
-        return accessibility && accessibility->reduceMotion();
-    };
+    return &Accessibility::sharedReduceMotion;
 }
 
 } // namespace
