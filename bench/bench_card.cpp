@@ -1,8 +1,8 @@
 // Painting one note card: the cached face blitted under its tilt with shadows (warm caches),
 // a hover frame (both lift shadows cross-faded and the check mark), the whole widget's paint,
 // and a cold face build for comparison.
-#include "board/CardFacePainter.h"
-#include "board/TaskStickyCard.h"
+#include "board/card/CardFacePainter.h"
+#include "board/card/TaskStickyCard.h"
 #include "model/Task.h"
 
 #include <QApplication>

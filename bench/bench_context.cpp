@@ -1,7 +1,7 @@
 // Time from an application coming to the front to contextChanged, without the 0.3 s
 // debounce: the front application and its document read, the hop to the git thread, git
 // itself (for an editor in a repository) and the answer's way back to the main thread.
-#include "app/ContextEngine.h"
+#include "services/ContextEngine.h"
 #include "platform/Accessibility.h"
 #include "platform/Workspace.h"
 

@@ -1,5 +1,5 @@
 // Time to synthesise the three paper sounds (the work done when the sound engine is made).
-#include "app/PaperSoundSynth.h"
+#include "services/PaperSoundSynth.h"
 
 #include <benchmark/benchmark.h>
 

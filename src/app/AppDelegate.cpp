@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
-#include "app/ContextEngine.h"
+#include "services/ContextEngine.h"
 #include "app/FloatingPanel.h"
 #include "app/HotkeyManager.h"
 #include "app/StatusBarController.h"
-#include "app/UpdateChecker.h"
+#include "services/UpdateChecker.h"
 #include "app/WakeResurfaceController.h"
 #include "board/ContentView.h"
 #include "model/ClipboardItem.h"

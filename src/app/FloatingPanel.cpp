@@ -1,8 +1,8 @@
 #include "app/FloatingPanel.h"
 
-#include "app/Animation.h"
-#include "app/LiquidGlass.h"
-#include "app/SoundEngine.h"
+#include "look/Animation.h"
+#include "look/LiquidGlass.h"
+#include "services/SoundEngine.h"
 #include "desktop/TornNotePanel.h"
 #include "model/Events.h"
 #include "model/Task.h"

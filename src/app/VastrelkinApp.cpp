@@ -1,7 +1,7 @@
 #include "app/VastrelkinApp.h"
 
 #include "app/AppDelegate.h"
-#include "app/AppVersion.h"
+#include "services/AppVersion.h"
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
 #include "platform/SingleInstance.h"

@@ -1,7 +1,7 @@
 #include "board/AshesOverlay.h"
 
-#include "app/LiquidGlass.h"
-#include "board/CardFaceFonts.h"
+#include "look/LiquidGlass.h"
+#include "look/CardFaceFonts.h"
 #include "model/Task.h"
 #include "platform/SymbolIcon.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/FloatingPanel.h"
-#include "app/SoundEngine.h"
+#include "services/SoundEngine.h"
 #include "board/BoardState.h"
 #include "board/BoardToasts.h"
 #include "model/CrushUndoStore.h"

@@ -1,8 +1,8 @@
 #include "board/BoardButtonStyles.h"
 
-#include "app/LiquidGlass.h"
-#include "board/BoardStripStyle.h"
-#include "board/CardFaceShadow.h"
+#include "look/LiquidGlass.h"
+#include "board/strips/BoardStripStyle.h"
+#include "look/CardFaceShadow.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Animation.h"
+#include "look/Animation.h"
 
 #include <QAbstractButton>
 #include <QColor>

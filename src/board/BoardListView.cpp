@@ -2,8 +2,8 @@
 
 #include "board/BoardKeyboard.h"
 #include "board/BoardState.h"
-#include "board/CardFacePainter.h"
-#include "board/TaskStickyCard.h"
+#include "board/card/CardFacePainter.h"
+#include "board/card/TaskStickyCard.h"
 #include "model/Events.h"
 #include "model/Task.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/CardCrush.h"
+#include "board/card/CardCrush.h"
 
 #include <QHash>
 #include <QList>

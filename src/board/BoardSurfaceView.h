@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/PaperTextureView.h"
+#include "look/PaperTextureView.h"
 #include "model/BoardMood.h"
 
 #include <QColor>

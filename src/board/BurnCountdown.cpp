@@ -1,6 +1,6 @@
 #include "board/BurnCountdown.h"
 
-#include "board/BoardStripStyle.h"
+#include "board/strips/BoardStripStyle.h"
 #include "board/MinuteTicker.h"
 
 #include <QCoreApplication>

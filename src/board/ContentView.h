@@ -3,7 +3,7 @@
 #include "board/BoardActions.h"
 #include "board/BoardState.h"
 #include "board/BoardToasts.h"
-#include "board/CardCrush.h"
+#include "board/card/CardCrush.h"
 #include "platform/Clock.h"
 
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #include "board/DeskTray.h"
 
 #include "board/BoardButtonStyles.h"
-#include "board/BoardStripButton.h"
-#include "board/BoardStripStyle.h"
+#include "board/strips/BoardStripButton.h"
+#include "board/strips/BoardStripStyle.h"
 #include "board/BurnCountdown.h"
 
 #include <QCoreApplication>

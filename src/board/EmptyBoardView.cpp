@@ -1,10 +1,10 @@
 #include "board/EmptyBoardView.h"
 
-#include "board/BoardStripButton.h"
-#include "board/BoardStripStyle.h"
+#include "board/strips/BoardStripButton.h"
+#include "board/strips/BoardStripStyle.h"
 #include "board/MinuteTicker.h"
 #include "board/PlanSlot.h"
-#include "app/LiquidGlass.h"
+#include "look/LiquidGlass.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

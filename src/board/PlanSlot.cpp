@@ -1,7 +1,7 @@
 #include "board/PlanSlot.h"
 
-#include "app/LiquidGlass.h"
-#include "board/BoardStripStyle.h"
+#include "look/LiquidGlass.h"
+#include "board/strips/BoardStripStyle.h"
 #include "platform/SymbolIcon.h"
 
 #include <QCoreApplication>

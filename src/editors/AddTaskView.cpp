@@ -1,6 +1,6 @@
 #include "editors/AddTaskView.h"
 
-#include "app/Animation.h"
+#include "look/Animation.h"
 #include "editors/ColorSwatchRow.h"
 #include "editors/FormButton.h"
 #include "editors/NoteFormContent.h"

@@ -1,7 +1,7 @@
 #include "editors/ChipStyle.h"
 
-#include "app/LiquidGlass.h"
-#include "board/CardFaceFonts.h"
+#include "look/LiquidGlass.h"
+#include "look/CardFaceFonts.h"
 #include "model/ColorHex.h"
 
 #include <QImage>

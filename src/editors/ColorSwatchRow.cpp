@@ -1,6 +1,6 @@
 #include "editors/ColorSwatchRow.h"
 
-#include "board/CardFaceShadow.h"
+#include "look/CardFaceShadow.h"
 #include "model/ColorHex.h"
 
 #include <QMouseEvent>

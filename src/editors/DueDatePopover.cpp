@@ -1,6 +1,6 @@
 #include "editors/DueDatePopover.h"
 
-#include "board/CardFaceFonts.h"
+#include "look/CardFaceFonts.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "editors/NoteEditorServices.h"
 
 #include "app/AppDelegate.h"
-#include "app/ContextEngine.h"
+#include "services/ContextEngine.h"
 #include "app/FloatingPanel.h"
-#include "app/SoundEngine.h"
+#include "services/SoundEngine.h"
 #include "desktop/AppIdentity.h"
 #include "model/Events.h"
 #include "model/NotificationEngine.h"

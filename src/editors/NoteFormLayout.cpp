@@ -1,6 +1,6 @@
 #include "editors/NoteFormLayout.h"
 
-#include "board/CardFaceFonts.h"
+#include "look/CardFaceFonts.h"
 #include "editors/ColorSwatchRow.h"
 #include "editors/NoteEditorServices.h"
 #include "editors/NoteFormState.h"

@@ -1,10 +1,10 @@
 #include "editors/NotePaperCard.h"
 
-#include "app/LiquidGlass.h"
-#include "board/CardFaceFonts.h"
-#include "board/CardFaceShadow.h"
-#include "board/PaperTextureView.h"
-#include "board/StampBadgeView.h"
+#include "look/LiquidGlass.h"
+#include "look/CardFaceFonts.h"
+#include "look/CardFaceShadow.h"
+#include "look/PaperTextureView.h"
+#include "look/StampBadgeView.h"
 #include "model/ColorHex.h"
 
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #include "editors/PrivateChip.h"
 
-#include "board/CardFaceFonts.h"
+#include "look/CardFaceFonts.h"
 #include "editors/ChipStyle.h"
 #include "platform/SymbolIcon.h"
 

@@ -2,7 +2,7 @@
 #include "board/BoardListView.h"
 #include "board/ContentView.h"
 #include "board/EmptyBoardView.h"
-#include "board/TaskStickyCard.h"
+#include "board/card/TaskStickyCard.h"
 #include "model/Events.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"

@@ -1,4 +1,4 @@
-#include "app/LiquidGlass.h"
+#include "look/LiquidGlass.h"
 #include "editors/AddTaskView.h"
 #include "editors/ColorSwatchRow.h"
 #include "editors/DueDatePopover.h"
@@ -10,7 +10,7 @@
 #include "editors/PrivateChip.h"
 #include "editors/TaskNoteView.h"
 #include "editors/WindowTrafficLights.h"
-#include "board/StampBadgeView.h"
+#include "look/StampBadgeView.h"
 #include "model/Task.h"
 
 #include <QApplication>

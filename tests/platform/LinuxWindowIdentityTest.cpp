@@ -1,4 +1,4 @@
-#include "app/ContextEngine.h"
+#include "services/ContextEngine.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/LinuxBundleIds.h"
 #include "platform/linux/WindowTitlePath.h"

@@ -1,4 +1,4 @@
-#include "app/PaperSoundSynth.h"
+#include "services/PaperSoundSynth.h"
 #include "platform/Haptics.h"
 #include "platform/SystemSound.h"
 #include "platform/linux/CanberraSystemSound.h"

@@ -1,7 +1,7 @@
 // The X11 workspace and window reading against a real X server and window manager. It runs
 // only on the xcb platform (for example: Xvfb and openbox on DISPLAY, QT_QPA_PLATFORM=xcb)
 // and is skipped on the offscreen platform that the unit runs use.
-#include "app/ContextEngine.h"
+#include "services/ContextEngine.h"
 #include "platform/AppId.h"
 #include "platform/linux/X11Accessibility.h"
 #include "platform/linux/X11Workspace.h"

@@ -1,6 +1,0 @@
-#include "app/ClipboardShelfPanel.h"
-
-ClipboardShelfPanel::ClipboardShelfPanel(QWidget *parent)
-    : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
-{
-}

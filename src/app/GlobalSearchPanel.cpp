@@ -1,6 +1,0 @@
-#include "app/GlobalSearchPanel.h"
-
-GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
-    : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
-{
-}

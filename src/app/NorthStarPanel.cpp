@@ -1,6 +1,0 @@
-#include "app/NorthStarPanel.h"
-
-NorthStarPanel::NorthStarPanel(QWidget *parent)
-    : DormantPanel(parent, QSize(contentWidth, contentHeight), /*hasShadow=*/true, movableByWindowBackground)
-{
-}

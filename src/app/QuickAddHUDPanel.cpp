@@ -1,6 +1,0 @@
-#include "app/QuickAddHUDPanel.h"
-
-QuickAddHUDPanel::QuickAddHUDPanel(QWidget *parent)
-    : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
-{
-}

@@ -1,0 +1,6 @@
+#include "app/dormant/ClipboardShelfPanel.h"
+
+ClipboardShelfPanel::ClipboardShelfPanel(QWidget *parent)
+    : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
+{
+}

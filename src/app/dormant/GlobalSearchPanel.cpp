@@ -1,0 +1,6 @@
+#include "app/dormant/GlobalSearchPanel.h"
+
+GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
+    : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
+{
+}

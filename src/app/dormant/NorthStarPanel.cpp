@@ -1,0 +1,6 @@
+#include "app/dormant/NorthStarPanel.h"
+
+NorthStarPanel::NorthStarPanel(QWidget *parent)
+    : DormantPanel(parent, QSize(contentWidth, contentHeight), /*hasShadow=*/true, movableByWindowBackground)
+{
+}

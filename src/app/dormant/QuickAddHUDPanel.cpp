@@ -1,0 +1,6 @@
+#include "app/dormant/QuickAddHUDPanel.h"
+
+QuickAddHUDPanel::QuickAddHUDPanel(QWidget *parent)
+    : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
+{
+}

@@ -1,0 +1,252 @@
+#include "look/StickyChecklistBody.h"
+
+#include "look/CardFaceFonts.h"
+#include "look/ChecklistRows.h"
+#include "model/StickyChecklist.h"
+#include "platform/SymbolIcon.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+using Layout = StickyChecklistBody::Layout;
+
+QColor black(qreal opacity)
+{
+    return QColor(0, 0, 0, qRound(opacity * 255));
+}
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// Lays `text` out at (x, y) in at most `maxLines` lines of `width`; the last line is
+// elided when text remains. Returns the block's height.
+qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal width, int maxLines)
+{
+    QString flowed = text;
+    for (QChar &c : flowed) {
+        if (isLineBreak(c))
+            c = QChar::LineSeparator;
+    }
+    static const QImage reference = CardFaceFonts::image(QSize(1, 1), 1.0);
+    const QFontMetricsF fm = CardFaceFonts::metrics(block.font);
+    QTextLayout tl(flowed, block.font, &reference);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    tl.setTextOption(option);
+    tl.beginLayout();
+    qreal lineY = 0;
+    int count = 0;
+    while (count < std::max(1, maxLines)) {
+        QTextLine line = tl.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        const int length = line.textLength();
+        QString shown = flowed.mid(start, length);
+        ++count;
+        const bool last = count == std::max(1, maxLines);
+        if (last && start + length < flowed.size()) {
+            QString rest = flowed.mid(start);
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            shown = fm.elidedText(rest, Qt::ElideRight, width);
+        }
+        while (!shown.isEmpty() && (shown.back() == QChar::LineSeparator))
+            shown.chop(1);
+        block.lines << Layout::Line{shown, QPointF(x, y + lineY + fm.ascent()), std::min(width, fm.horizontalAdvance(shown))};
+        lineY += fm.lineSpacing();
+    }
+    tl.endLayout();
+    return count == 0 ? fm.lineSpacing() : lineY;
+}
+
+} // namespace
+
+Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int lineLimit, qreal width, qreal maxHeight)
+{
+    using CardFaceFonts::Design;
+    using CardFaceFonts::metrics;
+    const auto font = [](qreal px, QFont::Weight w, Design d) { return CardFaceFonts::font(px, w, d); };
+    Layout out;
+    out.checklist = ChecklistRows::isChecklistFace(text);
+    if (!out.checklist) {
+        Layout::Block block{font(fontSize + 1, QFont::Bold, Design::rounded), black(0.88), {}, false};
+        out.height = wrap(block, text, 0, 0, width, ChecklistRows::plainLineLimit(lineLimit));
+        out.blocks << block;
+        return out;
+    }
+
+    qreal y = 0;
+    if (const auto progress = StickyChecklist::progress(text)) {
+        Layout::Block counter{font(9, QFont::Bold, Design::rounded), black(0.45), {}, false};
+        y += wrap(counter, ChecklistRows::counterText(*progress), 0, y, width, 1);
+        out.blocks << counter;
+    }
+    const qreal spacing = 4;
+    const qreal boxSide = SymbolIcon::boxSide(fontSize - 2);
+    for (const ChecklistRows::Row &row : ChecklistRows::rows(text)) {
+        const qreal top = y + spacing;
+        if (top >= maxHeight)
+            break;
+        qreal rowHeight = 0;
+        if (row.kind == ChecklistRows::Row::Kind::item) {
+            Layout::Block label{font(fontSize, QFont::DemiBold, Design::rounded), black(row.done ? 0.4 : 0.88), {}, row.done};
+            const qreal labelX = boxSide + 5;
+            rowHeight = wrap(label, row.shown, labelX, top, std::max(1.0, width - labelX), lineLimit);
+            // The box sits centred on the label's first line.
+            const QFontMetricsF fm = metrics(label.font);
+            const qreal firstLineMid = top + fm.lineSpacing() / 2;
+            rowHeight = std::max(rowHeight, boxSide);
+            if (top + rowHeight > maxHeight)
+                break;
+            out.boxes << Layout::Box{QRectF(0, firstLineMid - boxSide / 2, boxSide, boxSide), row.position, row.done};
+            out.blocks << label;
+        } else {
+            Layout::Block line{font(fontSize + 0.5, QFont::Bold, Design::rounded), black(0.88), {}, false};
+            rowHeight = wrap(line, row.shown, 0, top, width, lineLimit);
+            if (top + rowHeight > maxHeight)
+                break;
+            out.blocks << line;
+        }
+        y = top + rowHeight;
+    }
+    out.height = y;
+    return out;
+}
+
+void StickyChecklistBody::paint(QPainter &painter, const Layout &layout, QPointF origin)
+{
+    painter.save();
+    painter.translate(origin);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Layout::Block &block : layout.blocks) {
+        painter.setFont(block.font);
+        painter.setPen(block.color);
+        const QFontMetricsF fm = CardFaceFonts::metrics(block.font);
+        for (const Layout::Line &line : block.lines) {
+            painter.drawText(line.baseline, line.text);
+            if (block.struck) {
+                const qreal midY = line.baseline.y() - fm.xHeight() / 2;
+                painter.fillRect(QRectF(line.baseline.x(), midY - 0.5, line.width, 1.0), black(0.45));
+            }
+        }
+    }
+    for (const Layout::Box &box : layout.boxes) {
+        SymbolIcon::paint(painter, box.done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"), box.rect,
+                          black(box.done ? 0.4 : 0.7), SymbolIcon::Weight::bold);
+    }
+    painter.restore();
+}
+
+std::optional<qsizetype> StickyChecklistBody::boxAt(const Layout &layout, QPointF point)
+{
+    for (const Layout::Box &box : layout.boxes) {
+        if (box.rect.adjusted(-1.5, -1.5, 1.5, 1.5).contains(point))
+            return box.position;
+    }
+    return std::nullopt;
+}
+
+StickyChecklistBody::StickyChecklistBody(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+StickyChecklistBody::StickyChecklistBody(QString text, qreal fontSize, int lineLimit, OnTextChange onTextChange,
+                                         QWidget *parent)
+    : StickyChecklistBody(parent)
+{
+    m_text = std::move(text);
+    m_fontSize = fontSize;
+    m_lineLimit = lineLimit;
+    m_onTextChange = std::move(onTextChange);
+}
+
+void StickyChecklistBody::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_layout.reset();
+    updateGeometry();
+    update();
+}
+
+void StickyChecklistBody::setFontSize(qreal size)
+{
+    m_fontSize = size;
+    m_layout.reset();
+    updateGeometry();
+    update();
+}
+
+void StickyChecklistBody::setLineLimit(int limit)
+{
+    m_lineLimit = limit;
+    m_layout.reset();
+    updateGeometry();
+    update();
+}
+
+int StickyChecklistBody::heightForWidth(int width) const
+{
+    return qCeil(layout(m_text, m_fontSize, m_lineLimit, width).height);
+}
+
+QSize StickyChecklistBody::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 160;
+    return QSize(w, heightForWidth(w));
+}
+
+const StickyChecklistBody::Layout &StickyChecklistBody::currentLayout() const
+{
+    if (!m_layout)
+        m_layout = layout(m_text, m_fontSize, m_lineLimit, width());
+    return *m_layout;
+}
+
+void StickyChecklistBody::resizeEvent(QResizeEvent *)
+{
+    m_layout.reset();
+}
+
+void StickyChecklistBody::paintEvent(QPaintEvent *)
+{
+    // Drawn through a 96 dpi image so text matches the layout's metrics.
+    const qreal dpr = devicePixelRatioF();
+    QImage img = CardFaceFonts::image(size(), dpr);
+    {
+        QPainter p(&img);
+        paint(p, currentLayout(), QPointF(0, 0));
+    }
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), img);
+}
+
+void StickyChecklistBody::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = boxAt(currentLayout(), event->position());
+    if (!m_pressed)
+        event->ignore();
+}
+
+void StickyChecklistBody::mouseReleaseEvent(QMouseEvent *event)
+{
+    const auto pressed = std::exchange(m_pressed, std::nullopt);
+    if (!pressed) {
+        event->ignore();
+        return;
+    }
+    if (boxAt(currentLayout(), event->position()) == pressed && m_onTextChange)
+        m_onTextChange(StickyChecklist::toggle(m_text, *pressed));
+}

@@ -1,0 +1,7 @@
+#include "services/AppVersion.h"
+
+#include "services/BuildInfo.h"
+
+namespace AppVersion {
+QString current() { return QString::fromLatin1(BuildInfo::version); }
+}

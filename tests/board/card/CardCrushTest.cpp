@@ -1,0 +1,175 @@
+#include "board/card/CardCrush.h"
+#include "model/Task.h"
+#include "support/StoreFixture.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Europe/Berlin"));
+}
+
+// Services that record every effect in order; the flight keeps its completion until
+// the test lands it (or lands it at once).
+struct Recorder {
+    QStringList log;
+    std::vector<CrushUndoStore::Snapshot> snapshots;
+    std::vector<std::function<void()>> flights;
+    bool landAtOnce = false;
+    QDateTime now = at(2026, 12, 18, 10, 0);
+    ModelContext *context = nullptr;
+
+    CardCrush::Services services()
+    {
+        CardCrush::Services s;
+        s.clock = [this] { return now; };
+        s.playCrush = [this] { log << "sound"; };
+        s.playStick = [this] { log << "stick"; };
+        s.hapticTap = [this] { log << "haptic"; };
+        s.closePanel = [this](const QUuid &) { log << "closePanel"; };
+        s.play = [this](const QRectF &, const QColor &paper, bool, std::function<void()> done) {
+            log << "play " + paper.name(QColor::HexRgb).toUpper();
+            if (landAtOnce)
+                done();
+            else
+                flights.push_back(std::move(done));
+        };
+        s.cancelReminders = [this](const QUuid &) { log << "cancel"; };
+        s.scheduleReminders = [this](const Task &task) { log << "schedule " + task.dueDate()->toString(Qt::ISODate); };
+        s.storeSnapshot = [this](const CrushUndoStore::Snapshot &snap) {
+            // The save came first: nothing is pending any more.
+            log << (context && !context->hasChanges() ? "snapshot after save" : "snapshot before save");
+            snapshots.push_back(snap);
+        };
+        s.postCrushDidComplete = [this] { log << "crushDidComplete"; };
+        s.reduceMotion = [] { return false; };
+        return s;
+    }
+};
+
+class CardCrushTest : public ::testing::Test {
+protected:
+    Task *addNote(Recurrence recurrence, std::optional<QDateTime> due, bool tornOff)
+    {
+        auto *task = new Task(QStringLiteral("note"), QStringLiteral("#FF7597"), due, recurrence);
+        task->setIsTornOff(tornOff);
+        store.context().insert(task);
+        store.context().save();
+        return task;
+    }
+    StoreFixture store;
+    Recorder rec;
+};
+
+TEST_F(CardCrushTest, PlainTornOffNoteCommitsWhenTheFlightLands)
+{
+    rec.context = &store.context();
+    Task *task = addNote(Recurrence::none, at(2026, 12, 18, 9, 0), true);
+    const QUuid id = task->id();
+    CardCrush crush(rec.services());
+    crush.crush(*task, &store.context(), QRectF(10, 10, 160, 148));
+
+    EXPECT_TRUE(crush.crushing());
+    EXPECT_EQ(rec.log, (QStringList{"sound", "haptic", "closePanel", "play #FF7597"}));
+    EXPECT_TRUE(rec.snapshots.empty());
+    EXPECT_TRUE(CardCrush::isCommitPending(id));
+
+    rec.now = at(2026, 12, 18, 10, 1);
+    ASSERT_EQ(rec.flights.size(), 1u);
+    rec.flights[0]();
+    EXPECT_EQ(rec.log.mid(4), (QStringList{"cancel", "snapshot after save", "crushDidComplete"}));
+    ASSERT_EQ(rec.snapshots.size(), 1u);
+    const auto &snap = rec.snapshots[0];
+    EXPECT_EQ(snap.id, id);
+    EXPECT_TRUE(snap.wasTornOff);
+    EXPECT_EQ(snap.completedAt, rec.now);
+    EXPECT_EQ(snap.previousDueDate, at(2026, 12, 18, 9, 0));
+    EXPECT_EQ(snap.dueDateAfterCrush, at(2026, 12, 18, 9, 0));
+    EXPECT_FALSE(snap.recurrenceAdvanced);
+    EXPECT_TRUE(task->isCompleted());
+    EXPECT_EQ(task->isTornOff(), false);
+    EXPECT_FALSE(CardCrush::isCommitPending(id));
+
+    store.reopen();
+    Task *stored = Task::fetch(store.context(), id);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->isCompleted());
+    EXPECT_EQ(stored->isTornOff(), false);
+}
+
+TEST_F(CardCrushTest, RepeatingTornOffNoteAdvancesOnceEvenWhenPressedAgain)
+{
+    rec.context = &store.context();
+    rec.landAtOnce = true; // reduced motion or a card never laid out: the commit runs inside crush()
+    Task *task = addNote(Recurrence::daily, at(2026, 12, 18, 9, 0), true);
+    CardCrush crush(rec.services());
+    crush.crush(*task, &store.context(), QRectF());
+
+    EXPECT_EQ(rec.log, (QStringList{"sound", "haptic", "closePanel", "play #FF7597", "schedule 2026-12-19T09:00:00",
+                                    "snapshot after save", "crushDidComplete"}));
+    ASSERT_EQ(rec.snapshots.size(), 1u);
+    const auto &snap = rec.snapshots[0];
+    EXPECT_TRUE(snap.wasTornOff);
+    EXPECT_TRUE(snap.recurrenceAdvanced);
+    EXPECT_EQ(snap.completedAt, std::nullopt);
+    EXPECT_EQ(snap.previousDueDate, at(2026, 12, 18, 9, 0));
+    EXPECT_EQ(snap.dueDateAfterCrush, at(2026, 12, 19, 9, 0));
+    EXPECT_EQ(task->isTornOff(), true); // the mark stays on a repeating note
+    EXPECT_FALSE(task->isCompleted());
+}
+
+TEST_F(CardCrushTest, SecondPressDuringTheFlightSpringsBackAndCommitsOnce)
+{
+    Task *task = addNote(Recurrence::daily, at(2026, 12, 18, 9, 0), false);
+    const QUuid id = task->id();
+    QList<std::pair<bool, bool>> changes;
+    CardCrush crush(rec.services());
+    crush.crushingChanged = [&changes](bool crushing, bool springBack) { changes.append({crushing, springBack}); };
+
+    crush.crush(*task, &store.context(), QRectF(0, 0, 100, 100));
+    crush.crush(*task, &store.context(), QRectF(0, 0, 100, 100)); // second press: spring back only
+    EXPECT_FALSE(crush.crushing());
+    crush.crush(*task, &store.context(), QRectF(0, 0, 100, 100)); // third press: look only, no flight
+    EXPECT_TRUE(crush.crushing());
+    EXPECT_EQ(changes, (QList<std::pair<bool, bool>>{{true, false}, {false, true}, {true, false}}));
+
+    // Another card of the same note cannot start a flight either.
+    CardCrush other(rec.services());
+    other.crush(*task, &store.context(), QRectF(0, 0, 100, 100));
+    ASSERT_EQ(rec.flights.size(), 1u);
+    EXPECT_EQ(rec.log.count("sound"), 1);
+
+    rec.flights[0]();
+    rec.flights[0](); // a stray second landing commits nothing
+    EXPECT_EQ(rec.snapshots.size(), 1u);
+    EXPECT_EQ(rec.log.count("crushDidComplete"), 1);
+    EXPECT_EQ(task->dueDate(), at(2026, 12, 19, 9, 0)); // advanced exactly one day
+    EXPECT_FALSE(CardCrush::isCommitPending(id));
+}
+
+TEST_F(CardCrushTest, CommitDoesNothingForANoteDeletedDuringTheFlightOrAGoneCard)
+{
+    Task *deleted = addNote(Recurrence::none, std::nullopt, false);
+    Task *kept = addNote(Recurrence::none, std::nullopt, false);
+    const QUuid keptId = kept->id();
+    {
+        auto card = std::make_unique<CardCrush>(rec.services());
+        card->crush(*deleted, &store.context(), QRectF(0, 0, 100, 100));
+        card->crush(*kept, &store.context(), QRectF(0, 0, 100, 100)); // second press on the same card
+        CardCrush fresh(rec.services());
+        fresh.crush(*kept, &store.context(), QRectF(0, 0, 100, 100));
+    } // the cards are gone before the flights land
+    store.context().remove(deleted);
+    store.context().save();
+    ASSERT_EQ(rec.flights.size(), 2u);
+    for (auto &land : rec.flights)
+        land();
+    ASSERT_EQ(rec.snapshots.size(), 1u);
+    EXPECT_EQ(rec.snapshots[0].id, keptId);
+    EXPECT_EQ(rec.log.count("crushDidComplete"), 1);
+}
+
+} // namespace

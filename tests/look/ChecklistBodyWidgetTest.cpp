@@ -1,0 +1,56 @@
+#include "look/StickyChecklistBody.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ChecklistBodyWidget, PlainFaceIsOneBoldBlockWithinItsLineLimit)
+{
+    const QString longText = QStringLiteral("word ").repeated(80) + QStringLiteral("\n  <i>kept</i>");
+    for (const auto &[limit, lines] : {std::pair{2, 5}, std::pair{4, 7}}) {
+        const auto layout = StickyChecklistBody::layout(longText, 12.5, limit, 140);
+        EXPECT_FALSE(layout.checklist);
+        ASSERT_EQ(layout.blocks.size(), 1);
+        EXPECT_EQ(layout.blocks[0].lines.size(), lines);
+        EXPECT_TRUE(layout.boxes.isEmpty());
+        EXPECT_TRUE(layout.blocks[0].font.bold());
+        EXPECT_DOUBLE_EQ(layout.blocks[0].font.pointSizeF(), 13.5 * 0.75); // fontSize + 1 points
+        EXPECT_TRUE(layout.blocks[0].lines.last().text.endsWith(QChar(0x2026)));
+    }
+    // Leading spaces and markup-looking text are shown verbatim.
+    const auto shown = StickyChecklistBody::layout(QStringLiteral("  <b>x</b>"), 12.5, 2, 300);
+    EXPECT_EQ(shown.blocks[0].lines[0].text, QStringLiteral("  <b>x</b>"));
+}
+
+TEST(ChecklistBodyWidget, ClickingABoxHandsBackTheToggledText)
+{
+    const QString text = QStringLiteral("- [ ] first\n\n   \n- [ ] second");
+    QStringList changes;
+    StickyChecklistBody body(text, 12.5, 2, [&changes](const QString &t) { changes << t; });
+    body.resize(200, body.heightForWidth(200));
+    body.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
+
+    const auto layout = StickyChecklistBody::layout(text, 12.5, 2, 200);
+    ASSERT_EQ(layout.blocks.first().lines.first().text, QStringLiteral("0/2"));
+    ASSERT_EQ(layout.boxes.size(), 2);
+    EXPECT_EQ(layout.boxes[1].position, 3);
+
+    QTest::mouseClick(&body, Qt::LeftButton, {}, layout.boxes[1].rect.center().toPoint());
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("- [ ] first\n\n   \n- [x] second")}));
+    EXPECT_EQ(body.text(), text); // the owner passes the new text back
+    // The label is no button.
+    QTest::mouseClick(&body, Qt::LeftButton, {}, QPoint(120, qRound(layout.boxes[0].rect.center().y())));
+    EXPECT_EQ(changes.size(), 1);
+
+    const auto mixed = StickyChecklistBody::layout(QStringLiteral("plain\n- [ ] open\n- [X] done"), 12.5, 2, 200);
+    ASSERT_EQ(mixed.blocks.size(), 4); // counter, plain line, two labels
+    EXPECT_EQ(mixed.blocks[0].lines[0].text, QStringLiteral("1/2"));
+    EXPECT_DOUBLE_EQ(mixed.blocks[1].font.pointSizeF(), 13.0 * 0.75);
+    EXPECT_FALSE(mixed.blocks[2].struck);
+    EXPECT_TRUE(mixed.blocks[3].struck);
+    EXPECT_LT(mixed.blocks[3].color.alphaF(), 0.5f);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "look/FrostedBackdrop.h"
+#include "look/LiquidGlass.h"
+
+#include <QApplication>
+#include <QHoverEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlassVariant, FromRawValue)
+{
+    EXPECT_EQ(glassVariantFromRawValue(11), GlassVariant::soft);
+    EXPECT_EQ(glassVariantFromRawValue(2), GlassVariant::clear);
+    EXPECT_EQ(glassVariantFromRawValue(7), GlassVariant::dense);
+    for (int raw : {0, 1, 12, -11})
+        EXPECT_FALSE(glassVariantFromRawValue(raw).has_value()) << raw;
+    EXPECT_EQ(rawValue(GlassVariant::soft), 11);
+}
+
+QImage renderBackground(qreal radius, bool translucent)
+{
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    LiquidGlass::paintBackground(painter, image.rect(), radius, translucent);
+    return image;
+}
+
+TEST(LiquidGlass, MaterialFollowsRadiusAndCompositor)
+{
+    // A pixel 4 points in from a corner lies outside a corner of 26, inside one of 12.
+    EXPECT_EQ(qAlpha(renderBackground(26, false).pixel(4, 4)), 0);
+    EXPECT_EQ(qAlpha(renderBackground(12, false).pixel(4, 4)), 255);
+    EXPECT_EQ(qAlpha(renderBackground(26, false).pixel(60, 40)), 255) << "opaque without a compositor";
+    EXPECT_LT(qAlpha(renderBackground(26, true).pixel(60, 40)), 255) << "translucent with one";
+    EXPECT_LT(qAlpha(LiquidFrostView::fillColor(0.7, true).rgba()), 255);
+    EXPECT_EQ(LiquidFrostView::fillColor(0.7, false).alpha(), 255);
+}
+
+TEST(LiquidGlass, RimLightsTheTopEdgeMoreThanTheFace)
+{
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        LiquidGlass::paintSheen(painter, image.rect(), 26);
+        LiquidGlass::paintRim(painter, image.rect(), 26);
+    }
+    const int edge = qRed(image.pixel(60, 0));
+    const int face = qRed(image.pixel(60, 40));
+    EXPECT_GT(edge, face + 20);
+    EXPECT_LT(face, 30);
+}
+
+TEST(LiquidGlassBoardModifier, SheenAndRimNeverTakeAClick)
+{
+    QWidget content;
+    content.resize(200, 120);
+    auto *early = new QPushButton(QStringLiteral("early"), &content);
+    early->setGeometry(10, 10, 80, 30);
+    auto *modifier = new LiquidGlassBoardModifier(&content, 26);
+    auto *late = new QPushButton(QStringLiteral("late"), &content);
+    late->setGeometry(100, 60, 80, 30);
+    late->show();
+    content.show();
+    content.resize(240, 140);
+
+    EXPECT_EQ(content.childAt(20, 20), early);
+    EXPECT_EQ(content.childAt(110, 70), late);
+    QList<QWidget *> stack;
+    for (QObject *child : content.children())
+        if (auto *w = qobject_cast<QWidget *>(child))
+            stack.append(w);
+    ASSERT_GE(stack.size(), 2);
+    EXPECT_EQ(stack.at(stack.size() - 2), modifier->sheen()) << "a child added later covers the sheen";
+    EXPECT_EQ(stack.last(), modifier->rim());
+    EXPECT_EQ(modifier->sheen()->geometry(), content.rect());
+    EXPECT_EQ(modifier->rim()->geometry(), content.rect());
+}
+
+void hover(QWidget &target, QEvent::Type type, QPointF at)
+{
+    QHoverEvent event(type, at, at, QPointF(-1, -1));
+    QApplication::sendEvent(&target, &event);
+}
+
+TEST(HoverPlate, LightsWhileActiveOrUnderThePointer)
+{
+    QWidget button;
+    button.resize(80, 24);
+    HoverPlate plate(&button, false, [] { return true; }); // no fade: values at once
+    EXPECT_EQ(plate.opacity(), 0.0);
+
+    hover(button, QEvent::HoverEnter, {40, 12});
+    EXPECT_TRUE(plate.hovering());
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.11);
+    hover(button, QEvent::HoverMove, {0.5, 0.5}); // the corner outside the capsule
+    EXPECT_FALSE(plate.hovering());
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.0);
+
+    plate.setActive(true);
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.16);
+    hover(button, QEvent::HoverMove, {40, 12});
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.16);
+    hover(button, QEvent::HoverLeave, {-1, -1});
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.16);
+    plate.setActive(false);
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.0);
+}
+
+} // namespace
