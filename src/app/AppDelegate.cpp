@@ -14,6 +14,7 @@
 #include "model/Task.h"
 #include "model/TaskScheduler.h"
 #include "model/Theme.h"
+#include "model/WelcomeFlag.h"
 #include "platform/Defaults.h"
 #include "platform/SessionEvents.h"
 #include "platform/WindowTraits.h"
@@ -36,7 +37,6 @@ QPointer<AppDelegate> sharedDelegate;
 const QString noteDisplayModeKey = QString::fromLatin1(Theme::noteDisplayModeKey);
 const QString clipboardCaptureKey = QStringLiteral("clipboardCaptureEnabled");
 const QString onceOnlyKey = QStringLiteral("v1SellableDefaultsApplied");
-const QString hasSeenWelcomeKey = QStringLiteral("hasSeenWelcome");
 const QString planNudgeKey = QStringLiteral("planNudge");
 const QString lastPlanNudgeDayKey = QStringLiteral("lastPlanNudgeDay");
 
@@ -212,7 +212,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // Off the path to the first frame: the network stack is made on the next turn.
     QTimer::singleShot(0, this, [] { UpdateChecker::shared().checkIfDue(); });
 
-    if (Defaults::standard().boolOr(hasSeenWelcomeKey, false)) {
+    if (WelcomeFlag::isSet(Defaults::standard())) {
         scheduleNudge(launchNudgeDelayMs);
     } else {
         WelcomeWindowController::shared().show([self] {
@@ -289,7 +289,7 @@ void AppDelegate::planNudgeIfDue()
         return;
     Defaults &defaults = Defaults::standard();
     const QDateTime now = m_clock();
-    if (!planNudgeDue(defaults.value(planNudgeKey), defaults.boolOr(hasSeenWelcomeKey, false), now,
+    if (!planNudgeDue(defaults.value(planNudgeKey), WelcomeFlag::isSet(defaults), now,
                       board->isVisible(), defaults.value(lastPlanNudgeDayKey)))
         return;
     defaults.setValue(lastPlanNudgeDayKey, planNudgeDay(now));

@@ -2,6 +2,7 @@
 
 #include "services/GitQueryWorker.h"
 #include "model/Events.h"
+#include "model/WelcomeFlag.h"
 #include "platform/Accessibility.h"
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
@@ -45,9 +46,7 @@ ContextEngine &ContextEngine::shared()
         Services services;
         services.workspace = Workspace::shared();
         services.accessibility = Accessibility::shared();
-        services.hasSeenWelcome = [] {
-            return Defaults::standard().boolOr(QStringLiteral("hasSeenWelcome"), false);
-        };
+        services.hasSeenWelcome = [] { return WelcomeFlag::isSet(Defaults::standard()); };
         services.events = &Events::shared();
         engine = new ContextEngine(std::move(services), QCoreApplication::instance());
     }
