@@ -10,7 +10,7 @@
 
 namespace BoardKeyboard {
 
-Outcome handleBoardKey(const QList<QUuid> &ids, const std::optional<QUuid> &selected, Press press)
+Outcome handleBoardKey(const QList<QString> &ids, const std::optional<QString> &selected, Press press)
 {
     Outcome out;
     const qsizetype n = ids.size();
@@ -24,7 +24,7 @@ Outcome handleBoardKey(const QList<QUuid> &ids, const std::optional<QUuid> &sele
     }
     auto selectTarget = [&](qsizetype target) {
         const qsizetype i = std::clamp<qsizetype>(target, 0, n - 1);
-        out.select = std::optional<QUuid>(ids.at(i));
+        out.select = std::optional<QString>(ids.at(i));
         out.animateSelection = true;
         out.handled = true;
     };
@@ -45,10 +45,10 @@ Outcome handleBoardKey(const QList<QUuid> &ids, const std::optional<QUuid> &sele
         if (!press.command || !selected || !c)
             break;
         out.crush = *selected;
-        QList<QUuid> remaining = ids;
+        QList<QString> remaining = ids;
         remaining.removeAll(*selected);
         const qsizetype r = remaining.size();
-        out.select = r == 0 ? std::optional<QUuid>() : std::optional<QUuid>(remaining.at(std::min(*c, r - 1)));
+        out.select = r == 0 ? std::optional<QString>() : std::optional<QString>(remaining.at(std::min(*c, r - 1)));
         out.handled = true;
         break;
     }
@@ -60,7 +60,7 @@ Outcome handleBoardKey(const QList<QUuid> &ids, const std::optional<QUuid> &sele
         break;
     case Key::escape:
         if (selected) {
-            out.select = std::optional<QUuid>();
+            out.select = std::optional<QString>();
             out.handled = true;
         }
         break;
@@ -105,13 +105,13 @@ Press pressFromEvent(const QKeyEvent &event)
     return press;
 }
 
-bool apply(BoardState &state, Press press, const std::function<void(const QUuid &)> &postCrush)
+bool apply(BoardState &state, Press press, const std::function<void(const QString &)> &postCrush)
 {
     const QList<Task *> tasks = state.activeTasks();
-    QList<QUuid> ids;
+    QList<QString> ids;
     ids.reserve(tasks.size());
     for (Task *t : tasks)
-        ids.append(t->id());
+        ids.append(t->idText());
     const Outcome out = handleBoardKey(ids, state.selectedTaskID(), press);
     if (out.crush) {
         if (postCrush)

@@ -112,9 +112,9 @@ QList<TaskStickyCard *> BoardListView::builtCards() const
     return m_cards.values();
 }
 
-TaskStickyCard *BoardListView::cardFor(const QUuid &id) const
+TaskStickyCard *BoardListView::cardFor(const QString &key) const
 {
-    return m_cards.value(id, nullptr);
+    return m_cards.value(key, nullptr);
 }
 
 QRect BoardListView::cardGeometry(int index) const
@@ -154,7 +154,7 @@ void BoardListView::reload()
     m_ids.reserve(tasks.size());
     for (Task *t : tasks) {
         m_listed.append(t);
-        m_ids.append(t->id());
+        m_ids.append(t->idText());
     }
     // Cards of notes that left the list go; the others keep their widget and move.
     for (auto it = m_cards.begin(); it != m_cards.end();) {
@@ -230,22 +230,22 @@ TaskStickyCard *BoardListView::buildCard(Task *task, int index)
         if (state && guarded)
             state->setViewState(AppViewState::edit(guarded.data()));
     };
-    const bool selected = m_state.selectedTaskID() == task->id();
+    const bool selected = m_state.selectedTaskID() == task->idText();
     auto *card = new TaskStickyCard(task, onEdit, selected, m_services.context, m_grid, m_services.cardServices);
     card->setGeometry(cardGeometry(index));
     card->show();
-    m_cards.insert(task->id(), card);
+    m_cards.insert(task->idText(), card);
     return card;
 }
 
-TaskStickyCard *BoardListView::ensureCard(const QUuid &id)
+TaskStickyCard *BoardListView::ensureCard(const QString &key)
 {
     if (m_reloadPending)
         reload();
-    const qsizetype index = m_ids.indexOf(id);
+    const qsizetype index = m_ids.indexOf(key);
     if (index < 0)
         return nullptr;
-    TaskStickyCard *card = m_cards.value(id, nullptr);
+    TaskStickyCard *card = m_cards.value(key, nullptr);
     if (!card && m_listed.at(index))
         card = buildCard(m_listed.at(index).data(), int(index));
     if (card) {
@@ -258,7 +258,7 @@ TaskStickyCard *BoardListView::ensureCard(const QUuid &id)
 
 void BoardListView::updateSelection()
 {
-    const std::optional<QUuid> selected = m_state.selectedTaskID();
+    const std::optional<QString> selected = m_state.selectedTaskID();
     for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it)
         it.value()->setSelected(selected && *selected == it.key());
     if (selected)
@@ -273,7 +273,7 @@ void BoardListView::updateFilterBar()
 
 void BoardListView::keyPressEvent(QKeyEvent *event)
 {
-    auto post = [this](const QUuid &id) {
+    auto post = [this](const QString &id) {
         // The card must exist to hear the request: build it and bring it into view first.
         ensureCard(id);
         if (m_services.postCrush)

@@ -41,7 +41,7 @@ public:
         ModelContext *context = nullptr;
         CardCrush::Services cardServices = CardCrush::standard();
         // Posts crushTaskRequested; empty: Events::shared().
-        std::function<void(const QUuid &)> postCrush;
+        std::function<void(const QString &)> postCrush;
     };
 
     // The grid: two columns of 174 points, 14 apart, 14 from the sides and 4 from the top,
@@ -66,9 +66,9 @@ public:
     QWidget *filterBarWidget() const { return m_filterBar; }
     // The cards built so far, in no particular order.
     QList<TaskStickyCard *> builtCards() const;
-    TaskStickyCard *cardFor(const QUuid &id) const;
+    TaskStickyCard *cardFor(const QString &key) const;
     // Builds the note's card if needed and scrolls it into view; null when not listed.
-    TaskStickyCard *ensureCard(const QUuid &id);
+    TaskStickyCard *ensureCard(const QString &key);
     // The card frame of the note at `index` in grid coordinates (the widget, margin included).
     QRect cardGeometry(int index) const;
 
@@ -104,8 +104,8 @@ private:
     QWidget *m_grid = nullptr;
 
     QList<QPointer<Task>> m_listed;
-    QList<QUuid> m_ids;
-    QHash<QUuid, TaskStickyCard *> m_cards;
+    QList<QString> m_ids; // stored id texts, as the store keys its rows
+    QHash<QString, TaskStickyCard *> m_cards;
     bool m_reloadPending = false;
     bool m_slackPending = false;
     int m_gridWidth = 0;

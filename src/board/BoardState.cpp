@@ -13,7 +13,7 @@
 AppViewState::AppViewState(Kind kind, Task *task) : m_kind(kind), m_task(task)
 {
     if (task)
-        m_taskId = task->id();
+        m_taskId = task->idText();
 }
 
 AppViewState AppViewState::edit(Task *task)
@@ -302,7 +302,7 @@ int BoardState::ashesFromLastNight() const
 
 // --- View state --------------------------------------------------------------------------
 
-void BoardState::setSelectedTaskID(const std::optional<QUuid> &id)
+void BoardState::setSelectedTaskID(const std::optional<QString> &id)
 {
     if (id == m_selectedTaskID)
         return;

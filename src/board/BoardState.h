@@ -35,7 +35,7 @@ public:
     bool isEdit() const { return m_kind == Kind::edit; }
     // The note of an edit state (the stored note itself); null otherwise or once it is gone.
     Task *task() const { return m_task.data(); }
-    QUuid taskId() const { return m_taskId; }
+    QString taskId() const { return m_taskId; } // the stored id text
 
     bool operator==(const AppViewState &other) const;
     bool operator!=(const AppViewState &other) const { return !(*this == other); }
@@ -44,7 +44,7 @@ private:
     AppViewState(Kind kind, Task *task);
     Kind m_kind = Kind::list;
     QPointer<Task> m_task;
-    QUuid m_taskId;
+    QString m_taskId;
 };
 
 // The board's view state (never saved) and the note lists derived from the store's notes.
@@ -114,8 +114,8 @@ public:
     int ashesFromLastNight() const;
 
     // View state.
-    std::optional<QUuid> selectedTaskID() const { return m_selectedTaskID; }
-    void setSelectedTaskID(const std::optional<QUuid> &id);
+    std::optional<QString> selectedTaskID() const { return m_selectedTaskID; }
+    void setSelectedTaskID(const std::optional<QString> &id);
     QString selectedBoard() const { return m_selectedBoard; }
     void setSelectedBoard(const QString &board);
     // Every writer means the 0.22 s ease-in-out switch; the board animates it.
@@ -191,7 +191,7 @@ private:
     QHash<const QObject *, qsizetype> m_rowIndex;
     QString m_gitRoot;
 
-    std::optional<QUuid> m_selectedTaskID;
+    std::optional<QString> m_selectedTaskID;
     QString m_selectedBoard = allBoard;
     AppViewState m_viewState;
     bool m_showBurned = false;

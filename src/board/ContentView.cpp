@@ -432,7 +432,7 @@ void ContentView::buildStrips()
     listServices.context = m_services.context;
     listServices.cardServices = m_services.cardServices;
     // The cards hear crush requests on the process-wide events.
-    listServices.postCrush = [](const QUuid &id) { emit Events::shared().crushTaskRequested(id); };
+    listServices.postCrush = [](const QString &id) { emit Events::shared().crushTaskRequested(id); };
     m_list = new BoardListView(*m_state, std::move(strips), std::move(listServices), this);
 }
 

@@ -36,7 +36,7 @@ bool CrushUndoStore::undo(ModelContext &context)
         return false;
     const Snapshot snapshot = *last;
     // A failed fetch counts as a missing note.
-    Task *task = Task::fetch(context, snapshot.id);
+    Task *task = context.fetchByKey<Task>(snapshot.id);
     if (!task) {
         last.reset();
         return false;

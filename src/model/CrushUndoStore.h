@@ -3,7 +3,7 @@
 #include "model/NoteWindowRegistry.h"
 
 #include <QDateTime>
-#include <QUuid>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,7 @@ class CrushUndoStore {
 public:
     // What one crush changed, fixed at construction.
     struct Snapshot {
-        QUuid id;
+        QString id; // the stored id text
         bool wasTornOff = false;
         std::optional<QDateTime> completedAt;
         std::optional<QDateTime> previousDueDate;

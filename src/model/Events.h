@@ -39,7 +39,7 @@ signals:
     // A note's fields were written and saved.
     void taskDidUpdate(const QUuid &taskId);
     // The board keyboard asks the card of this note to start its crush.
-    void crushTaskRequested(const QUuid &taskId);
+    void crushTaskRequested(const QString &taskKey); // the stored id text
     // The setting noteDisplayMode was written.
     void noteDisplayModeChanged();
     // "normal" or "deepWork"; null when the mode is missing.

@@ -9,19 +9,19 @@
 using namespace BoardKeyboard;
 
 namespace {
-QList<QUuid> ids(int n)
+QList<QString> ids(int n)
 {
-    QList<QUuid> out;
+    QList<QString> out;
     for (int i = 0; i < n; ++i)
-        out.append(QUuid(uint(i + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        out.append(QStringLiteral("note-%1").arg(i + 1));
     return out;
 }
 } // namespace
 
 TEST(BoardKeyboardTest, DecidesEachKey)
 {
-    const QList<QUuid> four = ids(4);
-    const QUuid hidden = QUuid::createUuid();
+    const QList<QString> four = ids(4);
+    const QString hidden = QStringLiteral("not-listed");
     constexpr int none = -1;
     constexpr int cleared = -2;
     constexpr int unchanged = -3;
@@ -63,8 +63,8 @@ TEST(BoardKeyboardTest, DecidesEachKey)
         {"empty board passes escape", 0, -4, {Key::escape}, false, unchanged},
     };
     for (const Case &c : cases) {
-        const QList<QUuid> list = c.count == 4 ? four : ids(c.count);
-        std::optional<QUuid> selected;
+        const QList<QString> list = c.count == 4 ? four : ids(c.count);
+        std::optional<QString> selected;
         if (c.selected >= 0)
             selected = list.at(c.selected);
         else if (c.selected == -4)
@@ -76,9 +76,9 @@ TEST(BoardKeyboardTest, DecidesEachKey)
         else if (c.select == cleared)
             EXPECT_TRUE(out.select && !out.select->has_value()) << c.name;
         else
-            EXPECT_EQ(out.select, std::optional<std::optional<QUuid>>(list.at(c.select))) << c.name;
-        EXPECT_EQ(out.crush, c.crush == none ? std::nullopt : std::optional<QUuid>(list.at(c.crush))) << c.name;
-        EXPECT_EQ(out.open, c.open == none ? std::nullopt : std::optional<QUuid>(list.at(c.open))) << c.name;
+            EXPECT_EQ(out.select, std::optional<std::optional<QString>>(list.at(c.select))) << c.name;
+        EXPECT_EQ(out.crush, c.crush == none ? std::nullopt : std::optional<QString>(list.at(c.crush))) << c.name;
+        EXPECT_EQ(out.open, c.open == none ? std::nullopt : std::optional<QString>(list.at(c.open))) << c.name;
     }
 }
 

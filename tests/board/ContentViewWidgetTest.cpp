@@ -102,7 +102,7 @@ TEST_F(ContentViewWidgetTest, DoubleClickOnTheEmptyAreaOpensTheNewNoteForm)
     EXPECT_TRUE(list->hasFocus());
 
     // A double click on the card opens that note instead.
-    TaskStickyCard *card = list->cardFor(only->id());
+    TaskStickyCard *card = list->cardFor(only->idText());
     ASSERT_NE(card, nullptr);
     QTest::mouseDClick(card, Qt::LeftButton, {}, card->rect().center());
     EXPECT_EQ(board.state().viewState(), AppViewState::edit(only));
@@ -149,8 +149,8 @@ TEST_F(ContentViewWidgetTest, KeyboardCrushReachesACardBelowTheFold)
     // Select the last note (position 23) with the keys: down from nothing, then down by two.
     for (int i = 0; i < 13; ++i)
         QTest::keyClick(list, Qt::Key_Down);
-    ASSERT_EQ(board.state().selectedTaskID(), notes.last()->id());
-    TaskStickyCard *card = list->cardFor(notes.last()->id());
+    ASSERT_EQ(board.state().selectedTaskID(), notes.last()->idText());
+    TaskStickyCard *card = list->cardFor(notes.last()->idText());
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isSelected());
     const QRect inView = card->geometry().translated(0, -list->noteArea()->verticalScrollBar()->value());
@@ -162,8 +162,51 @@ TEST_F(ContentViewWidgetTest, KeyboardCrushReachesACardBelowTheFold)
     settle();
     EXPECT_TRUE(notes.last()->isCompleted());
     // The selection moved to the new last note and the crush toast shows.
-    EXPECT_EQ(board.state().selectedTaskID(), notes.at(22)->id());
+    EXPECT_EQ(board.state().selectedTaskID(), notes.at(22)->idText());
     EXPECT_TRUE(board.state().undoToast().has_value());
+}
+
+TEST_F(ContentViewWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirCard)
+{
+    // Two ids that are no UUID, and one UUID stored in lower and in upper case: as QUuid the
+    // first two are both null and the last two equal, yet each row is a note of its own.
+    const QStringList keys{QStringLiteral("note-a"), QStringLiteral("note-b"),
+                           QStringLiteral("0a1b2c3d-0000-4000-8000-00000000abcd"),
+                           QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCD")};
+    for (int i = 0; i < keys.size(); ++i)
+        addNote(QStringLiteral("note %1").arg(i), i + 1);
+    ASSERT_TRUE(store.context().save());
+    store.close();
+    for (int i = 0; i < keys.size(); ++i)
+        ASSERT_TRUE(store.execRaw(QStringLiteral("UPDATE Task SET id = '%1' WHERE text = 'note %2'").arg(keys[i]).arg(i)));
+    store.reopen();
+
+    ContentView board(services());
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.show();
+    settle();
+    BoardListView *list = board.listView();
+    ASSERT_EQ(list->builtCards().size(), keys.size());
+    for (const QString &key : keys) {
+        TaskStickyCard *card = list->cardFor(key);
+        ASSERT_NE(card, nullptr) << key.toStdString();
+        ASSERT_NE(card->task(), nullptr);
+        EXPECT_EQ(card->task()->idText(), key);
+    }
+
+    // Crush every note from the keys: each crush reaches the selected note and is saved.
+    QTest::keyClick(list, Qt::Key_Right);
+    for (int i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(board.state().selectedTaskID().has_value()) << i;
+        QTest::keyClick(list, Qt::Key_Backspace, Qt::ControlModifier);
+        settle();
+    }
+    store.reopen();
+    for (const QString &key : keys) {
+        Task *stored = store.context().fetchByKey<Task>(key);
+        ASSERT_NE(stored, nullptr) << key.toStdString();
+        EXPECT_TRUE(stored->isCompleted()) << key.toStdString();
+    }
 }
 
 TEST_F(ContentViewWidgetTest, AshesOverlayRevivesAndSweeps)
@@ -251,6 +294,6 @@ TEST_F(ContentViewWidgetTest, ChangeOfDayWakesARepeatingNote)
     settle();
     EXPECT_EQ(board.state().dayTick(), 1);
     EXPECT_EQ(board.state().activeTasks(), QList<Task *>{tomorrow});
-    EXPECT_NE(board.listView()->cardFor(tomorrow->id()), nullptr);
+    EXPECT_NE(board.listView()->cardFor(tomorrow->idText()), nullptr);
     EXPECT_FALSE(board.emptyState()->isVisible());
 }

@@ -55,7 +55,7 @@ protected:
         if (!advanced)
             task->setIsTornOff(false);
         EXPECT_TRUE(context().save());
-        undoStore.last = CrushUndoStore::Snapshot{task->id(), wasTornOff, task->completedAt(), previousDueDate,
+        undoStore.last = CrushUndoStore::Snapshot{task->idText(), wasTornOff, task->completedAt(), previousDueDate,
                                                   task->dueDate(), advanced};
     }
 

@@ -17,9 +17,9 @@
 #include <QSet>
 
 namespace {
-QSet<QUuid> &pendingCommits()
+QSet<QString> &pendingCommits()
 {
-    static QSet<QUuid> pending;
+    static QSet<QString> pending;
     return pending;
 }
 } // namespace
@@ -58,9 +58,9 @@ CardCrush::Services CardCrush::standard()
 
 CardCrush::CardCrush(Services services) : m_services(std::move(services)) {}
 
-bool CardCrush::isCommitPending(const QUuid &id)
+bool CardCrush::isCommitPending(const QString &key)
 {
-    return pendingCommits().contains(id);
+    return pendingCommits().contains(key);
 }
 
 void CardCrush::setCrushing(bool crushing, bool springBack)
@@ -78,8 +78,8 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
         setCrushing(false, true);
         return;
     }
-    const QUuid id = task.id();
-    if (isCommitPending(id)) {
+    const QString key = task.idText();
+    if (isCommitPending(key)) {
         setCrushing(true, false);
         return;
     }
@@ -93,15 +93,15 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
     const bool wasTornOff = task.isTornOff().value_or(false);
     const QColor paper = colorFromHex(task.colorHex());
     if (wasTornOff && m_services.closePanel)
-        m_services.closePanel(id);
+        m_services.closePanel(task.id());
 
-    pendingCommits().insert(id);
+    pendingCommits().insert(key);
     // Copied out of the card: the completion may run after the card is gone.
     const Services services = m_services;
     const QPointer<ModelContext> guardedContext(context);
     const bool reduceMotion = m_services.reduceMotion && m_services.reduceMotion();
-    auto completion = [id, guardedContext, wasTornOff, previousDueDate, services] {
-        commit(id, guardedContext, wasTornOff, previousDueDate, services);
+    auto completion = [key, guardedContext, wasTornOff, previousDueDate, services] {
+        commit(key, guardedContext, wasTornOff, previousDueDate, services);
     };
     if (m_services.play)
         m_services.play(screenFrame, paper, reduceMotion, std::move(completion));
@@ -109,14 +109,14 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
         completion();
 }
 
-void CardCrush::commit(const QUuid &id, QPointer<ModelContext> context, bool wasTornOff,
+void CardCrush::commit(const QString &key, QPointer<ModelContext> context, bool wasTornOff,
                        std::optional<QDateTime> previousDueDate, const Services &services)
 {
-    if (!pendingCommits().remove(id))
+    if (!pendingCommits().remove(key))
         return; // this crush was already committed
     if (!context)
         return;
-    Task *task = Task::fetch(*context, id);
+    Task *task = context->fetchByKey<Task>(key);
     if (!task)
         return; // deleted during the flight
 
@@ -126,14 +126,14 @@ void CardCrush::commit(const QUuid &id, QPointer<ModelContext> context, bool was
     if (!advanced) {
         task->setIsTornOff(false);
         if (services.cancelReminders)
-            services.cancelReminders(id);
+            services.cancelReminders(task->id());
     } else if (services.scheduleReminders) {
         services.scheduleReminders(*task);
     }
     context->save();
 
     CrushUndoStore::Snapshot snapshot;
-    snapshot.id = id;
+    snapshot.id = key;
     snapshot.wasTornOff = wasTornOff;
     snapshot.completedAt = task->completedAt();
     snapshot.previousDueDate = previousDueDate;

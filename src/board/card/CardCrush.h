@@ -59,9 +59,10 @@ public:
     // caller must not rely on its card surviving the call.
     void crush(Task &task, ModelContext *context, const QRectF &screenFrame);
 
-    static bool isCommitPending(const QUuid &id);
+    // `key`: the note's stored id text.
+    static bool isCommitPending(const QString &key);
     // The commit, on its own (the completion of the flight).
-    static void commit(const QUuid &id, QPointer<ModelContext> context, bool wasTornOff,
+    static void commit(const QString &key, QPointer<ModelContext> context, bool wasTornOff,
                        std::optional<QDateTime> previousDueDate, const Services &services);
 
 private:

@@ -34,8 +34,8 @@ TaskStickyCard::TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, Model
     m_crush.crushingChanged = [this](bool crushing, bool springBack) { onCrushingChanged(crushing, springBack); };
     if (m_task)
         connect(m_task, &PersistentModel::changed, this, [this] { refreshFace(); });
-    connect(&Events::shared(), &Events::crushTaskRequested, this, [this](const QUuid &id) {
-        if (m_task && id == m_task->id() && !m_crush.crushing())
+    connect(&Events::shared(), &Events::crushTaskRequested, this, [this](const QString &key) {
+        if (m_task && key == m_task->idText() && !m_crush.crushing())
             crush();
     });
     // The reader sees the untransformed widget; the card is that rectangle less the margin.

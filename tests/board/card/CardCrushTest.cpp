@@ -68,7 +68,7 @@ TEST_F(CardCrushTest, PlainTornOffNoteCommitsWhenTheFlightLands)
 {
     rec.context = &store.context();
     Task *task = addNote(Recurrence::none, at(2026, 12, 18, 9, 0), true);
-    const QUuid id = task->id();
+    const QString id = task->idText();
     CardCrush crush(rec.services());
     crush.crush(*task, &store.context(), QRectF(10, 10, 160, 148));
 
@@ -94,7 +94,7 @@ TEST_F(CardCrushTest, PlainTornOffNoteCommitsWhenTheFlightLands)
     EXPECT_FALSE(CardCrush::isCommitPending(id));
 
     store.reopen();
-    Task *stored = Task::fetch(store.context(), id);
+    Task *stored = store.context().fetchByKey<Task>(id);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->isCompleted());
     EXPECT_EQ(stored->isTornOff(), false);
@@ -124,7 +124,7 @@ TEST_F(CardCrushTest, RepeatingTornOffNoteAdvancesOnceEvenWhenPressedAgain)
 TEST_F(CardCrushTest, SecondPressDuringTheFlightSpringsBackAndCommitsOnce)
 {
     Task *task = addNote(Recurrence::daily, at(2026, 12, 18, 9, 0), false);
-    const QUuid id = task->id();
+    const QString id = task->idText();
     QList<std::pair<bool, bool>> changes;
     CardCrush crush(rec.services());
     crush.crushingChanged = [&changes](bool crushing, bool springBack) { changes.append({crushing, springBack}); };
@@ -154,7 +154,7 @@ TEST_F(CardCrushTest, CommitDoesNothingForANoteDeletedDuringTheFlightOrAGoneCard
 {
     Task *deleted = addNote(Recurrence::none, std::nullopt, false);
     Task *kept = addNote(Recurrence::none, std::nullopt, false);
-    const QUuid keptId = kept->id();
+    const QString keptId = kept->idText();
     {
         auto card = std::make_unique<CardCrush>(rec.services());
         card->crush(*deleted, &store.context(), QRectF(0, 0, 100, 100));

@@ -212,12 +212,12 @@ TEST(TaskStickyCardWidget, CrushRequestStartsOnlyTheMatchingCard)
     TaskStickyCard a(first, {}, false, &store.context(), nullptr, services);
     TaskStickyCard b(second, {}, false, &store.context(), nullptr, services);
 
-    emit Events::shared().crushTaskRequested(first->id());
+    emit Events::shared().crushTaskRequested(first->idText());
     EXPECT_TRUE(a.isCrushing());
     EXPECT_FALSE(b.isCrushing());
-    emit Events::shared().crushTaskRequested(first->id()); // already crushing: ignored
+    emit Events::shared().crushTaskRequested(first->idText()); // already crushing: ignored
     EXPECT_TRUE(a.isCrushing());
-    emit Events::shared().crushTaskRequested(QUuid::createUuid());
+    emit Events::shared().crushTaskRequested(QStringLiteral("not-a-listed-note"));
     EXPECT_FALSE(b.isCrushing());
     ASSERT_EQ(flights.size(), 1u);
     flights[0]();
