@@ -46,7 +46,8 @@ public:
         return a;
     }
 
-    xcb_window_t createWindow(const QByteArray &wmClass, const QByteArray &title)
+    // `type`: a _NET_WM_WINDOW_TYPE atom name, set before the window maps.
+    xcb_window_t createWindow(const QByteArray &wmClass, const QByteArray &title, const char *type = nullptr)
     {
         const xcb_window_t w = xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_screen->root, 100, 100, 400, 300, 0,
@@ -56,6 +57,11 @@ public:
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
                             uint32_t(title.size()), title.constData());
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &fakePid);
+        if (type) {
+            const xcb_atom_t value = atom(type);
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                                &value);
+        }
         xcb_map_window(m_c, w);
         xcb_flush(m_c);
         return w;
@@ -73,6 +79,14 @@ public:
         xcb_send_event(m_c, 0, m_screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&event));
+        xcb_flush(m_c);
+    }
+
+    // As a window manager that focuses its panel writes it (openbox never focuses a dock).
+    void setActiveWindowProperty(xcb_window_t w)
+    {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
+                            32, 1, &w);
         xcb_flush(m_c);
     }
 
@@ -186,6 +200,36 @@ TEST_F(X11BackendTest, EditorContextFromTheWindowTitle)
                                                   QStringLiteral("main")}));
     EXPECT_EQ(engine.lastExternalApp()->bundleIdentifier, QStringLiteral("com.sublimetext.4"));
     EXPECT_EQ(changed.last().at(0).toString(), repo);
+    client.destroy(editor);
+}
+
+TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    X11Workspace workspace;
+    QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
+    const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
+    const auto editorInFront = [&] {
+        const auto front = workspace.frontmostApplication();
+        return front && front->bundleIdentifier == QStringLiteral("com.microsoft.VSCode");
+    };
+
+    for (const char *type : {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}) {
+        SCOPED_TRACE(type);
+        client.activate(editor);
+        ASSERT_TRUE(QTest::qWaitFor(editorInFront, 5000));
+        const xcb_window_t furniture =
+            client.createWindow(QByteArray("xfce4-panel\0Xfce4-panel\0", 24), "xfce4-panel", type);
+        QTest::qWait(200);
+        activations.clear();
+        client.setActiveWindowProperty(furniture);
+        QTest::qWait(300);
+        EXPECT_EQ(activations.count(), 0);
+        EXPECT_TRUE(editorInFront());
+        client.setActiveWindowProperty(editor); // the focus goes back, as the panel's menu closes
+        client.destroy(furniture);
+    }
     client.destroy(editor);
 }
 

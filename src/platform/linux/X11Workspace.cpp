@@ -1,6 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "platform/AppId.h"
+#include "platform/linux/FrontWindowRule.h"
 #include "platform/linux/LinuxBundleIds.h"
 #include "platform/linux/XcbShell.h"
 #include "platform/linux/XcbWindowInfo.h"
@@ -20,6 +21,7 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
     m_root = XcbShell::defaultRoot();
     XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_activeWindow = XcbWindowInfo::activeWindow(c, m_root);
+    m_frontWindow = frontWindowFor(m_activeWindow, 0);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_filtering = true;
 }
@@ -101,12 +103,19 @@ std::optional<RunningApplication> X11Workspace::applicationOf(quint32 window) co
     return app;
 }
 
+quint32 X11Workspace::frontWindowFor(quint32 active, quint32 previousFront)
+{
+    if (active && !FrontWindowRule::countsAsApplication(FrontWindowRule::windowTypes(XcbShell::connection(), active)))
+        return previousFront;
+    return active;
+}
+
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const
 {
     xcb_connection_t *c = XcbShell::connection();
     if (!c)
         return std::nullopt;
-    return applicationOf(XcbWindowInfo::activeWindow(c, m_root));
+    return applicationOf(frontWindowFor(XcbWindowInfo::activeWindow(c, m_root), m_frontWindow));
 }
 
 QList<RunningApplication> X11Workspace::runningApplications() const
@@ -166,7 +175,12 @@ void X11Workspace::activeWindowMayHaveChanged()
     if (active == m_activeWindow)
         return;
     m_activeWindow = active;
-    emit didActivateApplication(applicationOf(active));
+    // A panel or menu taking the focus leaves the application in front as it was.
+    const quint32 front = frontWindowFor(active, m_frontWindow);
+    if (front == m_frontWindow && active != front)
+        return;
+    m_frontWindow = front;
+    emit didActivateApplication(applicationOf(front));
 }
 
 bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

@@ -10,7 +10,8 @@
 // The workspace of an X11 desktop: the front application follows the root window's
 // _NET_ACTIVE_WINDOW; the window's application id comes from _GTK_APPLICATION_ID,
 // _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, translated by LinuxBundleIds, with our own
-// windows as AppId. Without an X connection (offscreen, Wayland) nothing is in front.
+// windows as AppId. Panels, menus and the like never stand for the front application
+// (FrontWindowRule): while one is active, the application before it stays in front. Without an X connection (offscreen, Wayland) nothing is in front.
 class X11Workspace : public Workspace, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -40,9 +41,13 @@ public:
 private:
     std::optional<RunningApplication> applicationOf(quint32 window) const;
     void activeWindowMayHaveChanged();
+    // The window standing for the front application: the active one, unless it is a
+    // panel, menu or the like (FrontWindowRule), which leaves the previous one.
+    static quint32 frontWindowFor(quint32 active, quint32 previousFront);
 
     DesktopEntryIndex m_index;
     quint32 m_root = 0;
     quint32 m_activeWindow = 0;
+    quint32 m_frontWindow = 0;
     bool m_filtering = false;
 };
