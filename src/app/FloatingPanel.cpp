@@ -455,10 +455,32 @@ void FloatingPanel::mousePressEvent(QMouseEvent *event)
     activateWindow();
     if (m_env.activateApplication)
         m_env.activateApplication();
-    // Movable by its background.
-    if (event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(event);
+    // Movable by its background, once the press travels.
+    if (event->button() == Qt::LeftButton)
+        m_drag.press(event->globalPosition());
+    event->accept();
+}
+
+void FloatingPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_drag.release();
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (m_drag.passed(event->globalPosition()) && windowHandle()) {
+        if (m_env.startMove)
+            m_env.startMove(windowHandle());
+        else
+            windowHandle()->startSystemMove();
+    }
+    event->accept();
+}
+
+void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void FloatingPanel::paintEvent(QPaintEvent *event)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/PanelPlacement.h"
+#include "look/DragThreshold.h"
 #include "model/NoteWindowRegistry.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ class ModelContainer;
 class Task;
 class TornNotePanel;
 class QVariantAnimation;
+class QWindow;
 
 // The board: a 390 x 390 frameless tool window that drops under the tray icon
 // and tucks away again. It also owns the desktop note windows, one per note
@@ -46,6 +48,8 @@ public:
         std::function<void()> playTear;
         std::function<void()> playStick;
         std::function<void()> activateApplication;
+        // Hands the pointer to the window manager for a move; empty: the window's system move.
+        std::function<void(QWindow *)> startMove;
     };
     static Environment systemEnvironment();
 
@@ -100,6 +104,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
@@ -128,4 +134,5 @@ private:
     QPointF m_pivot;
     PanelPlacement::TrayEdge m_edge = PanelPlacement::TrayEdge::top;
     QPixmap m_snapshot; // the content painted scaled while a transform runs
+    DragThreshold m_drag; // a background press moves the board once it travels
 };

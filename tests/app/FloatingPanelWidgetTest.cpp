@@ -5,6 +5,7 @@
 #include "support/StoreFixture.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct Recorder {
     bool reduceMotion = false;
     QString front;
     QPoint cursor{-5000, -5000}; // on no screen: the main screen is used
+    int moves = 0;
 };
 
 FloatingPanel::Environment environment(Recorder &r)
@@ -32,6 +34,7 @@ FloatingPanel::Environment environment(Recorder &r)
     env.playTear = [&r] { ++r.tears; };
     env.playStick = [&r] { ++r.sticks; };
     env.activateApplication = [&r] { ++r.activations; };
+    env.startMove = [&r](QWindow *) { ++r.moves; };
     return env;
 }
 
@@ -278,4 +281,34 @@ TEST_F(FloatingPanelWidgetTest, ResurfaceKeepsWindowsPinnedToAnotherAppBack)
     rec.front = QStringLiteral("org.example.editor");
     panel.resurfaceTornNotes();
     EXPECT_TRUE(panel.tornPanels().value(pinned->id())->isVisible());
+}
+
+TEST_F(FloatingPanelWidgetTest, ABackgroundPressMovesTheBoardOnlyOnceItTravels)
+{
+    FloatingPanel panel(nullptr, environment(rec));
+    panel.show();
+    const QPointF at(200, 200);
+    auto send = [&panel](QEvent::Type type, QPointF local, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, local, panel.mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel, &e);
+    };
+    // A tap: press and release with no travel, as a touchpad sends it.
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_EQ(rec.moves, 0);
+    EXPECT_GE(rec.activations, 1);
+
+    // Within the distance nothing moves; past it the window manager takes one move.
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPointF(2, 2), Qt::LeftButton);
+    EXPECT_EQ(rec.moves, 0);
+    send(QEvent::MouseMove, at + QPointF(DragThreshold::distance, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPointF(20, 1), Qt::LeftButton);
+    EXPECT_EQ(rec.moves, 1);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+
+    // A hover without the button held after a release starts nothing.
+    send(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton);
+    EXPECT_EQ(rec.moves, 1);
 }
