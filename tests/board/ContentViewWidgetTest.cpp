@@ -3,6 +3,7 @@
 #include "board/ContentView.h"
 #include "board/EmptyBoardView.h"
 #include "board/card/TaskStickyCard.h"
+#include "board/strips/BoardSearchBar.h"
 #include "model/Events.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -207,6 +209,35 @@ TEST_F(ContentViewWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirCard
         ASSERT_NE(stored, nullptr) << key.toStdString();
         EXPECT_TRUE(stored->isCompleted()) << key.toStdString();
     }
+}
+
+TEST_F(ContentViewWidgetTest, TheSearchFieldKeepsItsKeys)
+{
+    Task *first = addNote(QStringLiteral("milk"), 1);
+    addNote(QStringLiteral("more milk"), 2);
+    addNote(QStringLiteral("milk again"), 3);
+    ASSERT_TRUE(store.context().save());
+    ContentView board(services());
+    board.show();
+    settle();
+    QTest::keyClick(board.listView(), Qt::Key_Down);
+    ASSERT_EQ(board.state().selectedTaskID(), first->idText());
+
+    board.state().setShowSearch(true);
+    settle();
+    ASSERT_NE(board.searchBar(), nullptr);
+    QLineEdit *field = board.searchBar()->field();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("milk"));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(field, key);
+        EXPECT_EQ(board.state().selectedTaskID(), first->idText()) << key;
+        EXPECT_TRUE(board.state().viewState().isList()) << key;
+    }
+    EXPECT_EQ(board.state().search(), QStringLiteral("milk"));
+    // Escape still reaches the board and clears the selection.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(board.state().selectedTaskID().has_value());
 }
 
 TEST_F(ContentViewWidgetTest, AshesOverlayRevivesAndSweeps)

@@ -5,6 +5,7 @@
 #include "platform/SymbolIcon.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -27,6 +28,21 @@ protected:
                             BoardStripStyle::secondary());
     }
 };
+
+// The field keeps its keys: Return, the arrows and the rest never reach the board's
+// selection keys behind it. Only Escape goes on, to the board.
+class SearchField : public QLineEdit {
+public:
+    explicit SearchField(QWidget *parent) : QLineEdit(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() != Qt::Key_Escape)
+            event->accept();
+    }
+};
 } // namespace
 
 BoardSearchBar::BoardSearchBar(QWidget *parent) : QWidget(parent)
@@ -43,7 +59,7 @@ BoardSearchBar::BoardSearchBar(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(int(8 + SymbolIcon::boxSide(10) + 6), 4, 8, 4);
     row->setSpacing(0);
 
-    m_field = new QLineEdit(pill);
+    m_field = new SearchField(pill);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(tr("Search notes..."));
     m_field->setFrame(false);
