@@ -83,7 +83,8 @@ BoardListView::BoardListView(BoardState &state, BoardStrips strips, Services ser
             m_empty->setObjectName(QStringLiteral("BoardEmptyState"));
         m_empty->setMinimumHeight(emptyMinHeight);
         m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        areaLayout->addWidget(m_empty);
+        // It takes all the room the hidden grid leaves, so a click anywhere on it counts.
+        areaLayout->addWidget(m_empty, 1);
     }
     m_grid = new QWidget(m_area);
     m_grid->setObjectName(QStringLiteral("BoardGrid"));

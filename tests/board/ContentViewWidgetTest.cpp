@@ -122,6 +122,17 @@ TEST_F(ContentViewWidgetTest, EmptyBoardClickAndBoardEventsAndToast)
     QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(board.state().viewState().isAdd());
     board.state().setViewState(AppViewState::list());
+    settle();
+
+    // The empty board takes clicks down to the bottom of the note area.
+    QWidget *viewport = board.listView()->noteArea()->viewport();
+    const QPoint nearBottom(viewport->width() / 2, viewport->height() - 4);
+    QWidget *hit = viewport->childAt(nearBottom);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == empty || empty->isAncestorOf(hit)) << hit->objectName().toStdString();
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(viewport, nearBottom));
+    EXPECT_TRUE(board.state().viewState().isAdd());
+    board.state().setViewState(AppViewState::list());
 
     emit events.showAddTask();
     EXPECT_TRUE(board.state().viewState().isAdd());
