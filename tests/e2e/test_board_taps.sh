@@ -39,6 +39,7 @@ xdotool key --clearmodifiers Down
 tap 330 26
 sleep 0.5
 tap 195 84
+sleep 0.3
 xdotool type --delay 20 "milk"
 sleep 0.5
 notes() { import -silent -window "$board" -crop 360x140+14+120 "$E2E_WORK/$1.png"; }
