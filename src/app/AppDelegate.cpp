@@ -11,6 +11,7 @@
 #include "model/CrushUndoStore.h"
 #include "model/Events.h"
 #include "model/NotificationEngine.h"
+#include "model/SettingsKeys.h"
 #include "model/Task.h"
 #include "model/TaskScheduler.h"
 #include "model/Theme.h"
@@ -33,12 +34,6 @@
 
 namespace {
 QPointer<AppDelegate> sharedDelegate;
-
-const QString noteDisplayModeKey = QString::fromLatin1(Theme::noteDisplayModeKey);
-const QString clipboardCaptureKey = QStringLiteral("clipboardCaptureEnabled");
-const QString onceOnlyKey = QStringLiteral("v1SellableDefaultsApplied");
-const QString planNudgeKey = QStringLiteral("planNudge");
-const QString lastPlanNudgeDayKey = QStringLiteral("lastPlanNudgeDay");
 
 constexpr int launchNudgeDelayMs = 800;
 constexpr int wakeNudgeDelayMs = 1200;
@@ -90,23 +85,23 @@ WakeResurfaceController *AppDelegate::wakeResurface() const { return m_services-
 void AppDelegate::registerDefaults()
 {
     Defaults::standard().registerDefaults({
-        {noteDisplayModeKey, QStringLiteral("alwaysOnTop")},
-        {TaskScheduler::dailyBurnKey, true},
-        {QStringLiteral("soundEffectsEnabled"), true},
-        {clipboardCaptureKey, false},
-        {QStringLiteral("completionEffect"), QStringLiteral("crush")},
-        {QStringLiteral("wakeResurface"), true},
+        {SettingsKeys::noteDisplayMode, QStringLiteral("alwaysOnTop")},
+        {SettingsKeys::dailyBurn, true},
+        {SettingsKeys::soundEffectsEnabled, true},
+        {SettingsKeys::clipboardCaptureEnabled, false},
+        {SettingsKeys::completionEffect, QStringLiteral("crush")},
+        {SettingsKeys::wakeResurface, true},
     });
 }
 
 void AppDelegate::applyOnceOnlyDefaults()
 {
     Defaults &defaults = Defaults::standard();
-    if (defaults.boolOr(onceOnlyKey, false))
+    if (defaults.boolOr(SettingsKeys::v1SellableDefaultsApplied, false))
         return;
-    defaults.setValue(noteDisplayModeKey, QStringLiteral("alwaysOnTop"));
-    defaults.setValue(clipboardCaptureKey, false);
-    defaults.setValue(onceOnlyKey, true);
+    defaults.setValue(SettingsKeys::noteDisplayMode, QStringLiteral("alwaysOnTop"));
+    defaults.setValue(SettingsKeys::clipboardCaptureEnabled, false);
+    defaults.setValue(SettingsKeys::v1SellableDefaultsApplied, true);
 }
 
 bool AppDelegate::openStore()
@@ -289,10 +284,10 @@ void AppDelegate::planNudgeIfDue()
         return;
     Defaults &defaults = Defaults::standard();
     const QDateTime now = m_clock();
-    if (!planNudgeDue(defaults.value(planNudgeKey), WelcomeFlag::isSet(defaults), now,
-                      board->isVisible(), defaults.value(lastPlanNudgeDayKey)))
+    if (!planNudgeDue(defaults.value(SettingsKeys::planNudge), WelcomeFlag::isSet(defaults), now,
+                      board->isVisible(), defaults.value(SettingsKeys::lastPlanNudgeDay)))
         return;
-    defaults.setValue(lastPlanNudgeDayKey, planNudgeDay(now));
+    defaults.setValue(SettingsKeys::lastPlanNudgeDay, planNudgeDay(now));
     board->present();
 }
 

@@ -1,5 +1,6 @@
 #include "app/FloatingPanel.h"
 
+#include "model/SettingsKeys.h"
 #include "look/Animation.h"
 #include "look/LiquidGlass.h"
 #include "services/SoundEngine.h"
@@ -51,7 +52,7 @@ FloatingPanel::Environment FloatingPanel::systemEnvironment()
         }
         return QString();
     };
-    env.hideFromScreenShare = [] { return Defaults::standard().boolOr(QStringLiteral("hideFromScreenShare"), false); };
+    env.hideFromScreenShare = [] { return Defaults::standard().boolOr(SettingsKeys::hideFromScreenShare, false); };
     env.playTear = [] { SoundEngine::shared().playTear(); };
     env.playStick = [] { SoundEngine::shared().playStick(); };
     env.activateApplication = [] {

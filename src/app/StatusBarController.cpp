@@ -1,5 +1,6 @@
 #include "app/StatusBarController.h"
 
+#include "model/SettingsKeys.h"
 #include "app/TrayIconArt.h"
 #include "model/Events.h"
 #include "platform/Defaults.h"
@@ -92,7 +93,7 @@ QList<StatusMenuEntry> StatusBarController::menuEntries() const
     StatusMenuEntry privacy = entry(QStringLiteral("Hide Notes from Screen Sharing"), nullptr, QKeySequence(),
                                     QStringLiteral("eye.slash"), call(&StatusBarController::togglePrivacy));
     privacy.checkable = true;
-    privacy.checked = defaults.boolOr(hideFromScreenShareKey, false);
+    privacy.checked = defaults.boolOr(SettingsKeys::hideFromScreenShare, false);
     // This desktop cannot keep windows out of capture: the item says so instead of promising it.
     privacy.enabled = m_canHideFromCapture;
     if (!m_canHideFromCapture)
@@ -131,7 +132,7 @@ void StatusBarController::newNoteAction()
 void StatusBarController::togglePrivacy()
 {
     Defaults &defaults = m_defaults ? *m_defaults : Defaults::standard();
-    defaults.setValue(hideFromScreenShareKey, !defaults.boolOr(hideFromScreenShareKey, false));
+    defaults.setValue(SettingsKeys::hideFromScreenShare, !defaults.boolOr(SettingsKeys::hideFromScreenShare, false));
     if (m_events)
         emit m_events->notePrivacyChanged();
 }

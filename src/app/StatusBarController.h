@@ -38,8 +38,6 @@ public:
         std::function<void()> quit;
     };
 
-    static inline const QString hideFromScreenShareKey = QStringLiteral("hideFromScreenShare");
-
     // `item` null: the desktop's tray (StatusItem::create()). `defaults` and `events`
     // null: the standard ones. `canHideFromCapture`: whether the privacy item can work.
     StatusBarController(Actions actions, std::unique_ptr<StatusItem> item = nullptr, Defaults *defaults = nullptr,

@@ -1,5 +1,6 @@
 #include "app/WakeResurfaceController.h"
 
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/SessionEvents.h"
 
@@ -46,7 +47,7 @@ void WakeResurfaceController::wokeUp()
     // Each wake schedules its own call; the setting is read when the delay ends.
     m_scheduler(resurfaceDelayMs, this, [this] {
         Defaults &defaults = m_defaults ? *m_defaults : Defaults::standard();
-        if (defaults.boolOr(wakeResurfaceKey, false) && m_resurface)
+        if (defaults.boolOr(SettingsKeys::wakeResurface, false) && m_resurface)
             m_resurface();
     });
 }

@@ -21,7 +21,6 @@ public:
     static Scheduler timerScheduler();
 
     static constexpr int resurfaceDelayMs = 600;
-    static inline const QString wakeResurfaceKey = QStringLiteral("wakeResurface");
 
     // `defaults` null: the standard ones. The session's wake signal is watched while started.
     WakeResurfaceController(std::function<void()> resurface, SessionEvents *session, Defaults *defaults = nullptr,

@@ -1,5 +1,6 @@
 #include "board/BoardState.h"
 
+#include "model/SettingsKeys.h"
 #include "model/NoteDisplayMode.h"
 #include "model/Task.h"
 #include "model/TaskScheduler.h"
@@ -44,8 +45,8 @@ BoardState::BoardState(Defaults *defaults, Clock clock, QObject *parent)
 {
     if (m_defaults) {
         connect(m_defaults, &Defaults::valueChanged, this, [this](const QString &key) {
-            if (key == TaskScheduler::dailyBurnKey || key == QLatin1String(Theme::boardMoodKey)
-                || key == QLatin1String(Theme::noteDisplayModeKey)) {
+            if (key == SettingsKeys::dailyBurn || key == SettingsKeys::boardMood
+                || key == SettingsKeys::noteDisplayMode) {
                 emit settingsChanged();
                 emit changed();
             }
@@ -401,13 +402,13 @@ void BoardState::incrementDayTick()
 
 bool BoardState::dailyBurn() const
 {
-    return m_defaults ? m_defaults->boolOr(TaskScheduler::dailyBurnKey, true) : true;
+    return m_defaults ? m_defaults->boolOr(SettingsKeys::dailyBurn, true) : true;
 }
 
 QString BoardState::boardMoodRaw() const
 {
     if (m_defaults) {
-        if (auto raw = m_defaults->stringValue(QLatin1String(Theme::boardMoodKey)))
+        if (auto raw = m_defaults->stringValue(SettingsKeys::boardMood))
             return *raw;
     }
     return QStringLiteral("obsidian");
@@ -416,7 +417,7 @@ QString BoardState::boardMoodRaw() const
 QString BoardState::noteDisplayModeRaw() const
 {
     if (m_defaults) {
-        if (auto raw = m_defaults->stringValue(QLatin1String(Theme::noteDisplayModeKey)))
+        if (auto raw = m_defaults->stringValue(SettingsKeys::noteDisplayMode))
             return *raw;
     }
     return rawValue(NoteDisplayMode::alwaysOnTop);
@@ -425,5 +426,5 @@ QString BoardState::noteDisplayModeRaw() const
 void BoardState::setNoteDisplayModeRaw(const QString &raw)
 {
     if (m_defaults)
-        m_defaults->setValue(QLatin1String(Theme::noteDisplayModeKey), raw);
+        m_defaults->setValue(SettingsKeys::noteDisplayMode, raw);
 }

@@ -1,5 +1,6 @@
 #include "desktop/DockTrashLocator.h"
 
+#include "model/SettingsKeys.h"
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString storedFrameKey = QStringLiteral("dockTrashFrame");
 constexpr double defaultTile = 48;
 constexpr double defaultHalfTile = 26.4;
 constexpr double sideMargin = 6;
@@ -43,8 +43,8 @@ DockTrashLocator::Sources DockTrashLocator::defaultSources()
 {
     Sources s;
     s.accessibilityFrame = []() -> std::optional<QRectF> { return std::nullopt; };
-    s.storedFrameText = [] { return Defaults::standard().stringValue(storedFrameKey); };
-    s.storeFrameText = [](const QString &text) { Defaults::standard().setValue(storedFrameKey, text); };
+    s.storedFrameText = [] { return Defaults::standard().stringValue(SettingsKeys::dockTrashFrame); };
+    s.storeFrameText = [](const QString &text) { Defaults::standard().setValue(SettingsKeys::dockTrashFrame, text); };
     s.dockPreferences = []() -> std::optional<DockPreferences> { return std::nullopt; };
     s.runningApplications = [] {
         QStringList ids;

@@ -1,5 +1,6 @@
 #include "desktop/TornNotePanel.h"
 
+#include "model/SettingsKeys.h"
 #include "model/ColorHex.h"
 #include "model/Events.h"
 #include "model/Task.h"
@@ -78,7 +79,7 @@ void TornNotePanel::applyDisplayMode()
 
 void TornNotePanel::applySharing()
 {
-    const bool hidden = Defaults::standard().boolOr(QStringLiteral("hideFromScreenShare"), false)
+    const bool hidden = Defaults::standard().boolOr(SettingsKeys::hideFromScreenShare, false)
         || (m_task && m_task->isPrivate().value_or(false))
         || currentNoteDisplayMode(Defaults::standard()) == NoteDisplayMode::mouseThrough;
     WindowTraits::setHiddenFromScreenCapture(this, hidden);

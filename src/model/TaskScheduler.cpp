@@ -1,5 +1,6 @@
 #include "model/TaskScheduler.h"
 
+#include "model/SettingsKeys.h"
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
@@ -42,7 +43,7 @@ QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
 
     // Only a stored Boolean false turns the burn off; anything else lets it run.
     const Defaults &defaults = m_with.defaults ? *m_with.defaults : Defaults::standard();
-    if (defaults.boolValue(dailyBurnKey) == false)
+    if (defaults.boolValue(SettingsKeys::dailyBurn) == false)
         return burned;
 
     QString error;

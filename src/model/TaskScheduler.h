@@ -41,7 +41,6 @@ public:
     ~TaskScheduler() override;
 
     static constexpr int intervalMs = 60'000;
-    static inline const QString dailyBurnKey = QStringLiteral("dailyBurn");
 
     ModelContext &context() const { return *m_context; }
     // Stops the repeating timer for good.

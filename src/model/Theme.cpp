@@ -1,5 +1,6 @@
 #include "model/Theme.h"
 
+#include "model/SettingsKeys.h"
 #include "model/ColorHex.h"
 #include "platform/Defaults.h"
 
@@ -43,11 +44,11 @@ QColor tintColor(TaskStamp stamp)
 
 BoardMood currentBoardMood(const Defaults &defaults)
 {
-    return fromRawValue<BoardMood>(defaults.stringValue(QString::fromLatin1(Theme::boardMoodKey)), BoardMood::obsidian);
+    return fromRawValue<BoardMood>(defaults.stringValue(SettingsKeys::boardMood), BoardMood::obsidian);
 }
 
 NoteDisplayMode currentNoteDisplayMode(const Defaults &defaults)
 {
-    return fromRawValue<NoteDisplayMode>(defaults.stringValue(QString::fromLatin1(Theme::noteDisplayModeKey)),
+    return fromRawValue<NoteDisplayMode>(defaults.stringValue(SettingsKeys::noteDisplayMode),
                                          NoteDisplayMode::alwaysOnTop);
 }

@@ -18,9 +18,6 @@ inline constexpr const char *accentHex = "#FFE169";
 inline constexpr const char *ashesHex = "#FF6B4A";
 // The crush counter and the last two hours of the burn countdown.
 inline constexpr const char *crushCounterHex = "#FFA647";
-// Settings keys the vocabulary is read from.
-inline constexpr const char *boardMoodKey = "boardMood";
-inline constexpr const char *noteDisplayModeKey = "noteDisplayMode";
 }
 
 // The seven paper colours, in the order editors show and colour cycling steps through them.

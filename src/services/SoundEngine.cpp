@@ -1,5 +1,6 @@
 #include "services/SoundEngine.h"
 
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/SystemSound.h"
 
@@ -35,7 +36,7 @@ SoundEngine &SoundEngine::shared()
 
 void SoundEngine::setShared(SoundEngine *engine) { installed = engine; }
 
-bool SoundEngine::isEnabled() const { return m_defaults.boolOr(QString::fromLatin1(soundEnabledKey), true); }
+bool SoundEngine::isEnabled() const { return m_defaults.boolOr(SettingsKeys::soundEffectsEnabled, true); }
 
 void SoundEngine::playStick() { play(stickKey, 0.7f, QStringLiteral("Tink")); }
 void SoundEngine::playTear() { play(tearKey, 0.75f, QStringLiteral("Purr")); }

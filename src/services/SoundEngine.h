@@ -16,8 +16,6 @@ class SystemSound;
 // Main thread only.
 class SoundEngine {
 public:
-    static constexpr const char *soundEnabledKey = "soundEffectsEnabled";
-
     // Synthesises and prepares the three sounds at once.
     SoundEngine(Defaults &defaults, SystemSound &systemSound, AudioPlayerFactory makePlayer,
                 PaperSoundSynth::RandomSource random = PaperSoundSynth::systemRandom());

@@ -1,5 +1,6 @@
 #include "services/UpdateChecker.h"
 
+#include "model/SettingsKeys.h"
 #include "services/AppVersion.h"
 #include "services/BuildInfo.h"
 #include "platform/Defaults.h"
@@ -21,8 +22,6 @@ namespace {
 UpdateChecker *installed = nullptr;
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-QString key(const char *name) { return QString::fromLatin1(name); }
 
 } // namespace
 
@@ -65,11 +64,11 @@ UpdateChecker &UpdateChecker::shared()
 
 void UpdateChecker::setShared(UpdateChecker *checker) { installed = checker; }
 
-bool UpdateChecker::autoCheckEnabled() const { return m_defaults.boolOr(key(enabledKey), true); }
+bool UpdateChecker::autoCheckEnabled() const { return m_defaults.boolOr(SettingsKeys::autoCheckUpdates, true); }
 
 bool UpdateChecker::isDue(const QDateTime &now) const
 {
-    const std::optional<QDateTime> last = m_defaults.dateValue(key(lastCheckKey));
+    const std::optional<QDateTime> last = m_defaults.dateValue(SettingsKeys::lastUpdateCheck);
     if (!last || !last->isValid())
         return true;
     const qint64 elapsedMs = last->msecsTo(now);
@@ -150,7 +149,7 @@ void UpdateChecker::finish(QNetworkReply *reply, bool tooLarge)
         setStatus(Status::failed());
         return;
     }
-    m_defaults.setValue(key(lastCheckKey), m_clock());
+    m_defaults.setValue(SettingsKeys::lastUpdateCheck, m_clock());
     if (compareVersions(release->version, m_currentVersion) > 0)
         setStatus(Status::available(std::move(*release)));
     else
@@ -230,7 +229,7 @@ std::optional<UpdateChecker::Release> UpdateChecker::bannerRelease() const
 {
     if (!m_status.isAvailable())
         return std::nullopt;
-    const std::optional<QString> dismissed = m_defaults.stringValue(key(dismissedKey));
+    const std::optional<QString> dismissed = m_defaults.stringValue(SettingsKeys::dismissedUpdateVersion);
     if (dismissed && *dismissed == m_status.release.version)
         return std::nullopt;
     return m_status.release;
@@ -240,7 +239,7 @@ void UpdateChecker::dismissBanner()
 {
     if (!m_status.isAvailable())
         return;
-    m_defaults.setValue(key(dismissedKey), m_status.release.version);
+    m_defaults.setValue(SettingsKeys::dismissedUpdateVersion, m_status.release.version);
     emit changed();
 }
 

@@ -20,9 +20,6 @@ class QNetworkReply;
 class UpdateChecker : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *enabledKey = "autoCheckUpdates";
-    static constexpr const char *lastCheckKey = "lastUpdateCheck";
-    static constexpr const char *dismissedKey = "dismissedUpdateVersion";
     static constexpr qint64 autoCheckIntervalSeconds = 72000; // 20 hours
     static constexpr qint64 maxManifestBytes = 64 * 1024;
     static constexpr int transferTimeoutMs = 10000;

@@ -1,5 +1,6 @@
 #include "model/TaskScheduler.h"
 
+#include "model/SettingsKeys.h"
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
@@ -151,7 +152,7 @@ TEST_F(Burn, OnlyAStoredFalseTurnsTheBurnOff)
     };
     for (const Setting &s : settings) {
         SCOPED_TRACE(s.what);
-        defaults.setValue(TaskScheduler::dailyBurnKey, s.value);
+        defaults.setValue(SettingsKeys::dailyBurn, s.value);
         center.removals.clear();
         auto scheduler = makeScheduler(); // burns once at creation
         EXPECT_EQ(center.removals.size(), s.burns ? 1 : 0);
@@ -160,8 +161,8 @@ TEST_F(Burn, OnlyAStoredFalseTurnsTheBurnOff)
     }
 
     // Nothing stored, nothing registered: the burn runs.
-    defaults.remove(TaskScheduler::dailyBurnKey);
-    ASSERT_FALSE(defaults.value(TaskScheduler::dailyBurnKey).isValid());
+    defaults.remove(SettingsKeys::dailyBurn);
+    ASSERT_FALSE(defaults.value(SettingsKeys::dailyBurn).isValid());
     center.removals.clear();
     auto scheduler = makeScheduler();
     EXPECT_EQ(center.removals.size(), 1);
@@ -169,11 +170,11 @@ TEST_F(Burn, OnlyAStoredFalseTurnsTheBurnOff)
     // Registered true, stored false: off, and on again once the setting comes back.
     for (Task *t : Task::fetchAll(store.context()))
         t->setIsBurned(false);
-    defaults.registerDefaults({{TaskScheduler::dailyBurnKey, true}});
-    defaults.setValue(TaskScheduler::dailyBurnKey, false);
+    defaults.registerDefaults({{SettingsKeys::dailyBurn, true}});
+    defaults.setValue(SettingsKeys::dailyBurn, false);
     auto later = makeScheduler();
     EXPECT_TRUE(later->performDailyBurn(now).isEmpty());
-    defaults.remove(TaskScheduler::dailyBurnKey);
+    defaults.remove(SettingsKeys::dailyBurn);
     EXPECT_EQ(later->performDailyBurn(now).size(), 1);
 }
 

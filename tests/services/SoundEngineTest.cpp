@@ -1,5 +1,6 @@
 #include "services/SoundEngine.h"
 
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/FakeSystemSound.h"
@@ -96,7 +97,7 @@ TEST_F(SoundEngineTest, StoredOffSilencesPlayersAndFallbacksAlike)
 {
     players.refuse = [](const QByteArray &wav) { return wav.size() == stickWavSize; };
     auto engine = makeEngine();
-    defaults.setValue(QString::fromLatin1(SoundEngine::soundEnabledKey), false);
+    defaults.setValue(QString(SettingsKeys::soundEffectsEnabled), false);
     EXPECT_FALSE(engine->isEnabled());
     for (const SoundRow &row : rows)
         (engine.get()->*row.play)();
@@ -105,7 +106,7 @@ TEST_F(SoundEngineTest, StoredOffSilencesPlayersAndFallbacksAlike)
     EXPECT_TRUE(systemSound.played.isEmpty());
 
     // Read again on every play: switching back on takes effect at the next sound.
-    defaults.setValue(QString::fromLatin1(SoundEngine::soundEnabledKey), true);
+    defaults.setValue(QString(SettingsKeys::soundEffectsEnabled), true);
     engine->playStick();
     EXPECT_EQ(systemSound.played, QStringList({QStringLiteral("Tink")}));
 }
@@ -113,7 +114,7 @@ TEST_F(SoundEngineTest, StoredOffSilencesPlayersAndFallbacksAlike)
 TEST_F(SoundEngineTest, AbsentOrNonBooleanSettingCountsAsOn)
 {
     auto engine = makeEngine();
-    const QString key = QString::fromLatin1(SoundEngine::soundEnabledKey);
+    const QString key = QString(SettingsKeys::soundEffectsEnabled);
     const QVariant values[] = {QVariant(), QVariant(QStringLiteral("false")), QVariant(0), QVariant(0.0)};
     for (const QVariant &value : values) {
         SCOPED_TRACE(value.toString().toStdString());

@@ -1,5 +1,6 @@
 #include "services/UpdateChecker.h"
 
+#include "model/SettingsKeys.h"
 #include "services/AppVersion.h"
 #include "services/BuildInfo.h"
 #include "platform/Defaults.h"
@@ -116,7 +117,7 @@ protected:
 
     std::optional<QDateTime> lastCheck() const
     {
-        return defaults.dateValue(QString::fromLatin1(UpdateChecker::lastCheckKey));
+        return defaults.dateValue(QString(SettingsKeys::lastUpdateCheck));
     }
 
     Defaults defaults; // in memory
@@ -154,7 +155,7 @@ TEST_F(UpdateCheckerTest, OutcomeByHttpStatusAndBody)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        defaults.remove(QString::fromLatin1(UpdateChecker::lastCheckKey));
+        defaults.remove(QString(SettingsKeys::lastUpdateCheck));
         server.respond(row.code, row.body);
         auto checker = makeChecker(QString::fromLatin1(row.running));
         EXPECT_EQ(checker->status().kind, Kind::idle);
@@ -239,7 +240,7 @@ TEST_F(UpdateCheckerTest, PlainHttpOnlyToLoopbackAndOnlyWhenAllowed)
 TEST_F(UpdateCheckerTest, DueAfterMoreThanTwentyHoursOrWhenTheLastCheckLiesAhead)
 {
     auto checker = makeChecker();
-    const QString key = QString::fromLatin1(UpdateChecker::lastCheckKey);
+    const QString key = QString(SettingsKeys::lastUpdateCheck);
     const struct {
         const char *name;
         QVariant stored;
@@ -267,8 +268,8 @@ TEST_F(UpdateCheckerTest, DueAfterMoreThanTwentyHoursOrWhenTheLastCheckLiesAhead
 TEST_F(UpdateCheckerTest, CheckIfDueHonoursTheSettingAndTheThrottle)
 {
     server.respond(200, manifest("1.5"));
-    const QString enabled = QString::fromLatin1(UpdateChecker::enabledKey);
-    const QString last = QString::fromLatin1(UpdateChecker::lastCheckKey);
+    const QString enabled = QString(SettingsKeys::autoCheckUpdates);
+    const QString last = QString(SettingsKeys::lastUpdateCheck);
 
     // Off: never starts a check, however old the last one.
     defaults.setValue(enabled, false);
@@ -314,7 +315,7 @@ TEST_F(UpdateCheckerTest, DismissalHidesTheBannerForThatVersionOnly)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(checker->bannerRelease().has_value());
     EXPECT_TRUE(checker->status().isAvailable());
-    EXPECT_EQ(defaults.stringValue(QString::fromLatin1(UpdateChecker::dismissedKey)), QStringLiteral("1.5"));
+    EXPECT_EQ(defaults.stringValue(QString(SettingsKeys::dismissedUpdateVersion)), QStringLiteral("1.5"));
 
     // Stays hidden across a new process and further checks finding the same version.
     auto later = makeChecker();
@@ -333,7 +334,7 @@ TEST_F(UpdateCheckerTest, DismissalHidesTheBannerForThatVersionOnly)
     server.respond(200, manifest("1.0"));
     ASSERT_EQ(checkOnce(*later), Kind::upToDate);
     later->dismissBanner();
-    EXPECT_EQ(defaults.stringValue(QString::fromLatin1(UpdateChecker::dismissedKey)), QStringLiteral("1.5"));
+    EXPECT_EQ(defaults.stringValue(QString(SettingsKeys::dismissedUpdateVersion)), QStringLiteral("1.5"));
 }
 
 TEST_F(UpdateCheckerTest, OpenDownloadOpensOnlyAnHttpsPageWithAHost)

@@ -1,5 +1,6 @@
 #include "board/card/CardCrush.h"
 
+#include "model/SettingsKeys.h"
 #include "app/AppDelegate.h"
 #include "app/FloatingPanel.h"
 #include "services/SoundEngine.h"
@@ -51,7 +52,7 @@ CardCrush::Services CardCrush::standard()
     s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
     s.postCrushDidComplete = [] { emit Events::shared().crushDidComplete(); };
     s.postTaskDidUpdate = [](const QUuid &id) { emit Events::shared().taskDidUpdate(id); };
-    s.dailyBurn = [] { return Defaults::standard().value(TaskScheduler::dailyBurnKey); };
+    s.dailyBurn = [] { return Defaults::standard().value(SettingsKeys::dailyBurn); };
     s.reduceMotion = &Accessibility::sharedReduceMotion;
     return s;
 }

@@ -1,5 +1,6 @@
 #include "board/strips/BoardHeader.h"
 
+#include "model/SettingsKeys.h"
 #include "look/LiquidGlass.h"
 #include "board/strips/BoardStatsPopover.h"
 #include "board/strips/BoardStripButton.h"
@@ -116,7 +117,7 @@ NoteDisplayMode BoardHeader::modeFromRaw(const QString &raw)
 
 void BoardHeader::chooseDisplayMode(NoteDisplayMode mode, Defaults &defaults, Events &events)
 {
-    defaults.setValue(QString::fromLatin1(Theme::noteDisplayModeKey), rawValue(mode));
+    defaults.setValue(SettingsKeys::noteDisplayMode, rawValue(mode));
     emit events.noteDisplayModeChanged();
 }
 
@@ -163,7 +164,7 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
     });
     // The label follows the setting, also when the settings window writes it.
     connect(&m_defaults, &Defaults::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String(Theme::noteDisplayModeKey))
+        if (key == SettingsKeys::noteDisplayMode)
             m_modeButton->contentChanged();
     });
 
