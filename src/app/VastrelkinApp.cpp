@@ -9,6 +9,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -95,6 +96,10 @@ int VastrelkinApp::run(int argc, char **argv)
     QApplication::setApplicationName(QString::fromLatin1(AppId::applicationName));
     QApplication::setApplicationVersion(AppVersion::current());
     QGuiApplication::setDesktopFileName(AppId::id());
+    // The resources live in a static library: registered by hand.
+    Q_INIT_RESOURCE(resources);
+    // Windows and notifications show it even where the installed icon is not found.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vastrelkin.svg")));
     // A tray application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 

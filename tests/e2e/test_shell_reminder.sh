@@ -1,4 +1,5 @@
-# A note due in about a minute raises "Due now" on the session bus.
+# A note due in about a minute raises "Due now" on the session bus, with an icon the
+# daemon can show although nothing is installed: the application icon as image-data.
 seed_settings
 start_app
 wait_socket
@@ -21,4 +22,9 @@ start_app
 wait_socket
 wait_for 80 grep -q 'Due now' "$E2E_WORK/bus.log" || { cat "$E2E_WORK/bus.log" >&2; fail "no \"Due now\" notification on the bus"; }
 grep -q 'Water the plants' "$E2E_WORK/bus.log" || fail "the notification does not carry the note's text"
+image=$(grep -A1000 'string "image-data"' "$E2E_WORK/bus.log" | sed '/^ *]/q' | tr -s ' \n' ' ')
+grep -q 'struct { int32 64 int32 64 int32 256 boolean true int32 8 int32 4 array of bytes' <<<"$image" \
+    || { grep -A12 'string "image-data"' "$E2E_WORK/bus.log" >&2; fail "the notification carries no 64 x 64 RGBA image-data hint"; }
+grep -q 'ff e1 69 ff' <<<"$image" || fail "the image-data hint does not hold the icon's yellow paper"
+grep -q 'string "app.vastrelkin.Vastrelkin"' "$E2E_WORK/bus.log" || fail "the notification lost its icon name"
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"

@@ -7,8 +7,16 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +124,54 @@ TEST(FreedesktopNotificationCenter, EscapesBodiesOnlyForMarkupServers)
     EXPECT_FALSE(hints.contains(QStringLiteral("sound-name")));
 }
 
+TEST(FreedesktopNotificationCenter, SendsTheIconAsPixelsUnlessItsNameIsInstalled)
+{
+    QPixmap art(FreedesktopNotificationCenter::imageSide, FreedesktopNotificationCenter::imageSide);
+    art.fill(QColor(255, 225, 105));
+    const QIcon icon(art);
+    QTemporaryDir buildTree;
+    QTemporaryDir installed;
+    const QString svg = installed.filePath(QStringLiteral("icons/hicolor/scalable/apps/") + AppId::id() + ".svg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(svg).path()));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg/>");
+    file.close();
+
+    EXPECT_FALSE(FreedesktopNotificationCenter::iconInstalled({buildTree.path()}));
+    EXPECT_TRUE(FreedesktopNotificationCenter::iconInstalled({buildTree.path(), installed.path()}));
+    EXPECT_TRUE(FreedesktopNotificationCenter::imageFor(icon, {installed.path()}).isNull());
+    EXPECT_TRUE(FreedesktopNotificationCenter::imageFor(QIcon(), {buildTree.path()}).isNull());
+    const QImage image = FreedesktopNotificationCenter::imageFor(icon, {buildTree.path()});
+    ASSERT_EQ(image.size(), QSize(64, 64));
+
+    const QVariantMap hints =
+        FreedesktopNotificationCenter::hintsFor(request(QStringLiteral("x"), "2026-03-10 10:00"), {}, image);
+    ASSERT_TRUE(hints.contains(QStringLiteral("image-data")));
+    const QDBusArgument pixels = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+    EXPECT_EQ(pixels.currentSignature(), QStringLiteral("(iiibiiay)"));
+    EXPECT_FALSE(FreedesktopNotificationCenter::hintsFor(request(QStringLiteral("x"), "2026-03-10 10:00"), {})
+                     .contains(QStringLiteral("image-data")));
+}
+
 namespace {
+
+// Reads an image-data hint as the server gets it.
+struct ImageData {
+    int width = 0, height = 0, stride = 0, bitsPerSample = 0, channels = 0;
+    bool alpha = false;
+    QByteArray bytes;
+};
+ImageData readImageData(const QVariant &hint)
+{
+    ImageData image;
+    const QDBusArgument arg = hint.value<QDBusArgument>();
+    arg.beginStructure();
+    arg >> image.width >> image.height >> image.stride >> image.alpha >> image.bitsPerSample >> image.channels >>
+        image.bytes;
+    arg.endStructure();
+    return image;
+}
 
 // A notification server on a private bus that records what it is sent.
 class FakeNotificationServer : public QDBusVirtualObject {
@@ -195,6 +250,19 @@ TEST_F(PrivateBus, SendsDueRequestsWithEscapedBodiesAndOurHints)
 {
     fake.capabilities = {QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("sound")};
     const QDateTime now = local("2026-03-10 10:00");
+    QPixmap art(64, 64);
+    art.fill(QColor(255, 225, 105));
+    QGuiApplication::setWindowIcon(QIcon(art));
+    // Data folders without an installed icon, as in a run from the build tree.
+    QTemporaryDir data;
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS"), dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        qputenv("XDG_DATA_HOME", dataHome);
+        QGuiApplication::setWindowIcon(QIcon());
+    });
     FreedesktopNotificationCenter center(client("client-1"), [&] { return now; });
     // Due now: the center's own timer fires it on the next turns of the event loop.
     center.add(request(QStringLiteral("id-due"), "2026-03-10 10:00", QStringLiteral("<i>pay</i> & go")));
@@ -208,6 +276,14 @@ TEST_F(PrivateBus, SendsDueRequestsWithEscapedBodiesAndOurHints)
     EXPECT_EQ(args[4].toString(), QStringLiteral("&lt;i&gt;pay&lt;/i&gt; &amp; go"));
     const QVariantMap hints = qdbus_cast<QVariantMap>(args[6]);
     EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(), AppId::id());
+    // No icon installed under the test's data folders: the application icon goes as pixels.
+    const ImageData image = readImageData(hints.value(QStringLiteral("image-data")));
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 64);
+    EXPECT_EQ(image.channels, 4);
+    EXPECT_TRUE(image.alpha);
+    ASSERT_EQ(image.bytes.size(), image.stride * image.height);
+    EXPECT_EQ(quint8(image.bytes[0]), 255); // red of the first pixel
     EXPECT_EQ(args[7].toInt(), -1);
     EXPECT_TRUE(center.pendingRequests().isEmpty());
 

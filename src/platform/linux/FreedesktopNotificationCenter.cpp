@@ -3,10 +3,13 @@
 #include "platform/AppId.h"
 #include "platform/Calendar.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -38,15 +41,45 @@ QString FreedesktopNotificationCenter::bodyFor(const QString &text, const QStrin
     return text;
 }
 
-QVariantMap FreedesktopNotificationCenter::hintsFor(const NotificationRequest &request, const QStringList &capabilities)
+QVariantMap FreedesktopNotificationCenter::hintsFor(const NotificationRequest &request, const QStringList &capabilities,
+                                                   const QImage &image)
 {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), AppId::id());
+    if (!image.isNull()) {
+        // (iiibiiay): width, height, row stride, alpha, bits per sample, channels, RGBA bytes.
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        QDBusArgument pixels;
+        pixels.beginStructure();
+        pixels << rgba.width() << rgba.height() << int(rgba.bytesPerLine()) << true << 8 << 4
+               << QByteArray(reinterpret_cast<const char *>(rgba.constBits()), rgba.sizeInBytes());
+        pixels.endStructure();
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(pixels));
+    }
     if (!request.sound)
         hints.insert(QStringLiteral("suppress-sound"), true);
     else if (capabilities.contains(QStringLiteral("sound")))
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     return hints;
+}
+
+bool FreedesktopNotificationCenter::iconInstalled(const QStringList &dataDirs)
+{
+    // Where an install puts it (the scalable size), and the sizes themes commonly carry.
+    static const QStringList places = {QStringLiteral("scalable/apps/%1.svg"), QStringLiteral("48x48/apps/%1.png"),
+                                       QStringLiteral("64x64/apps/%1.png"), QStringLiteral("128x128/apps/%1.png")};
+    for (const QString &dir : dataDirs)
+        for (const QString &place : places)
+            if (QFileInfo::exists(dir + QStringLiteral("/icons/hicolor/") + place.arg(AppId::id())))
+                return true;
+    return false;
+}
+
+QImage FreedesktopNotificationCenter::imageFor(const QIcon &applicationIcon, const QStringList &dataDirs)
+{
+    if (applicationIcon.isNull() || iconInstalled(dataDirs))
+        return QImage();
+    return applicationIcon.pixmap(QSize(imageSide, imageSide)).toImage();
 }
 
 void FreedesktopNotificationCenter::requestAuthorization(std::function<void(bool granted)> done)
@@ -178,8 +211,13 @@ void FreedesktopNotificationCenter::send(const NotificationRequest &request, con
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                        QString::fromLatin1(interface), QStringLiteral("Notify"));
+    if (!m_image)
+        m_image = imageFor(QGuiApplication::windowIcon(),
+                           QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+    // The icon name serves an installed copy; the pixels serve a run from the build tree.
     call << QString::fromLatin1(AppId::displayName) << uint(0) << AppId::id() << request.title
-         << bodyFor(request.body, capabilities) << QStringList() << hintsFor(request, capabilities) << int(-1);
+         << bodyFor(request.body, capabilities) << QStringList() << hintsFor(request, capabilities, *m_image)
+         << int(-1);
     // No reply is awaited: a server that fails to show it has nothing for us to do.
     m_bus.send(call);
     emit presented(request);

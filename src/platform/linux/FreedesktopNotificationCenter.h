@@ -5,6 +5,8 @@
 
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -52,8 +54,16 @@ public:
     static QDateTime fireMoment(const NotificationRequest &request);
     // The body as the server wants it: escaped when the server renders markup.
     static QString bodyFor(const QString &text, const QStringList &capabilities);
-    // The hints of a notification of ours.
-    static QVariantMap hintsFor(const NotificationRequest &request, const QStringList &capabilities);
+    // The hints of a notification of ours; a non-null `image` goes as the image-data hint.
+    static QVariantMap hintsFor(const NotificationRequest &request, const QStringList &capabilities,
+                                const QImage &image = QImage());
+    static constexpr int imageSide = 64;
+    // Whether the icon named AppId::id() is installed in the hicolor theme under one of
+    // `dataDirs`, so that any server finds it by name.
+    static bool iconInstalled(const QStringList &dataDirs);
+    // What the image-data hint carries: the application's icon as pixels when its name
+    // resolves nowhere (a run from the build tree), else null (the server draws the name).
+    static QImage imageFor(const QIcon &applicationIcon, const QStringList &dataDirs);
 
 signals:
     // A request was handed to the server (tests, diagnostics).
@@ -78,6 +88,7 @@ private:
     QTimer m_timer;
     QDateTime m_nextCheck;
     std::optional<QStringList> m_capabilities;
+    std::optional<QImage> m_image; // imageFor() of the application icon, once
     bool m_capabilitiesAsked = false;
     QList<std::function<void(const std::optional<QStringList> &)>> m_waiting;
 };
