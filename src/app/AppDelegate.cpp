@@ -1,12 +1,14 @@
 #include "app/AppDelegate.h"
 
-#include "services/ContextEngine.h"
+#include "app/DesktopNoteRegistry.h"
 #include "app/FloatingPanel.h"
 #include "app/HotkeyManager.h"
 #include "app/StatusBarController.h"
-#include "services/UpdateChecker.h"
+#include "app/ViewWiring.h"
 #include "app/WakeResurfaceController.h"
 #include "board/ContentView.h"
+#include "services/ContextEngine.h"
+#include "services/UpdateChecker.h"
 #include "model/ClipboardItem.h"
 #include "model/CrushUndoStore.h"
 #include "model/Events.h"
@@ -44,6 +46,7 @@ struct AppDelegate::Services {
     std::unique_ptr<ModelContainer> container;
     std::unique_ptr<TaskScheduler> scheduler;
     std::unique_ptr<FloatingPanel> panel;
+    std::unique_ptr<DesktopNoteRegistry> noteWindows;
     std::unique_ptr<StatusBarController> statusBar;
     std::unique_ptr<HotkeyManager> hotkey;
     std::unique_ptr<SessionEvents> session;
@@ -55,7 +58,8 @@ struct AppDelegate::Services {
 
     ~Services()
     {
-        // The board's note windows hold notes of the main context.
+        // The desktop note windows and the board hold notes of the main context.
+        noteWindows.reset();
         panel.reset();
         if (notifications && &NotificationEngine::shared() == notifications.get())
             NotificationEngine::setShared(nullptr);
@@ -77,6 +81,7 @@ AppDelegate *AppDelegate::shared() { return sharedDelegate.data(); }
 
 ModelContainer *AppDelegate::container() const { return m_services->container.get(); }
 FloatingPanel *AppDelegate::panel() const { return m_services->panel.get(); }
+DesktopNoteRegistry *AppDelegate::noteWindows() const { return m_services->noteWindows.get(); }
 StatusBarController *AppDelegate::statusBar() const { return m_services->statusBar.get(); }
 HotkeyManager *AppDelegate::hotkey() const { return m_services->hotkey.get(); }
 TaskScheduler *AppDelegate::scheduler() const { return m_services->scheduler.get(); }
@@ -128,10 +133,7 @@ bool AppDelegate::applicationDidFinishLaunching()
         return false;
 
     QPointer<AppDelegate> self(this);
-    auto registry = []() -> NoteWindowRegistry * {
-        AppDelegate *delegate = AppDelegate::shared();
-        return delegate ? delegate->panel() : nullptr;
-    };
+    const NoteWindowRegistryProvider registry = ViewWiring::noteWindows();
 
     // Undo puts a restored note's reminders back at once.
     CrushUndoStore::installShared(std::make_unique<CrushUndoStore>(
@@ -140,11 +142,14 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The nightly burn on a context of its own; its first burn runs before the board exists.
     startScheduler(registry);
 
-    // The board, hidden.
-    ContentView::Services board = ContentView::standard(s.container->mainContext());
+    // The board, hidden, and the registry of its desktop notes.
+    ContentView::Services board = ViewWiring::contentView(s.container->mainContext());
     board.clock = m_clock;
-    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)));
+    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)), ViewWiring::boardWindow());
     s.panel->hide();
+    s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes([self]() -> QRectF {
+        return self && self->panel() ? self->panel()->frame() : QRectF();
+    }));
 
     // The status item.
     StatusBarController::Actions actions;
@@ -179,8 +184,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     s.session = SessionEvents::create(m_clock);
     s.wakeResurface = std::make_unique<WakeResurfaceController>(
         [self] {
-            if (self && self->panel())
-                self->panel()->resurfaceTornNotes();
+            if (self && self->noteWindows())
+                self->noteWindows()->resurfaceTornNotes();
         },
         s.session.get());
     s.wakeResurface->start();
@@ -263,8 +268,8 @@ void AppDelegate::showAddTask()
 void AppDelegate::restickDueNotes()
 {
     ModelContainer *store = container();
-    FloatingPanel *board = panel();
-    if (!store || !board)
+    DesktopNoteRegistry *windows = noteWindows();
+    if (!store || !windows)
         return;
     QString error;
     const QList<Task *> tasks = Task::fetchAll(store->mainContext(), &error);
@@ -273,7 +278,7 @@ void AppDelegate::restickDueNotes()
     const QDateTime now = m_clock();
     for (Task *task : tasks) {
         if (shouldRestick(*task, now))
-            board->tearOffTask(task, store);
+            windows->tearOffTask(task, store);
     }
 }
 
@@ -319,7 +324,7 @@ bool AppDelegate::shouldRestick(const Task &task, const QDateTime &now)
 
 void AppDelegate::startScheduler(const NoteWindowRegistryProvider &registry)
 {
-    TaskScheduler::Collaborators with;
+    TaskScheduler::Services with;
     with.defaults = &Defaults::standard();
     with.registry = registry;
     with.clock = m_clock;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ContextEngine;
+class DesktopNoteRegistry;
 class FloatingPanel;
 class HotkeyManager;
 class ModelContainer;
@@ -21,9 +22,9 @@ class TaskScheduler;
 class WakeResurfaceController;
 
 // The application delegate: runs the launch sequence, owns the long-lived
-// services (store container, board window, status item, hot key, burn scheduler,
-// wake controller) and answers re-open and termination. Other parts reach the
-// container and the board window through AppDelegate::shared().
+// services (store container, board window, desktop notes, status item, hot key, burn
+// scheduler, wake controller) and answers re-open and termination. The shell's wiring
+// (ViewWiring) reaches them through AppDelegate::shared().
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
 
     ModelContainer *container() const;
     FloatingPanel *panel() const;
+    // The desktop note windows; made with the board window.
+    DesktopNoteRegistry *noteWindows() const;
     StatusBarController *statusBar() const;
     HotkeyManager *hotkey() const;
     TaskScheduler *scheduler() const;

@@ -1,23 +1,12 @@
 #include "app/FloatingPanel.h"
 
-#include "model/SettingsKeys.h"
 #include "look/Animation.h"
 #include "look/LiquidGlass.h"
-#include "services/SoundEngine.h"
-#include "desktop/TornNotePanel.h"
 #include "model/Events.h"
-#include "model/Task.h"
-#include "platform/Accessibility.h"
-#include "platform/Compositor.h"
-#include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowTraits.h"
-#include "platform/Workspace.h"
-#include "platform/store/ModelContainer.h"
-#include "platform/store/ModelContext.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,33 +28,8 @@ QPoint qtTopLeft(const QPointF &upOrigin, const QSizeF &size)
 }
 } // namespace
 
-FloatingPanel::Environment FloatingPanel::systemEnvironment()
-{
-    Environment env;
-    env.reduceMotion = &Accessibility::sharedReduceMotion;
-    env.compositorActive = [] { return ::compositorActive(); };
-    env.cursorPosition = [] { return QCursor::pos(); };
-    env.frontmostBundleID = [] {
-        if (Workspace *workspace = Workspace::shared()) {
-            if (const auto app = workspace->frontmostApplication())
-                return app->bundleIdentifier;
-        }
-        return QString();
-    };
-    env.hideFromScreenShare = [] { return Defaults::standard().boolOr(SettingsKeys::hideFromScreenShare, false); };
-    env.playTear = [] { SoundEngine::shared().playTear(); };
-    env.playStick = [] { SoundEngine::shared().playStick(); };
-    env.activateApplication = [] {
-        if (Workspace *workspace = Workspace::shared())
-            workspace->activateOwnApplication();
-    };
-    return env;
-}
-
-FloatingPanel::FloatingPanel(QWidget *rootView, QWidget *parent) : FloatingPanel(rootView, systemEnvironment(), parent) {}
-
-FloatingPanel::FloatingPanel(QWidget *rootView, Environment environment, QWidget *parent)
-    : QWidget(parent), m_env(std::move(environment))
+FloatingPanel::FloatingPanel(QWidget *rootView, Services services, QWidget *parent)
+    : QWidget(parent), m_env(std::move(services))
 {
     build(rootView);
 }
@@ -73,8 +37,6 @@ FloatingPanel::FloatingPanel(QWidget *rootView, Environment environment, QWidget
 FloatingPanel::~FloatingPanel()
 {
     stopAnimations();
-    qDeleteAll(m_tornPanels);
-    m_tornPanels.clear();
 }
 
 void FloatingPanel::build(QWidget *rootView)
@@ -332,113 +294,6 @@ void FloatingPanel::setFrameTopRight()
         const QSizeF size(width(), height());
         move(qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
     }
-}
-
-// Desktop note registry.
-
-void FloatingPanel::tearOffTask(Task &task, std::optional<QRectF> near)
-{
-    ModelContext *context = task.modelContext();
-    tearOffTask(&task, context ? context->container() : nullptr, near);
-}
-
-void FloatingPanel::tearOffTask(Task *task, ModelContainer *container, std::optional<QRectF> near)
-{
-    if (!task)
-        return;
-    const QUuid id = task->id();
-    if (TornNotePanel *existing = m_tornPanels.value(id)) {
-        existing->show();
-        existing->raise();
-        existing->activateWindow();
-        return;
-    }
-
-    QPointer<FloatingPanel> self(this);
-    QPointer<Task> note(task);
-    auto *panel = new TornNotePanel(task, container, [self, note, id] {
-        if (!self)
-            return;
-        if (note)
-            self->redockTask(note);
-        else
-            self->closePanel(id);
-    });
-
-    // The screen under the mouse, else the main screen; with none, the board's own frame.
-    QRectF vf = frame();
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    QList<QRectF> frames;
-    for (QScreen *screen : screens)
-        frames.append(ScreenCoordinates::frame(screen));
-    const QPointF mouse = ScreenCoordinates::fromQt(QPointF(m_env.cursorPosition ? m_env.cursorPosition() : QPoint()));
-    const int index = ScreenCoordinates::indexOfFrameContaining(mouse, frames);
-    if (index >= 0)
-        vf = ScreenCoordinates::visibleFrame(screens.at(index));
-    else if (QScreen *main = QGuiApplication::primaryScreen())
-        vf = ScreenCoordinates::visibleFrame(main);
-
-    const QSizeF size(panel->width(), panel->height());
-    const QPointF origin = near ? PanelPlacement::besideOrigin(*near, vf, size)
-                                : PanelPlacement::cascadeOrigin(vf, size, int(m_tornPanels.size()));
-    panel->move(qtTopLeft(origin, size));
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
-
-    m_tornPanels.insert(id, panel);
-    task->setIsTornOff(true);
-    if (ModelContext *context = task->modelContext())
-        context->save();
-    if (m_env.playTear)
-        m_env.playTear();
-}
-
-void FloatingPanel::forget(const QUuid &taskID)
-{
-    TornNotePanel *panel = m_tornPanels.take(taskID);
-    if (!panel)
-        return;
-    panel->hide();
-    // The window may be asking for this from its own handler.
-    panel->deleteLater();
-}
-
-void FloatingPanel::closePanel(const QUuid &taskID) { forget(taskID); }
-
-void FloatingPanel::redockTask(Task *task)
-{
-    if (!task)
-        return;
-    forget(task->id());
-    task->setIsTornOff(false);
-    if (ModelContext *context = task->modelContext())
-        context->save();
-    if (m_env.playStick)
-        m_env.playStick();
-}
-
-void FloatingPanel::closeAllTornPanels()
-{
-    const QList<QUuid> ids = m_tornPanels.keys();
-    for (const QUuid &id : ids)
-        forget(id);
-}
-
-void FloatingPanel::resurfaceTornNotes()
-{
-    if (m_tornPanels.isEmpty())
-        return;
-    const QString front = m_env.frontmostBundleID ? m_env.frontmostBundleID() : QString();
-    for (TornNotePanel *panel : std::as_const(m_tornPanels)) {
-        const auto &pinned = panel->pinnedBundleID();
-        if (!pinned || panel->gitRepoPath() || (!front.isEmpty() && front == *pinned)) {
-            panel->show();
-            panel->raise();
-        }
-    }
-    if (m_env.activateApplication)
-        m_env.activateApplication();
 }
 
 // Window behaviour.

@@ -1,30 +1,23 @@
 #pragma once
 
-#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
-#include <QUuid>
 #include <QWidget>
 
 #include "app/PanelPlacement.h"
 #include "look/DragThreshold.h"
-#include "model/NoteWindowRegistry.h"
 
 #include <functional>
 #include <optional>
 
-class ModelContainer;
-class Task;
-class TornNotePanel;
 class QVariantAnimation;
 class QWindow;
 
-// The board: a 390 x 390 frameless tool window that drops under the tray icon
-// and tucks away again. It also owns the desktop note windows, one per note
-// (tearOffTask / closePanel / redockTask / resurfaceTornNotes).
-class FloatingPanel : public QWidget, public NoteWindowRegistry {
+// The board window: a 390 x 390 frameless tool window that drops under the tray icon
+// and tucks away again. The desktop note windows live in DesktopNoteRegistry.
+class FloatingPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int boardSize = 390;
@@ -38,23 +31,17 @@ public:
     // tray reports none (then the board hangs at the top right of the screen).
     using AnchorButton = std::function<QRect()>;
 
-    // What the panel asks of the desktop; the defaults are the real services.
-    struct Environment {
+    // What the panel asks of the desktop.
+    struct Services {
         std::function<bool()> reduceMotion;
         std::function<bool()> compositorActive;
-        std::function<QPoint()> cursorPosition;     // Qt global coordinates
-        std::function<QString()> frontmostBundleID; // null when unknown
         std::function<bool()> hideFromScreenShare;
-        std::function<void()> playTear;
-        std::function<void()> playStick;
         std::function<void()> activateApplication;
         // Hands the pointer to the window manager for a move; empty: the window's system move.
         std::function<void(QWindow *)> startMove;
     };
-    static Environment systemEnvironment();
 
-    explicit FloatingPanel(QWidget *rootView = nullptr, QWidget *parent = nullptr);
-    FloatingPanel(QWidget *rootView, Environment environment, QWidget *parent = nullptr);
+    FloatingPanel(QWidget *rootView, Services services, QWidget *parent = nullptr);
     ~FloatingPanel() override;
 
     // The hosted board content; the panel takes ownership. Replaces the current one.
@@ -81,19 +68,9 @@ public:
     void applyPrivacy();
 
     // The board's frame in up space (origin bottom-left of the primary screen, y up),
-    // the space tearOffTask's rectangle is given in.
+    // the space a tear-off's rectangle is given in.
     QRectF frame() const;
 
-    // Desktop note registry. `near` is a rectangle in up space (the board's frame()
-    // for a new note); without it the window cascades from the top right.
-    const QHash<QUuid, TornNotePanel *> &tornPanels() const { return m_tornPanels; }
-    void tearOffTask(Task *task, ModelContainer *container, std::optional<QRectF> near = std::nullopt);
-    // NoteWindowRegistry: the note's own context's container.
-    void tearOffTask(Task &task, std::optional<QRectF> near = std::nullopt) override;
-    void closePanel(const QUuid &taskID) override;
-    void redockTask(Task *task);
-    void resurfaceTornNotes();
-    void closeAllTornPanels();
     // Moves the board to the top right of the screen it is on.
     void setFrameTopRight();
 
@@ -119,10 +96,8 @@ private:
     void updateShape();
     void finishTuck();
     void stopAnimations();
-    void forget(const QUuid &taskID);
 
-    Environment m_env;
-    QHash<QUuid, TornNotePanel *> m_tornPanels;
+    Services m_env;
     QPointer<QWidget> m_content;
     AnchorButton m_anchorButton;
     bool m_isDismissing = false;

@@ -54,28 +54,28 @@ void WakeResurfaceController::wokeUp()
 
 bool WakeResurfaceController::comesToFront(const DesktopWindow &window, const QString &frontmostBundleID)
 {
-    if (window.pinnedBundleID.isEmpty() || !window.gitRepoPath.isEmpty())
+    if (!window.pinnedBundleID || window.gitRepoPath)
         return true;
-    return frontmostBundleID == window.pinnedBundleID;
+    return !frontmostBundleID.isEmpty() && frontmostBundleID == *window.pinnedBundleID;
 }
 
-void WakeResurfaceController::resurfaceDesktopWindows(const ResurfaceEnvironment &environment)
+void WakeResurfaceController::resurfaceDesktopWindows(const Services &services)
 {
-    const QList<DesktopWindow> windows = environment.windows ? environment.windows() : QList<DesktopWindow>();
+    const QList<DesktopWindow> windows = services.windows ? services.windows() : QList<DesktopWindow>();
     if (windows.isEmpty())
         return; // nothing to bring back: the application stays where it is
-    const QString front = environment.frontmostBundleID ? environment.frontmostBundleID() : QString();
+    const QString front = services.frontmostBundleID ? services.frontmostBundleID() : QString();
     for (const DesktopWindow &window : windows) {
-        if (window.window && comesToFront(window, front) && environment.orderFront)
-            environment.orderFront(window.window);
+        if (window.window && comesToFront(window, front) && services.orderFront)
+            services.orderFront(window.window);
     }
-    if (environment.activateApplication)
-        environment.activateApplication();
+    if (services.activateApplication)
+        services.activateApplication();
 }
 
-std::function<void()> WakeResurfaceController::desktopWindowResurfacer(ResurfaceEnvironment environment)
+std::function<void()> WakeResurfaceController::desktopWindowResurfacer(Services services)
 {
-    return [environment = std::move(environment)] { resurfaceDesktopWindows(environment); };
+    return [services = std::move(services)] { resurfaceDesktopWindows(services); };
 }
 
 void WakeResurfaceController::orderFrontRegardless(QWidget *window)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Defaults;
 class SessionEvents;
@@ -33,13 +34,13 @@ public:
     void stop();
     bool isWatching() const { return bool(m_observer); }
 
-    // What the board window's resurfaceTornNotes() does, over its registry.
+    // The desktop note registry's resurface rule, over its windows.
     struct DesktopWindow {
         QPointer<QWidget> window;
-        QString pinnedBundleID; // null: pinned to no application
-        QString gitRepoPath;    // null: bound to no repository
+        std::optional<QString> pinnedBundleID; // none: pinned to no application
+        std::optional<QString> gitRepoPath;    // none: bound to no repository
     };
-    struct ResurfaceEnvironment {
+    struct Services {
         std::function<QList<DesktopWindow>()> windows;  // the registered desktop windows
         std::function<QString()> frontmostBundleID;     // null when unknown
         std::function<void()> activateApplication;
@@ -48,10 +49,11 @@ public:
     // With no window, nothing at all. Otherwise every window comes to the front except
     // one pinned to an application (and bound to no repository) whose application is
     // not in front; then the application is activated.
-    static void resurfaceDesktopWindows(const ResurfaceEnvironment &environment);
+    static void resurfaceDesktopWindows(const Services &services);
     // The same as a `resurface` callback for the constructor.
-    static std::function<void()> desktopWindowResurfacer(ResurfaceEnvironment environment);
-    // Whether one window comes to the front.
+    static std::function<void()> desktopWindowResurfacer(Services services);
+    // Whether one window comes to the front: a window pinned to an application comes only
+    // when that application is in front (never when none is known), unless it has a repository.
     static bool comesToFront(const DesktopWindow &window, const QString &frontmostBundleID);
     static void orderFrontRegardless(QWidget *window);
 

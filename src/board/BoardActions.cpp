@@ -1,31 +1,11 @@
 #include "board/BoardActions.h"
 
-#include "app/AppDelegate.h"
-#include "app/FloatingPanel.h"
-#include "services/SoundEngine.h"
 #include "board/BoardState.h"
 #include "board/BoardToasts.h"
-#include "model/CrushUndoStore.h"
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 
 #include <QPointer>
-
-BoardActions::Services BoardActions::standard()
-{
-    Services s;
-    s.clock = systemClock();
-    s.playStick = [] { SoundEngine::shared().playStick(); };
-    s.playCrush = [] { SoundEngine::shared().playCrush(); };
-    s.closePanel = [](const QUuid &id) {
-        if (AppDelegate *delegate = AppDelegate::shared()) {
-            if (FloatingPanel *panel = delegate->panel())
-                panel->closePanel(id);
-        }
-    };
-    s.undo = [](ModelContext &context) { return CrushUndoStore::shared().undo(context); };
-    return s;
-}
 
 BoardActions::BoardActions(BoardState &state, ModelContext &context, BoardToasts &toasts, Services services)
     : m_state(state), m_context(context), m_toasts(toasts), m_services(std::move(services))
@@ -54,8 +34,9 @@ void BoardActions::sweep()
         if (!task)
             continue;
         const QUuid id = task->id();
-        if (m_services.closePanel && !id.isNull())
-            m_services.closePanel(id);
+        NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows);
+        if (windows && !id.isNull())
+            windows->closePanel(id);
         if (task)
             m_context.remove(task.data());
     }

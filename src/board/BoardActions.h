@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NoteWindowRegistry.h"
 #include "platform/Clock.h"
 
 #include <QList>
@@ -14,19 +15,18 @@ class Task;
 
 // What the board does for the ashes overlay and the undo key: revive one burned note,
 // sweep all ashes, undo the last crush. Collaborators come in through Services so tests
-// record them; standard() wires the shared sound engine, crush undo store and board window.
+// record them; the shell wires the shared sound engine, crush undo store and note windows.
 class BoardActions {
 public:
     struct Services {
         Clock clock;
         std::function<void()> playStick;
         std::function<void()> playCrush;
-        // Hides and forgets the note's desktop window; empty when there is no board window.
-        std::function<void(const QUuid &)> closePanel;
+        // The desktop note windows; null when there is no board window.
+        NoteWindowRegistryProvider noteWindows;
         // CrushUndoStore::undo on the context; true when a note came back.
         std::function<bool(ModelContext &)> undo;
     };
-    static Services standard();
 
     BoardActions(BoardState &state, ModelContext &context, BoardToasts &toasts, Services services);
 

@@ -39,7 +39,7 @@ class BoardListView : public QWidget {
 public:
     struct Services {
         ModelContext *context = nullptr;
-        CardCrush::Services cardServices = CardCrush::standard();
+        CardCrush::Services cardServices;
         // Posts crushTaskRequested; empty: Events::shared().
         std::function<void(const QString &)> postCrush;
     };

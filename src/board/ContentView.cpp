@@ -1,11 +1,8 @@
 #include "board/ContentView.h"
 
 #include "look/Animation.h"
-#include "app/AppDelegate.h"
 #include "services/ContextEngine.h"
 #include "look/LiquidGlass.h"
-#include "services/SoundEngine.h"
-#include "app/StatusBarController.h"
 #include "services/UpdateChecker.h"
 #include "board/AshesOverlay.h"
 #include "board/strips/BoardHeader.h"
@@ -20,8 +17,6 @@
 #include "board/EmptyBoardView.h"
 #include "board/UndoKeyMonitor.h"
 #include "board/strips/UpdateBanner.h"
-#include "editors/AddTaskView.h"
-#include "editors/TaskNoteView.h"
 #include "model/BoardMood.h"
 #include "model/Events.h"
 #include "model/Task.h"
@@ -202,29 +197,6 @@ QPalette darkPalette()
 }
 
 } // namespace
-
-ContentView::Services ContentView::standard(ModelContext &context)
-{
-    Services s;
-    s.context = &context;
-    s.defaults = &Defaults::standard();
-    s.contextEngine = &ContextEngine::shared();
-    s.updates = &UpdateChecker::shared();
-    s.playStick = [] { SoundEngine::shared().playStick(); };
-    s.makeAddTaskView = [](std::function<void()> onCancel, std::function<void()> onCreated, QWidget *parent) {
-        return new AddTaskView(std::move(onCancel), std::move(onCreated), parent);
-    };
-    s.makeTaskNoteView = [](Task *task, std::function<void()> onClosed, QWidget *parent) {
-        return new TaskNoteView(task, std::move(onClosed), parent);
-    };
-    s.openSettings = [] {
-        if (AppDelegate *delegate = AppDelegate::shared()) {
-            if (StatusBarController *status = delegate->statusBar())
-                status->openSettings();
-        }
-    };
-    return s;
-}
 
 ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services))
 {

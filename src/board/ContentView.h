@@ -65,17 +65,14 @@ public:
         // The header's settings button (after the application was brought to the front).
         std::function<void()> openSettings;
         std::function<void()> playStick;        // a tab click
-        BoardActions::Services actions = BoardActions::standard();
-        CardCrush::Services cardServices = CardCrush::standard();
+        BoardActions::Services actions;
+        CardCrush::Services cardServices;
         BoardToasts::Scheduler toastScheduler;  // empty: timers of the board
         // The two note forms; empty: a plain stand-in.
         MakeAddTaskView makeAddTaskView;
         MakeTaskNoteView makeTaskNoteView;
         bool followDayChange = true;            // a timer to each local midnight
     };
-    // The application's services over its main context.
-    static Services standard(ModelContext &context);
-
     explicit ContentView(Services services, QWidget *parent = nullptr);
     ~ContentView() override;
 

@@ -20,10 +20,10 @@ constexpr double defaultHalfTile = 26.4;
 constexpr double sideMargin = 6;
 constexpr int deepest = 7;
 
-DockTrashLocator::Sources &installed()
+DockTrashLocator::Services &installed()
 {
-    static DockTrashLocator::Sources sources = DockTrashLocator::defaultSources();
-    return sources;
+    static DockTrashLocator::Services services = DockTrashLocator::defaultServices();
+    return services;
 }
 
 // Left and bottom edges inside, right and top edges outside.
@@ -39,9 +39,9 @@ QString number(double value)
 
 } // namespace
 
-DockTrashLocator::Sources DockTrashLocator::defaultSources()
+DockTrashLocator::Services DockTrashLocator::defaultServices()
 {
-    Sources s;
+    Services s;
     s.accessibilityFrame = []() -> std::optional<QRectF> { return std::nullopt; };
     s.storedFrameText = [] { return Defaults::standard().stringValue(SettingsKeys::dockTrashFrame); };
     s.storeFrameText = [](const QString &text) { Defaults::standard().setValue(SettingsKeys::dockTrashFrame, text); };
@@ -59,25 +59,25 @@ DockTrashLocator::Sources DockTrashLocator::defaultSources()
     return s;
 }
 
-void DockTrashLocator::setSources(Sources sources)
+void DockTrashLocator::setServices(Services services)
 {
-    const Sources fallback = defaultSources();
-    if (!sources.accessibilityFrame)
-        sources.accessibilityFrame = fallback.accessibilityFrame;
-    if (!sources.storedFrameText)
-        sources.storedFrameText = fallback.storedFrameText;
-    if (!sources.storeFrameText)
-        sources.storeFrameText = fallback.storeFrameText;
-    if (!sources.dockPreferences)
-        sources.dockPreferences = fallback.dockPreferences;
-    if (!sources.runningApplications)
-        sources.runningApplications = fallback.runningApplications;
-    installed() = std::move(sources);
+    const Services fallback = defaultServices();
+    if (!services.accessibilityFrame)
+        services.accessibilityFrame = fallback.accessibilityFrame;
+    if (!services.storedFrameText)
+        services.storedFrameText = fallback.storedFrameText;
+    if (!services.storeFrameText)
+        services.storeFrameText = fallback.storeFrameText;
+    if (!services.dockPreferences)
+        services.dockPreferences = fallback.dockPreferences;
+    if (!services.runningApplications)
+        services.runningApplications = fallback.runningApplications;
+    installed() = std::move(services);
 }
 
-void DockTrashLocator::resetSources()
+void DockTrashLocator::resetServices()
 {
-    installed() = defaultSources();
+    installed() = defaultServices();
 }
 
 QRectF DockTrashLocator::trashFrame(QScreen *on)
@@ -87,25 +87,25 @@ QRectF DockTrashLocator::trashFrame(QScreen *on)
     return trashFrame(frames, installed());
 }
 
-QRectF DockTrashLocator::trashFrame(const ScreenFrames &screen, const Sources &sources)
+QRectF DockTrashLocator::trashFrame(const ScreenFrames &screen, const Services &services)
 {
-    if (sources.accessibilityFrame) {
-        if (const std::optional<QRectF> found = sources.accessibilityFrame()) {
-            if (sources.storeFrameText)
-                sources.storeFrameText(frameText(*found));
+    if (services.accessibilityFrame) {
+        if (const std::optional<QRectF> found = services.accessibilityFrame()) {
+            if (services.storeFrameText)
+                services.storeFrameText(frameText(*found));
             return *found;
         }
     }
-    if (sources.storedFrameText) {
-        if (const std::optional<QString> text = sources.storedFrameText()) {
+    if (services.storedFrameText) {
+        if (const std::optional<QString> text = services.storedFrameText()) {
             const std::optional<QRectF> stored = parseFrameText(*text);
             if (stored && stored->width() > 8 && pointInRect(stored->center(), screen.frame))
                 return *stored;
         }
     }
     const std::optional<DockPreferences> preferences =
-        sources.dockPreferences ? sources.dockPreferences() : std::nullopt;
-    const QStringList running = sources.runningApplications ? sources.runningApplications() : QStringList();
+        services.dockPreferences ? services.dockPreferences() : std::nullopt;
+    const QStringList running = services.runningApplications ? services.runningApplications() : QStringList();
     return estimatedFrame(screen, preferences, running);
 }
 

@@ -52,7 +52,7 @@ public:
         virtual std::optional<std::vector<std::shared_ptr<const Element>>> children() const = 0;
     };
 
-    struct Sources {
+    struct Services {
         // The Trash item's frame from the dock's accessibility tree, in up space.
         std::function<std::optional<QRectF>()> accessibilityFrame;
         std::function<std::optional<QString>()> storedFrameText;
@@ -64,17 +64,17 @@ public:
         std::function<QStringList()> runningApplications;
     };
 
-    // `on` null: the primary screen. Uses the installed sources.
+    // `on` null: the primary screen. Uses the installed services.
     static QRectF trashFrame(QScreen *on);
-    static QRectF trashFrame(const ScreenFrames &screen, const Sources &sources);
+    static QRectF trashFrame(const ScreenFrames &screen, const Services &services);
 
-    // The real sources. No dock on this desktop exposes a Trash item or its preferences, so
+    // The real services. No dock on this desktop exposes a Trash item or its preferences, so
     // the accessibility frame and the preferences are none; the stored frame is read from and
     // written to the standard user defaults; the running applications come from the workspace.
-    static Sources defaultSources();
+    static Services defaultServices();
     // Empty members fall back to the real ones.
-    static void setSources(Sources sources);
-    static void resetSources();
+    static void setServices(Services services);
+    static void resetServices();
 
     static QRectF estimatedFrame(const ScreenFrames &screen, const std::optional<DockPreferences> &preferences,
                                  const QStringList &runningApplications);

@@ -64,8 +64,8 @@ Task *AddTaskModel::create()
     if (services.hapticTap)
         services.hapticTap();
     if (const auto frame = services.boardFrame ? services.boardFrame() : std::nullopt) {
-        if (services.tearOff)
-            services.tearOff(task, *frame);
+        if (NoteWindowRegistry *windows = noteWindowsNow(services.noteWindows))
+            windows->tearOffTask(*task, *frame);
         if (services.hideBoard)
             services.hideBoard();
     }

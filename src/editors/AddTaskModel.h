@@ -16,7 +16,7 @@ public:
     // The state starts fresh: empty text, "#FFE169", plain paper, no stamp, no due date
     // (the picker on the moment the form was made), no repeat, unpinned, not private,
     // "General".
-    AddTaskModel(Action onCancel, Action onCreated, NoteEditorServices services = NoteEditorServices::standard());
+    AddTaskModel(Action onCancel, Action onCreated, NoteEditorServices services);
 
     NoteFormState state;
 

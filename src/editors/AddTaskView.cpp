@@ -13,11 +13,6 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
-AddTaskView::AddTaskView(Action onCancel, Action onCreated, QWidget *parent)
-    : AddTaskView(std::move(onCancel), std::move(onCreated), NoteEditorServices::standard(), parent)
-{
-}
-
 AddTaskView::AddTaskView(Action onCancel, Action onCreated, NoteEditorServices services, QWidget *parent)
     : QWidget(parent), m_model(std::move(onCancel), std::move(onCreated), std::move(services))
 {

@@ -24,7 +24,6 @@ class AddTaskView : public QWidget {
 public:
     using Action = std::function<void()>;
 
-    AddTaskView(Action onCancel, Action onCreated, QWidget *parent = nullptr);
     AddTaskView(Action onCancel, Action onCreated, NoteEditorServices services, QWidget *parent = nullptr);
     ~AddTaskView() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/NoteWindowRegistry.h"
 #include "platform/Clock.h"
 
 #include <QIcon>
@@ -15,7 +16,7 @@ class ModelContext;
 class QObject;
 class Task;
 
-// Everything the note forms ask of the rest of the application. standard() wires the
+// Everything the note forms ask of the rest of the application. The shell wires the
 // shared instances (store, editor context, reminders, sounds, haptics, board window);
 // tests install recorders.
 struct NoteEditorServices {
@@ -34,12 +35,10 @@ struct NoteEditorServices {
     std::function<void()> hapticTap;
     // The board window's frame in up space; none without the shared delegate or its board.
     std::function<std::optional<QRectF>()> boardFrame;
-    // The board's tear-off; nothing without the shared delegate, its container or its board.
-    std::function<void(Task *, std::optional<QRectF> near)> tearOff;
+    // The desktop note windows (tear-off, close); null before the board window exists.
+    NoteWindowRegistryProvider noteWindows;
     // Hides the board at once, the plain way (no tuck, dismiss state untouched).
     std::function<void()> hideBoard;
-    // Hides and forgets the note's desktop window, if it has one.
-    std::function<void(const QUuid &)> closePanel;
     std::function<void(const QUuid &)> postTaskDidUpdate;
     // The display name and icon of an application by bundle identifier.
     std::function<std::optional<QString>(const std::optional<QString> &)> appName;
@@ -47,6 +46,4 @@ struct NoteEditorServices {
     // Whether this desktop can keep a window out of screen capture.
     std::function<bool()> canHideFromScreenCapture;
     std::function<bool()> reduceMotion;
-
-    static NoteEditorServices standard();
 };

@@ -124,8 +124,9 @@ bool TaskNoteModel::tearOff()
         return false;
     if (onClosed)
         onClosed();
-    if (task && services.tearOff)
-        services.tearOff(task.data(), std::nullopt);
+    NoteWindowRegistry *windows = noteWindowsNow(services.noteWindows);
+    if (task && windows)
+        windows->tearOffTask(*task);
     if (onClosed)
         onClosed();
     return true;
@@ -137,8 +138,9 @@ void TaskNoteModel::deleteTask()
     const NoteEditorServices services = m_services;
     const QUuid id = m_taskId;
     Task *task = m_task.data();
-    if (services.closePanel && !id.isNull())
-        services.closePanel(id);
+    NoteWindowRegistry *windows = noteWindowsNow(services.noteWindows);
+    if (windows && !id.isNull())
+        windows->closePanel(id);
     if (services.cancelReminders && !id.isNull())
         services.cancelReminders(id);
     if (task) {

@@ -17,7 +17,7 @@ class TaskNoteModel {
 public:
     using Action = std::function<void()>;
 
-    TaskNoteModel(Task *task, Action onClosed, NoteEditorServices services = NoteEditorServices::standard());
+    TaskNoteModel(Task *task, Action onClosed, NoteEditorServices services);
 
     NoteFormState state;
 

@@ -12,11 +12,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TaskNoteView::TaskNoteView(Task *task, Action onClosed, QWidget *parent)
-    : TaskNoteView(task, std::move(onClosed), NoteEditorServices::standard(), parent)
-{
-}
-
 TaskNoteView::TaskNoteView(Task *task, Action onClosed, NoteEditorServices services, QWidget *parent)
     : QWidget(parent), m_model(task, std::move(onClosed), std::move(services))
 {

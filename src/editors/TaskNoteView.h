@@ -24,7 +24,6 @@ class TaskNoteView : public QWidget {
 public:
     using Action = std::function<void()>;
 
-    TaskNoteView(Task *task, Action onClosed, QWidget *parent = nullptr);
     TaskNoteView(Task *task, Action onClosed, NoteEditorServices services, QWidget *parent = nullptr);
     ~TaskNoteView() override;
 

@@ -8,9 +8,9 @@
 
 class Task;
 
-// What the model needs of the board window's registry of desktop note windows.
-// The application shell implements it once the board window exists; until then
-// providers return null and the model skips these calls.
+// The registry of desktop note windows, one per note. The shell implements it once the
+// board window exists; until then providers return null and callers skip these calls.
+// Views and model objects reach desktop windows only through it.
 class NoteWindowRegistry {
 public:
     virtual ~NoteWindowRegistry() = default;
@@ -21,7 +21,17 @@ public:
     virtual void tearOffTask(Task &task, std::optional<QRectF> near = std::nullopt) = 0;
     // Hides and forgets the note's desktop window; nothing when it has none.
     virtual void closePanel(const QUuid &taskId) = 0;
+    // Returns the note to the board: its window (if any) goes, the note is marked docked
+    // and saved, and the stick sound plays.
+    virtual void redockTask(Task &task) = 0;
 };
 
-// How model objects reach the registry: asked at each use, null before the board window exists.
+// How model objects and views reach the registry: asked at each use, null before the
+// board window exists.
 using NoteWindowRegistryProvider = std::function<NoteWindowRegistry *()>;
+
+// The registry behind `provider` now; null when there is no provider or no registry yet.
+inline NoteWindowRegistry *noteWindowsNow(const NoteWindowRegistryProvider &provider)
+{
+    return provider ? provider() : nullptr;
+}

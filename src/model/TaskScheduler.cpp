@@ -6,10 +6,10 @@
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
-TaskScheduler::TaskScheduler(std::unique_ptr<ModelContext> context, Collaborators collaborators, QObject *parent)
+TaskScheduler::TaskScheduler(std::unique_ptr<ModelContext> context, Services services, QObject *parent)
     : QObject(parent)
     , m_context(std::move(context))
-    , m_with(std::move(collaborators))
+    , m_with(std::move(services))
 {
     if (!m_with.clock)
         m_with.clock = systemClock();

@@ -26,7 +26,7 @@ class TaskScheduler : public QObject {
 public:
     using CalendarProvider = std::function<Calendar()>;
 
-    struct Collaborators {
+    struct Services {
         // Where `dailyBurn` is read; Defaults::standard() when null.
         Defaults *defaults = nullptr;
         // Cancels a burned note's reminders; NotificationEngine::shared() when null.
@@ -37,7 +37,7 @@ public:
         CalendarProvider calendar; // the user's current calendar when empty
     };
 
-    TaskScheduler(std::unique_ptr<ModelContext> context, Collaborators collaborators, QObject *parent = nullptr);
+    TaskScheduler(std::unique_ptr<ModelContext> context, Services services, QObject *parent = nullptr);
     ~TaskScheduler() override;
 
     static constexpr int intervalMs = 60'000;
@@ -54,6 +54,6 @@ private:
     void tick();
 
     std::unique_ptr<ModelContext> m_context;
-    Collaborators m_with;
+    Services m_with;
     QTimer m_timer;
 };

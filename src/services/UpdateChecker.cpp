@@ -26,18 +26,18 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 } // namespace
 
 UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, QObject *parent)
-    : UpdateChecker(defaults, std::move(clock), Options(), parent)
+    : UpdateChecker(defaults, std::move(clock), Services(), parent)
 {
 }
 
-UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, Options options, QObject *parent)
+UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, Services services, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_clock(std::move(clock))
-    , m_manifestUrl(options.manifestUrl)
-    , m_currentVersion(options.currentVersion)
-    , m_openUrl(std::move(options.openUrl))
-    , m_allowPlainHttpOnLoopback(options.allowPlainHttpOnLoopback)
+    , m_manifestUrl(services.manifestUrl)
+    , m_currentVersion(services.currentVersion)
+    , m_openUrl(std::move(services.openUrl))
+    , m_allowPlainHttpOnLoopback(services.allowPlainHttpOnLoopback)
     , m_network(new QNetworkAccessManager(this))
 {
     if (m_manifestUrl.isEmpty())

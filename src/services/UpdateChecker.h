@@ -51,7 +51,7 @@ public:
     // Opens a URL in the user's browser; the application's is QDesktopServices::openUrl.
     using UrlOpener = std::function<void(const QUrl &)>;
 
-    struct Options {
+    struct Services {
         QUrl manifestUrl;          // empty: https://<update host>/version.json
         QString currentVersion;    // empty: the application's version
         UrlOpener openUrl;         // empty: the desktop's browser
@@ -59,7 +59,7 @@ public:
     };
 
     UpdateChecker(Defaults &defaults, Clock clock, QObject *parent = nullptr);
-    UpdateChecker(Defaults &defaults, Clock clock, Options options, QObject *parent = nullptr);
+    UpdateChecker(Defaults &defaults, Clock clock, Services services, QObject *parent = nullptr);
     ~UpdateChecker() override;
 
     static UpdateChecker &shared();

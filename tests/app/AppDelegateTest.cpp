@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/DesktopNoteRegistry.h"
 #include "app/FloatingPanel.h"
 
 #include "model/Task.h"
@@ -247,7 +248,7 @@ TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
         EXPECT_FALSE(delegate.panel()->isVisible());
 
         // Only the open, unburned, awake torn-off note came back on the desktop.
-        const auto &torn = delegate.panel()->tornPanels();
+        const auto &torn = delegate.noteWindows()->tornPanels();
         ASSERT_EQ(torn.size(), 1);
         EXPECT_TRUE(torn.contains(QUuid(tornId)));
 

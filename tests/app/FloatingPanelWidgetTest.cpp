@@ -1,9 +1,5 @@
 #include "app/FloatingPanel.h"
 
-#include "desktop/TornNotePanel.h"
-#include "model/Task.h"
-#include "support/StoreFixture.h"
-
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -13,44 +9,27 @@
 namespace {
 
 struct Recorder {
-    int tears = 0;
-    int sticks = 0;
     int activations = 0;
     bool compositor = false;
     bool reduceMotion = false;
-    QString front;
-    QPoint cursor{-5000, -5000}; // on no screen: the main screen is used
     int moves = 0;
 };
 
-FloatingPanel::Environment environment(Recorder &r)
+FloatingPanel::Services environment(Recorder &r)
 {
-    FloatingPanel::Environment env;
+    FloatingPanel::Services env;
     env.reduceMotion = [&r] { return r.reduceMotion; };
     env.compositorActive = [&r] { return r.compositor; };
-    env.cursorPosition = [&r] { return r.cursor; };
-    env.frontmostBundleID = [&r] { return r.front; };
     env.hideFromScreenShare = [] { return false; };
-    env.playTear = [&r] { ++r.tears; };
-    env.playStick = [&r] { ++r.sticks; };
     env.activateApplication = [&r] { ++r.activations; };
     env.startMove = [&r](QWindow *) { ++r.moves; };
     return env;
-}
-
-Task *newNote(ModelContext &context, const QString &text)
-{
-    auto *task = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none);
-    context.insert(task);
-    context.save();
-    return task;
 }
 
 class FloatingPanelWidgetTest : public ::testing::Test {
 protected:
     QRect screen() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
     Recorder rec;
-    StoreFixture store;
 };
 
 } // namespace
@@ -176,111 +155,6 @@ TEST_F(FloatingPanelWidgetTest, HangsUnderTheTrayIconElseTopRight)
     const QRect icon(s.right() - 100, s.top(), 24, 24);
     panel.toggleVisible([icon] { return icon; });
     EXPECT_EQ(panel.pos(), QPoint(s.right() + 1 - 390 - 8, icon.bottom() + 1 + 6));
-}
-
-TEST_F(FloatingPanelWidgetTest, TearOffCascadesAndBringsAnExistingWindowForward)
-{
-    FloatingPanel panel(nullptr, environment(rec));
-    Task *first = newNote(store.context(), QStringLiteral("first"));
-    Task *second = newNote(store.context(), QStringLiteral("second"));
-
-    panel.tearOffTask(first, &store.container());
-    ASSERT_EQ(panel.tornPanels().size(), 1);
-    TornNotePanel *window = panel.tornPanels().value(first->id());
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vastrelkin Note"));
-    EXPECT_EQ(window->size(), QSize(250, 230));
-    const QRect s = screen();
-    EXPECT_EQ(window->pos(), QPoint(s.right() + 1 - 250 - 100, s.top() + 20));
-    EXPECT_EQ(rec.tears, 1);
-    EXPECT_FALSE(store.context().hasChanges()); // saved
-
-    window->hide(); // hidden by its own display rules: still registered
-    panel.tearOffTask(first, &store.container());
-    EXPECT_EQ(panel.tornPanels().size(), 1);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(rec.tears, 1);
-
-    panel.tearOffTask(second, &store.container());
-    EXPECT_EQ(panel.tornPanels().value(second->id())->pos(), window->pos() + QPoint(-28, 28));
-
-    store.reopen();
-    const auto stored = Task::fetchAll(store.context());
-    ASSERT_EQ(stored.size(), 2);
-    for (Task *t : stored)
-        EXPECT_EQ(t->isTornOff(), true);
-}
-
-TEST_F(FloatingPanelWidgetTest, TearOffBesideTheBoardOpensToItsLeft)
-{
-    FloatingPanel panel(nullptr, environment(rec));
-    panel.present();
-    Task *note = newNote(store.context(), QStringLiteral("new"));
-    panel.tearOffTask(*note, panel.frame()); // the registry interface, up-space rectangle
-    TornNotePanel *window = panel.tornPanels().value(note->id());
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->frameGeometry().right() + 1, panel.frameGeometry().left() - 16);
-    EXPECT_EQ(window->frameGeometry().center().y(), panel.frameGeometry().center().y());
-}
-
-TEST_F(FloatingPanelWidgetTest, CloseForgetsAndRedockClearsTheMarkEvenWithoutAWindow)
-{
-    FloatingPanel panel(nullptr, environment(rec));
-    Task *note = newNote(store.context(), QStringLiteral("n"));
-    panel.tearOffTask(note, &store.container());
-    QPointer<TornNotePanel> window = panel.tornPanels().value(note->id());
-    panel.closePanel(note->id());
-    EXPECT_TRUE(panel.tornPanels().isEmpty());
-    EXPECT_TRUE(!window || !window->isVisible());
-    EXPECT_EQ(note->isTornOff(), true); // closing does not touch the note
-    EXPECT_EQ(rec.sticks, 0);
-    panel.closePanel(note->id()); // nothing registered: nothing happens
-
-    panel.redockTask(note);
-    EXPECT_EQ(note->isTornOff(), false);
-    EXPECT_EQ(rec.sticks, 1);
-    EXPECT_FALSE(store.context().hasChanges());
-}
-
-TEST_F(FloatingPanelWidgetTest, RedockFromTheWindowItselfReturnsTheNote)
-{
-    FloatingPanel panel(nullptr, environment(rec));
-    Task *note = newNote(store.context(), QStringLiteral("n"));
-    panel.tearOffTask(note, &store.container());
-    panel.tornPanels().value(note->id())->redock();
-    EXPECT_TRUE(panel.tornPanels().isEmpty());
-    EXPECT_EQ(note->isTornOff(), false);
-    EXPECT_EQ(rec.sticks, 1);
-}
-
-TEST_F(FloatingPanelWidgetTest, ResurfaceKeepsWindowsPinnedToAnotherAppBack)
-{
-    FloatingPanel panel(nullptr, environment(rec));
-    panel.resurfaceTornNotes();
-    EXPECT_EQ(rec.activations, 0); // nothing registered: no activation
-
-    Task *plain = newNote(store.context(), QStringLiteral("plain"));
-    Task *pinned = newNote(store.context(), QStringLiteral("pinned"));
-    pinned->setPinnedBundleID(QStringLiteral("org.example.editor"));
-    Task *repo = newNote(store.context(), QStringLiteral("repo"));
-    repo->setPinnedBundleID(QStringLiteral("org.example.editor"));
-    repo->setGitRepoPath(QStringLiteral("/src/project"));
-    for (Task *t : {plain, pinned, repo})
-        panel.tearOffTask(t, &store.container());
-    for (TornNotePanel *w : panel.tornPanels())
-        w->hide();
-
-    rec.front = QStringLiteral("org.example.browser");
-    panel.resurfaceTornNotes();
-    EXPECT_TRUE(panel.tornPanels().value(plain->id())->isVisible());
-    EXPECT_FALSE(panel.tornPanels().value(pinned->id())->isVisible());
-    EXPECT_TRUE(panel.tornPanels().value(repo->id())->isVisible());
-    EXPECT_EQ(rec.activations, 1);
-
-    rec.front = QStringLiteral("org.example.editor");
-    panel.resurfaceTornNotes();
-    EXPECT_TRUE(panel.tornPanels().value(pinned->id())->isVisible());
 }
 
 TEST_F(FloatingPanelWidgetTest, ABackgroundPressMovesTheBoardOnlyOnceItTravels)

@@ -97,12 +97,12 @@ TEST(WakeResurfaceController, BringsForwardAllButWindowsPinnedToAnAppNotInFront)
     int activations = 0;
     QString front = QStringLiteral("com.editor");
     QList<WakeResurfaceController::DesktopWindow> windows = {
-        {&plain, QString(), QString()},
-        {&pinnedToEditor, QStringLiteral("com.editor"), QString()},
-        {&pinnedToBrowser, QStringLiteral("com.browser"), QString()},
+        {&plain, std::nullopt, std::nullopt},
+        {&pinnedToEditor, QStringLiteral("com.editor"), std::nullopt},
+        {&pinnedToBrowser, QStringLiteral("com.browser"), std::nullopt},
         {&pinnedWithRepo, QStringLiteral("com.browser"), QStringLiteral("/home/u/repo")},
     };
-    WakeResurfaceController::ResurfaceEnvironment env;
+    WakeResurfaceController::Services env;
     env.windows = [&windows] { return windows; };
     env.frontmostBundleID = [&front] { return front; };
     env.activateApplication = [&activations] { ++activations; };
@@ -126,6 +126,32 @@ TEST(WakeResurfaceController, BringsForwardAllButWindowsPinnedToAnAppNotInFront)
     resurface();
     EXPECT_TRUE(raised.isEmpty());
     EXPECT_EQ(activations, 2);
+}
+
+// A pin or a repository counts when it is there at all, even empty; a pinned window never
+// matches an unknown front application.
+TEST(WakeResurfaceController, PinAndRepositoryCountByPresence)
+{
+    using W = WakeResurfaceController::DesktopWindow;
+    struct Case {
+        std::optional<QString> pinned;
+        std::optional<QString> repo;
+        QString front;
+        bool comes;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, QString(), true},
+        {QString(), std::nullopt, QString(), false},
+        {QString(), std::nullopt, QStringLiteral("com.editor"), false},
+        {QStringLiteral("com.editor"), std::nullopt, QStringLiteral("com.editor"), true},
+        {QStringLiteral("com.editor"), QString(), QStringLiteral("com.browser"), true},
+        {QStringLiteral("com.editor"), std::nullopt, QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pinned.value_or("none").toStdString() + " / " + c.repo.value_or("none").toStdString() + " / "
+                     + c.front.toStdString());
+        EXPECT_EQ(WakeResurfaceController::comesToFront(W{nullptr, c.pinned, c.repo}, c.front), c.comes);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "board/BoardState.h"
 #include "board/BoardToasts.h"
 #include "model/Task.h"
+#include "support/FakeNoteWindows.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ protected:
     FakeTimers timers;
     BoardToasts toasts{state, timers.scheduler()};
     QStringList calls;
+    FakeNoteWindows windows{&calls};
     bool undoAnswer = false;
 
     BoardActions::Services services()
@@ -107,7 +109,7 @@ protected:
         s.clock = state.clock();
         s.playStick = [this] { calls << "stick"; };
         s.playCrush = [this] { calls << "crush"; };
-        s.closePanel = [this](const QUuid &id) { calls << "close " + id.toString(QUuid::WithoutBraces).left(4); };
+        s.noteWindows = windows.provider();
         s.undo = [this](ModelContext &) {
             calls << "undo";
             return undoAnswer;
@@ -157,18 +159,18 @@ TEST_F(BoardActionsTest, SweepDeletesEveryAshAndClosesAtOnce)
     store.context().insert(open);
     ASSERT_TRUE(store.context().save());
     refresh();
-    const QString aId = a->id().toString(QUuid::WithoutBraces).left(4);
-    const QString bId = b->id().toString(QUuid::WithoutBraces).left(4);
+    const QUuid aId = a->id();
+    const QUuid bId = b->id();
     state.setShowBurned(true);
     std::optional<bool> animated;
     QObject::connect(&state, &BoardState::showBurnedChanged, [&](bool, bool anim) { animated = anim; });
     BoardActions actions(state, store.context(), toasts, services());
-    const QStringList order{"close " + state.burnedTasks().at(0)->id().toString(QUuid::WithoutBraces).left(4),
-                            "close " + state.burnedTasks().at(1)->id().toString(QUuid::WithoutBraces).left(4)};
+    const QList<QUuid> order{state.burnedTasks().at(0)->id(), state.burnedTasks().at(1)->id()};
 
     actions.sweep();
-    EXPECT_EQ(calls, order + QStringList{"crush"});
-    EXPECT_TRUE(order.contains("close " + aId) && order.contains("close " + bId));
+    EXPECT_EQ(calls, (QStringList{"closePanel", "closePanel", "crush"}));
+    EXPECT_EQ(windows.closed, order);
+    EXPECT_TRUE(order.contains(aId) && order.contains(bId));
     EXPECT_FALSE(state.showBurned());
     EXPECT_EQ(animated, std::optional<bool>(false));
     store.reopen();

@@ -42,14 +42,12 @@ protected:
         s.actions.clock = s.clock;
         s.actions.playStick = [this] { log << "stick"; };
         s.actions.playCrush = [this] { log << "crush"; };
-        s.actions.closePanel = [](const QUuid &) {};
         s.actions.undo = [](ModelContext &) { return false; };
         CardCrush::Services &c = s.cardServices;
         c = CardCrush::Services{};
         c.clock = s.clock;
         c.playStick = [] {};
         c.playCrush = [] {};
-        c.closePanel = [](const QUuid &) {};
         c.cancelReminders = [](const QUuid &) {};
         c.play = [this](const QRectF &, const QColor &, bool, std::function<void()> done) {
             log << "flight";

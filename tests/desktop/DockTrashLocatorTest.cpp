@@ -117,9 +117,9 @@ struct Store {
     int accessibilityCalls = 0;
 };
 
-DockTrashLocator::Sources sourcesFor(Store &store, std::optional<QRectF> accessibility)
+DockTrashLocator::Services servicesFor(Store &store, std::optional<QRectF> accessibility)
 {
-    DockTrashLocator::Sources s;
+    DockTrashLocator::Services s;
     s.accessibilityFrame = [&store, accessibility] {
         ++store.accessibilityCalls;
         return accessibility;
@@ -139,14 +139,14 @@ TEST(DockTrashLocatorTest, AccessibilityFrameWinsAndIsStored)
     Store store;
     // Returned as found, even off this screen.
     const QRectF found(3000, 4, 52, 60);
-    EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, sourcesFor(store, found)), found);
+    EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, servicesFor(store, found)), found);
     EXPECT_EQ(store.writes, QStringList{"{{3000, 4}, {52, 60}}"});
 
     // Later searches fail: the stored frame serves the screen that holds its centre only.
     store.text = "{{1200, 4}, {52, 60}}";
-    EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, sourcesFor(store, std::nullopt)), QRectF(1200, 4, 52, 60));
+    EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, servicesFor(store, std::nullopt)), QRectF(1200, 4, 52, 60));
     const Frames other{QRectF(1440, 0, 1280, 1024), QRectF(1440, 0, 1280, 1000)};
-    EXPECT_EQ(DockTrashLocator::trashFrame(other, sourcesFor(store, std::nullopt)),
+    EXPECT_EQ(DockTrashLocator::trashFrame(other, servicesFor(store, std::nullopt)),
               DockTrashLocator::estimatedFrame(other, std::nullopt, {}));
     EXPECT_EQ(store.writes.size(), 1);
 }
@@ -170,7 +170,7 @@ TEST(DockTrashLocatorTest, StoredFrameMustBeWiderThanEightPointsAndReadable)
     for (const Case &c : cases) {
         Store store;
         store.text = c.text;
-        EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, sourcesFor(store, std::nullopt)), c.expected.value_or(estimate))
+        EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, servicesFor(store, std::nullopt)), c.expected.value_or(estimate))
             << c.text.value_or("(absent)").toStdString();
         EXPECT_EQ(store.accessibilityCalls, 1);
     }

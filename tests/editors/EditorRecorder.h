@@ -4,6 +4,7 @@
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
+#include "support/FakeNoteWindows.h"
 #include "support/FakeUserNotificationCenter.h"
 #include "support/StoreFixture.h"
 
@@ -28,6 +29,7 @@ struct EditorRecorder {
     QDateTime now = at(10, 0);
     NotificationEngine reminders{&center, [this] { return now; }, QStringLiteral("app.vastrelkin.Vastrelkin")};
     QStringList events;
+    FakeNoteWindows windows{&events};
     std::optional<QString> lastExternal;
     std::optional<QRectF> boardFrame = QRectF(1200, 600, 390, 390);
     QObject guard;
@@ -35,6 +37,11 @@ struct EditorRecorder {
     EditorRecorder()
     {
         QObject::connect(&store.context(), &ModelContext::didSave, &guard, [this] { events << "save"; });
+        // Stands in for the board's tear-off: marks the note and saves.
+        windows.onTearOff = [this](Task &task) {
+            task.setIsTornOff(true);
+            store.context().save();
+        };
     }
 
     NoteEditorServices services()
@@ -55,15 +62,8 @@ struct EditorRecorder {
         s.playCrush = [this] { events << "crush"; };
         s.hapticTap = [this] { events << "haptic"; };
         s.boardFrame = [this] { return boardFrame; };
-        // Stands in for the board's tear-off: marks the note, saves, tear sound.
-        s.tearOff = [this](Task *task, std::optional<QRectF> near) {
-            events << (near ? QStringLiteral("tearOff beside %1,%2").arg(near->x()).arg(near->y())
-                            : QStringLiteral("tearOff cascade"));
-            task->setIsTornOff(true);
-            store.context().save();
-        };
+        s.noteWindows = windows.provider();
         s.hideBoard = [this] { events << "hideBoard"; };
-        s.closePanel = [this](const QUuid &) { events << "closePanel"; };
         s.postTaskDidUpdate = [this](const QUuid &) { events << "taskDidUpdate"; };
         s.appName = [](const std::optional<QString> &id) -> std::optional<QString> {
             if (id == QStringLiteral("org.gnome.TextEditor"))

@@ -1,5 +1,6 @@
 #include "model/CrushUndoStore.h"
 #include "model/Task.h"
+#include "support/FakeNoteWindows.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,14 @@ QDateTime day(int offset, int h)
     return QDateTime(QDate(2026, 6, 10).addDays(offset), QTime(h, 0), berlin);
 }
 
-struct RecordingRegistry : NoteWindowRegistry {
-    QList<QUuid> tornOff;
-    QList<bool> withRect;
-    void tearOffTask(Task &task, std::optional<QRectF> near) override
-    {
-        tornOff << task.id();
-        withRect << near.has_value();
-        task.setIsTornOff(true);
-    }
-    void closePanel(const QUuid &) override {}
-};
-
 class CrushUndoStoreTest : public ::testing::Test {
 protected:
     StoreFixture store;
-    RecordingRegistry registry;
+    FakeNoteWindows registry = [] {
+        FakeNoteWindows windows;
+        windows.onTearOff = [](Task &task) { task.setIsTornOff(true); };
+        return windows;
+    }();
     bool boardWindowExists = true;
     QList<QUuid> rescheduled;
     CrushUndoStore undoStore{[this]() -> NoteWindowRegistry * { return boardWindowExists ? &registry : nullptr; },
@@ -130,7 +123,7 @@ TEST_F(CrushUndoStoreTest, ReopensTheDesktopWindowOfATornOffNote)
     ASSERT_EQ(task->isTornOff(), std::optional<bool>(false));
     ASSERT_TRUE(undoStore.undo(context()));
     EXPECT_EQ(registry.tornOff, QList<QUuid>{task->id()});
-    EXPECT_EQ(registry.withRect, QList<bool>{false}); // cascaded, not placed where it was
+    EXPECT_EQ(registry.nears, QList<std::optional<QRectF>>{std::nullopt}); // cascaded, not placed where it was
     EXPECT_EQ(task->isTornOff(), std::optional<bool>(true));
 
     // Before the board window exists the mark is restored and no window is asked for.

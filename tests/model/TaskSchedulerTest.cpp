@@ -4,6 +4,7 @@
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "support/FakeNoteWindows.h"
 #include "support/FakeUserNotificationCenter.h"
 #include "support/StoreFixture.h"
 
@@ -22,13 +23,6 @@ QDateTime at(const char *text)
     return QDateTime(dt.date(), dt.time(), berlin);
 }
 
-class RecordingRegistry : public NoteWindowRegistry {
-public:
-    void tearOffTask(Task &, std::optional<QRectF>) override {}
-    void closePanel(const QUuid &taskId) override { closed.append(taskId); }
-    QList<QUuid> closed;
-};
-
 class Burn : public ::testing::Test {
 protected:
     StoreFixture store;
@@ -36,7 +30,7 @@ protected:
     FakeUserNotificationCenter center;
     QDateTime now = at("2026-03-10 00:00:30");
     NotificationEngine engine{&center, [this] { return now; }, AppId::id(), [] { return calendar; }};
-    RecordingRegistry registry;
+    FakeNoteWindows registry;
     NoteWindowRegistry *registryOrNull = nullptr;
 
     Task *add(const char *created, const QString &text = QStringLiteral("note"))
@@ -52,7 +46,7 @@ protected:
     std::unique_ptr<TaskScheduler> makeScheduler()
     {
         EXPECT_TRUE(store.context().save());
-        TaskScheduler::Collaborators with;
+        TaskScheduler::Services with;
         with.defaults = &defaults;
         with.notifications = &engine;
         with.registry = [this] { return registryOrNull; };

@@ -84,12 +84,12 @@ class UpdateCheckerTest : public ::testing::Test {
 protected:
     std::unique_ptr<UpdateChecker> makeChecker(const QString &currentVersion = QStringLiteral("1.4"))
     {
-        UpdateChecker::Options options;
-        options.manifestUrl = server.url();
-        options.currentVersion = currentVersion;
-        options.openUrl = [this](const QUrl &url) { opened.append(url); };
-        options.allowPlainHttpOnLoopback = true;
-        return std::make_unique<UpdateChecker>(defaults, [this] { return now; }, options);
+        UpdateChecker::Services services;
+        services.manifestUrl = server.url();
+        services.currentVersion = currentVersion;
+        services.openUrl = [this](const QUrl &url) { opened.append(url); };
+        services.allowPlainHttpOnLoopback = true;
+        return std::make_unique<UpdateChecker>(defaults, [this] { return now; }, services);
     }
 
     // Runs the event loop until the checker leaves `checking` (bounded, never a sleep).
@@ -204,10 +204,10 @@ TEST_F(UpdateCheckerTest, UnreachableServerFails)
         probe.listen(QHostAddress::LocalHost, 0);
         closed = QUrl(QStringLiteral("http://127.0.0.1:%1/version.json").arg(probe.serverPort()));
     }
-    UpdateChecker::Options options;
-    options.manifestUrl = closed;
-    options.allowPlainHttpOnLoopback = true;
-    UpdateChecker checker(defaults, [this] { return now; }, options);
+    UpdateChecker::Services services;
+    services.manifestUrl = closed;
+    services.allowPlainHttpOnLoopback = true;
+    UpdateChecker checker(defaults, [this] { return now; }, services);
     EXPECT_EQ(checkOnce(checker), Kind::failed);
     EXPECT_FALSE(lastCheck().has_value());
 }
@@ -226,10 +226,10 @@ TEST_F(UpdateCheckerTest, PlainHttpOnlyToLoopbackAndOnlyWhenAllowed)
     server.respond(200, manifest("1.5"));
     for (const auto &row : refused) {
         SCOPED_TRACE(row.url.toStdString());
-        UpdateChecker::Options options;
-        options.manifestUrl = QUrl(row.url);
-        options.allowPlainHttpOnLoopback = row.allowLoopback;
-        UpdateChecker checker(defaults, [this] { return now; }, options);
+        UpdateChecker::Services services;
+        services.manifestUrl = QUrl(row.url);
+        services.allowPlainHttpOnLoopback = row.allowLoopback;
+        UpdateChecker checker(defaults, [this] { return now; }, services);
         checker.check();
         EXPECT_EQ(checker.status().kind, Kind::failed); // refused before anything is sent
     }

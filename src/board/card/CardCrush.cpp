@@ -1,18 +1,7 @@
 #include "board/card/CardCrush.h"
 
-#include "model/SettingsKeys.h"
-#include "app/AppDelegate.h"
-#include "app/FloatingPanel.h"
-#include "services/SoundEngine.h"
-#include "desktop/CrushToTrashAnimator.h"
 #include "model/ColorHex.h"
-#include "model/Events.h"
-#include "model/NotificationEngine.h"
 #include "model/Task.h"
-#include "model/TaskScheduler.h"
-#include "platform/Accessibility.h"
-#include "platform/Defaults.h"
-#include "platform/Haptics.h"
 #include "platform/store/ModelContext.h"
 
 #include <QSet>
@@ -24,38 +13,6 @@ QSet<QString> &pendingCommits()
     return pending;
 }
 } // namespace
-
-CardCrush::Services CardCrush::standard()
-{
-    Services s;
-    s.clock = systemClock();
-    s.playStick = [] { SoundEngine::shared().playStick(); };
-    s.playCrush = [] { SoundEngine::shared().playCrush(); };
-    s.hapticTap = [] { Haptics::shared().perform(Haptics::FeedbackPattern::generic); };
-    s.closePanel = [](const QUuid &id) {
-        if (AppDelegate *delegate = AppDelegate::shared()) {
-            if (FloatingPanel *panel = delegate->panel())
-                panel->closePanel(id);
-        }
-    };
-    s.tearOff = [](Task *task) {
-        AppDelegate *delegate = AppDelegate::shared();
-        if (!delegate || !delegate->container() || !delegate->panel() || !task)
-            return;
-        delegate->panel()->tearOffTask(task, delegate->container());
-    };
-    s.play = [](const QRectF &from, const QColor &paper, bool reduceMotion, std::function<void()> completion) {
-        CrushToTrashAnimator::play(from, paper, reduceMotion, std::move(completion));
-    };
-    s.cancelReminders = [](const QUuid &id) { NotificationEngine::shared().cancel(id); };
-    s.scheduleReminders = [](const Task &task) { NotificationEngine::shared().schedule(task); };
-    s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
-    s.postCrushDidComplete = [] { emit Events::shared().crushDidComplete(); };
-    s.postTaskDidUpdate = [](const QUuid &id) { emit Events::shared().taskDidUpdate(id); };
-    s.dailyBurn = [] { return Defaults::standard().value(SettingsKeys::dailyBurn); };
-    s.reduceMotion = &Accessibility::sharedReduceMotion;
-    return s;
-}
 
 CardCrush::CardCrush(Services services) : m_services(std::move(services)) {}
 
@@ -93,8 +50,8 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
     const std::optional<QDateTime> previousDueDate = task.dueDate();
     const bool wasTornOff = task.isTornOff().value_or(false);
     const QColor paper = colorFromHex(task.colorHex());
-    if (wasTornOff && m_services.closePanel)
-        m_services.closePanel(task.id());
+    if (NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows); wasTornOff && windows)
+        windows->closePanel(task.id());
 
     pendingCommits().insert(key);
     // Copied out of the card: the completion may run after the card is gone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CrushUndoStore.h"
+#include "model/NoteWindowRegistry.h"
 #include "platform/Clock.h"
 
 #include <QColor>
@@ -26,15 +27,14 @@ class Task;
 // nothing when it is gone, and never touches the card.
 class CardCrush {
 public:
-    // What a card asks of the application; standard() wires the shared instances, tests
+    // What a card asks of the application; the shell wires the shared instances, tests
     // install recorders.
     struct Services {
         Clock clock;
         std::function<void()> playStick;
         std::function<void()> playCrush;
         std::function<void()> hapticTap;
-        std::function<void(const QUuid &)> closePanel;  // the note's desktop window, if any
-        std::function<void(Task *)> tearOff;             // nothing without delegate, container or board
+        NoteWindowRegistryProvider noteWindows;         // tear-off, close; null before the board window
         std::function<void(const QRectF &, const QColor &, bool, std::function<void()>)> play;
         std::function<void(const QUuid &)> cancelReminders;
         std::function<void(const Task &)> scheduleReminders;
@@ -44,8 +44,6 @@ public:
         std::function<QVariant()> dailyBurn;             // the stored setting as it is
         std::function<bool()> reduceMotion;
     };
-    static Services standard();
-
     explicit CardCrush(Services services);
     const Services &services() const { return m_services; }
 

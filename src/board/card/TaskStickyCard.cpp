@@ -117,8 +117,9 @@ void TaskStickyCard::cycleColor()
 
 void TaskStickyCard::tearToDesktop()
 {
-    if (m_task && m_crush.services().tearOff)
-        m_crush.services().tearOff(m_task);
+    NoteWindowRegistry *windows = noteWindowsNow(m_crush.services().noteWindows);
+    if (m_task && windows)
+        windows->tearOffTask(*m_task);
 }
 
 void TaskStickyCard::open()
@@ -143,8 +144,8 @@ void TaskStickyCard::deleteTask()
         return;
     const auto &s = m_crush.services();
     const QUuid id = m_task->id();
-    if (s.closePanel)
-        s.closePanel(id);
+    if (NoteWindowRegistry *windows = noteWindowsNow(s.noteWindows))
+        windows->closePanel(id);
     // A deleted note must not remind anyone any more.
     if (s.cancelReminders)
         s.cancelReminders(id);

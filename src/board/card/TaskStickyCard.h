@@ -28,8 +28,8 @@ class TaskStickyCard : public QWidget {
 public:
     using OnEdit = std::function<void()>;
 
-    TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, ModelContext *context, QWidget *parent = nullptr,
-                   CardCrush::Services services = CardCrush::standard());
+    TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, ModelContext *context, QWidget *parent,
+                   CardCrush::Services services);
     ~TaskStickyCard() override;
 
     Task *task() const;

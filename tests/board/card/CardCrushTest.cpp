@@ -1,5 +1,6 @@
 #include "board/card/CardCrush.h"
 #include "model/Task.h"
+#include "support/FakeNoteWindows.h"
 #include "support/StoreFixture.h"
 
 #include <QTimeZone>
@@ -16,6 +17,7 @@ QDateTime at(int y, int mo, int d, int h, int mi)
 // the test lands it (or lands it at once).
 struct Recorder {
     QStringList log;
+    FakeNoteWindows windows{&log};
     std::vector<CrushUndoStore::Snapshot> snapshots;
     std::vector<std::function<void()>> flights;
     bool landAtOnce = false;
@@ -29,7 +31,7 @@ struct Recorder {
         s.playCrush = [this] { log << "sound"; };
         s.playStick = [this] { log << "stick"; };
         s.hapticTap = [this] { log << "haptic"; };
-        s.closePanel = [this](const QUuid &) { log << "closePanel"; };
+        s.noteWindows = windows.provider();
         s.play = [this](const QRectF &, const QColor &paper, bool, std::function<void()> done) {
             log << "play " + paper.name(QColor::HexRgb).toUpper();
             if (landAtOnce)

@@ -5,6 +5,7 @@
 #include "model/Events.h"
 #include "model/Task.h"
 #include "model/Theme.h"
+#include "support/FakeNoteWindows.h"
 #include "support/StoreFixture.h"
 
 #include <QApplication>
@@ -19,13 +20,14 @@ namespace {
 
 struct Log {
     QStringList events;
+    FakeNoteWindows windows{&events};
     CardCrush::Services services()
     {
         CardCrush::Services s;
         s.clock = [] { return QDateTime(QDate(2026, 12, 18), QTime(10, 0), QTimeZone("Europe/Berlin")); };
         s.playStick = [this] { events << "stick"; };
         s.playCrush = [this] { events << "crush"; };
-        s.closePanel = [this](const QUuid &) { events << "closePanel"; };
+        s.noteWindows = windows.provider();
         s.cancelReminders = [this](const QUuid &) { events << "cancel"; };
         s.postTaskDidUpdate = [this](const QUuid &id) { events << "taskDidUpdate " + id.toString(QUuid::WithoutBraces); };
         s.play = [](const QRectF &, const QColor &, bool, std::function<void()> done) { done(); };

@@ -1,0 +1,25 @@
+#include "support/FakeNoteWindows.h"
+
+#include "model/Task.h"
+
+void FakeNoteWindows::tearOffTask(Task &task, std::optional<QRectF> near)
+{
+    log() << (near ? QStringLiteral("tearOff beside %1,%2").arg(near->x()).arg(near->y())
+                    : QStringLiteral("tearOff cascade"));
+    tornOff << task.id();
+    nears << near;
+    if (onTearOff)
+        onTearOff(task);
+}
+
+void FakeNoteWindows::closePanel(const QUuid &taskId)
+{
+    log() << QStringLiteral("closePanel");
+    closed << taskId;
+}
+
+void FakeNoteWindows::redockTask(Task &task)
+{
+    log() << QStringLiteral("redock");
+    redocked << task.id();
+}
