@@ -1,6 +1,7 @@
 #include "app/VastrelkinApp.h"
 
 #include "app/AppDelegate.h"
+#include "look/InputlessToolTips.h"
 #include "services/AppVersion.h"
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
@@ -115,6 +116,8 @@ int VastrelkinApp::run(int argc, char **argv)
     Workspace::setShared(&workspace);
     X11Accessibility accessibility;
     Accessibility::setShared(&accessibility);
+
+    InputlessToolTips::install();
 
     SignalQuitter quitter(app);
     // The session manager ending the session: an orderly quit as well.
