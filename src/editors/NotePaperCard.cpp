@@ -69,8 +69,8 @@ void NotePaperCard::setText(const QString &text)
     if (text == m_text->toPlainText())
         return;
     m_syncing = true;
+    // The note opens at its first line, the caret before it.
     m_text->setPlainText(text);
-    m_text->moveCursor(QTextCursor::End);
     m_syncing = false;
 }
 

@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
-#include <QPushButton>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimeEdit>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -258,6 +261,26 @@ TEST(NoteFormsWidget, PrivateChipIsDisabledWhereCaptureCannotBeRefused)
     form.model().save();
     rec.store.reopen();
     EXPECT_EQ(Task::fetchAll(rec.store.context()).first()->isPrivate(), true);
+}
+
+TEST(NoteFormsWidget, EditFormOpensAtTheFirstLine)
+{
+    EditorRecorder rec;
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    Task *task = rec.storedNote(lines.join(QLatin1Char('\n')));
+    Board board;
+    auto *form = new TaskNoteView(task, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QPlainTextEdit *field = form->paperCard()->textField();
+    QCoreApplication::processEvents();
+    EXPECT_GT(field->verticalScrollBar()->maximum(), 0); // more lines than the card shows
+    EXPECT_EQ(field->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(field->textCursor().position(), 0);
+    EXPECT_EQ(field->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("line 1"));
 }
 
 TEST(NoteFormsWidget, EditFormButtons)
