@@ -100,6 +100,7 @@ BoardListView::BoardListView(BoardState &state, BoardStrips strips, Services ser
     place(m_strips.deskTray, "BoardDeskTray");
 
     connect(&m_state, &BoardState::listChanged, this, &BoardListView::scheduleReload);
+    connect(&m_state, &BoardState::selectedBoardChanged, this, [this] { m_scrollToTop = true; });
     connect(&m_state, &BoardState::selectionChanged, this, &BoardListView::updateSelection);
     connect(&m_state, &BoardState::stripsChanged, this, &BoardListView::updateFilterBar);
     updateFilterBar();
@@ -172,6 +173,10 @@ void BoardListView::reload()
         m_empty->setVisible(empty);
     m_grid->setVisible(!empty);
     layoutGrid();
+    if (m_scrollToTop) {
+        m_scrollToTop = false;
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
     updateSelection();
 }
 

@@ -108,5 +108,7 @@ private:
     QHash<QString, TaskStickyCard *> m_cards;
     bool m_reloadPending = false;
     bool m_slackPending = false;
+    bool m_scrollToTop = false; // a new tab opens at its top
+
     int m_gridWidth = 0;
 };

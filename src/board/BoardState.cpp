@@ -317,6 +317,7 @@ void BoardState::setSelectedBoard(const QString &board)
     if (board == m_selectedBoard)
         return;
     m_selectedBoard = board;
+    emit selectedBoardChanged();
     emitList();
 }
 

@@ -150,6 +150,8 @@ signals:
     void changed();
     // What activeTasks or the counters read changed (notes, board, search, tag, day, repository).
     void listChanged();
+    // Another tab was chosen (listChanged follows).
+    void selectedBoardChanged();
     void selectionChanged();
     void viewStateChanged(const AppViewState &from, const AppViewState &to);
     void showBurnedChanged(bool show, bool animated);

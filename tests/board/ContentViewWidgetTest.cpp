@@ -220,6 +220,26 @@ TEST_F(ContentViewWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirCard
     }
 }
 
+TEST_F(ContentViewWidgetTest, EachTabOpensAtItsTop)
+{
+    for (int i = 0; i < 24; ++i)
+        addNote(QStringLiteral("note %1").arg(i), i + 1);
+    ASSERT_TRUE(store.context().save());
+    ContentView board(services());
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.show();
+    settle();
+    QScrollBar *bar = board.listView()->noteArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    for (const QString &tab : {QString(Task::defaultBoard), QStringLiteral("All")}) {
+        board.state().setSelectedBoard(tab);
+        settle();
+        EXPECT_EQ(bar->value(), 0) << tab.toStdString();
+        bar->setValue(bar->maximum());
+    }
+}
+
 TEST_F(ContentViewWidgetTest, TheSearchFieldKeepsItsKeys)
 {
     Task *first = addNote(QStringLiteral("milk"), 1);
