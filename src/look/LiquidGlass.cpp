@@ -4,7 +4,9 @@
 #include "platform/Accessibility.h"
 #include "platform/Compositor.h"
 
+#include <QApplication>
 #include <QCache>
+#include <QCursor>
 #include <QChildEvent>
 #include <QEvent>
 #include <QHoverEvent>
@@ -12,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -485,6 +488,11 @@ void HoverPlate::setHovering(bool hovering)
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
+    // While lit, every pointer or window change in the application is a reason to look again.
+    if (hovering)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     if (m_fade)
         m_fade->stop();
     const bool reduce = m_reduceMotion && m_reduceMotion();
@@ -499,10 +507,38 @@ void HoverPlate::setHovering(bool hovering)
         {}, reduce);
 }
 
+void HoverPlate::recheckPointer()
+{
+    m_recheckPending = false;
+    if (!m_hovering)
+        return;
+    const bool popupOpen = QApplication::activePopupWidget() != nullptr;
+    const QPointF at = m_target->mapFromGlobal(QCursor::pos());
+    setHovering(!popupOpen && m_target->isVisible() && m_target->rect().contains(at.toPoint()) && hitTest(at));
+}
+
 bool HoverPlate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_target)
+    if (watched != m_target) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationStateChange:
+            // After the event has done its work (a popup's hide is still under way here).
+            if (!m_recheckPending) {
+                m_recheckPending = true;
+                QTimer::singleShot(0, this, &HoverPlate::recheckPointer);
+            }
+            break;
+        default:
+            break;
+        }
         return false;
+    }
     switch (event->type()) {
     case QEvent::HoverEnter:
     case QEvent::HoverMove:

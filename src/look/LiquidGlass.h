@@ -126,7 +126,9 @@ private:
 
 // The faint capsule behind a small button: the target calls paint() first in its own
 // paintEvent. It lights at 0.16 while active, else at 0.11 while the pointer is over the
-// capsule, fading in and out with an ease-out of 0.15 s. Owned by the target.
+// capsule, fading in and out with an ease-out of 0.15 s. While lit it follows the pointer
+// itself: a menu or popover opened from the target takes the pointer's events, so no leave
+// may come when it closes. Owned by the target.
 class HoverPlate : public QObject {
     Q_OBJECT
 public:
@@ -146,6 +148,8 @@ protected:
 
 private:
     void setHovering(bool hovering);
+    // Lit only while the pointer is over the capsule and no popup holds it.
+    void recheckPointer();
 
     QWidget *m_target;
     bool m_active;
@@ -153,4 +157,5 @@ private:
     qreal m_hoverLevel = 0; // 0..1, animated
     std::function<bool()> m_reduceMotion;
     QPointer<QVariantAnimation> m_fade;
+    bool m_recheckPending = false;
 };

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QHoverEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QTest>
+#include <QCursor>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -109,6 +112,38 @@ TEST(HoverPlate, LightsWhileActiveOrUnderThePointer)
     EXPECT_DOUBLE_EQ(plate.opacity(), 0.16);
     plate.setActive(false);
     EXPECT_DOUBLE_EQ(plate.opacity(), 0.0);
+}
+
+TEST(HoverPlate, GoesOutWhenAMenuOpenedFromItClosesAwayFromIt)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QWidget(&window);
+    button->setGeometry(10, 10, 80, 24);
+    HoverPlate plate(button, false, [] { return true; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QCursor::setPos(button->mapToGlobal(QPoint(40, 12)));
+    hover(*button, QEvent::HoverEnter, {40, 12});
+    ASSERT_TRUE(plate.hovering());
+
+    // A menu opens from the button and takes the pointer; it closes with the pointer elsewhere.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Always on Top"));
+    menu.popup(button->mapToGlobal(QPoint(0, 24)));
+    QCoreApplication::processEvents();
+    QCursor::setPos(window.mapToGlobal(QPoint(150, 80)));
+    menu.close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(plate.hovering());
+    EXPECT_DOUBLE_EQ(plate.opacity(), 0.0);
+
+    // Back over the button it lights again.
+    QCursor::setPos(button->mapToGlobal(QPoint(40, 12)));
+    hover(*button, QEvent::HoverEnter, {40, 12});
+    EXPECT_TRUE(plate.hovering());
 }
 
 } // namespace
