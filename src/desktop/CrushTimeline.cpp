@@ -1,6 +1,6 @@
 #include "desktop/CrushTimeline.h"
 
-#include "desktop/ColorBlend.h"
+#include "look/ColorBlend.h"
 
 #include <QLineF>
 

@@ -1,6 +1,6 @@
 #include "desktop/WadArt.h"
 
-#include "desktop/ColorBlend.h"
+#include "look/ColorBlend.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <numbers>
 
 namespace Animation {
 
@@ -14,6 +15,12 @@ namespace {
 constexpr double settleEpsilon = 0.001;
 constexpr double settleHorizon = 10.0; // seconds; no spring of ours rings that long
 } // namespace
+
+Spring Spring::fromResponse(double response, double dampingFraction)
+{
+    const double omega = 2.0 * std::numbers::pi / response;
+    return Spring{1.0, omega * omega, 2.0 * dampingFraction * omega, 0.0};
+}
 
 double Spring::value(double t) const
 {

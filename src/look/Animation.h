@@ -20,6 +20,9 @@ struct Spring {
     double damping = 24.0;
     double initialVelocity = 0.0;
 
+    // The spring of a response (seconds) and a damping fraction, at mass 1.
+    static Spring fromResponse(double response, double dampingFraction);
+
     // Progress at `seconds` after the start: 0 at t = 0, settling on 1 (may overshoot).
     double value(double seconds) const;
     // Time after which the spring stays within 0.001 of its target, in seconds.

@@ -1,56 +1,123 @@
 #include "settings/WelcomeWindowController.h"
 
+#include "look/LiquidGlass.h"
+#include "model/WelcomeFlag.h"
+#include "platform/Accessibility.h"
+#include "platform/Compositor.h"
+#include "platform/Defaults.h"
+#include "platform/Workspace.h"
+#include "settings/WelcomeView.h"
+
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
-WelcomeWindowController::WelcomeWindowController(QObject *parent) : QObject(parent) {}
+#include <memory>
+#include <utility>
+
+WelcomeWindowController::WelcomeWindowController(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+}
+
+WelcomeWindowController::WelcomeWindowController() : WelcomeWindowController(Services{}) {}
 
 WelcomeWindowController::~WelcomeWindowController() { delete m_window.data(); }
 
 WelcomeWindowController &WelcomeWindowController::shared()
 {
-    static WelcomeWindowController *instance = new WelcomeWindowController;
+    static auto *instance = new WelcomeWindowController;
     return *instance;
+}
+
+WelcomeView *WelcomeWindowController::view() const { return m_view.data(); }
+
+Defaults &WelcomeWindowController::defaults() const
+{
+    return m_services.defaults ? *m_services.defaults : Defaults::standard();
+}
+
+Accessibility *WelcomeWindowController::accessibility() const
+{
+    return m_services.accessibility ? m_services.accessibility : Accessibility::shared();
+}
+
+Workspace *WelcomeWindowController::workspace() const
+{
+    return m_services.workspace ? m_services.workspace : Workspace::shared();
 }
 
 void WelcomeWindowController::show(std::function<void()> onFinish)
 {
-    m_onFinish = std::move(onFinish);
-    if (!m_window) {
-        auto *window = new QWidget(nullptr, Qt::Tool);
-        window->setObjectName(QStringLiteral("welcomeWindow"));
-        window->setWindowTitle(windowTitleText);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *layout = new QVBoxLayout(window);
-        auto *title = new QLabel(QStringLiteral("Welcome to Vastrelkin"), window);
-        title->setTextFormat(Qt::PlainText);
-        auto *button = new QPushButton(QStringLiteral("Continue"), window);
-        button->setObjectName(QStringLiteral("welcomeContinue"));
-        button->setDefault(true);
-        layout->addWidget(title);
-        layout->addWidget(button);
-        connect(button, &QPushButton::clicked, this, &WelcomeWindowController::finish);
-        window->resize(420, 240);
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            window->move(screen->availableGeometry().center() - window->rect().center());
-        m_window = window;
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
-void WelcomeWindowController::finish()
-{
     if (m_window) {
-        m_window->hide();
-        m_window->deleteLater();
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return;
     }
-    auto onFinish = std::exchange(m_onFinish, {});
-    if (onFinish)
-        onFinish();
+
+    QPointer<WelcomeWindowController> self(this);
+    // Runs once, even when a second press lands before the window is gone.
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [self, finished, onFinish = std::move(onFinish)] {
+        if (std::exchange(*finished, true))
+            return;
+        Defaults &defaults = self ? self->defaults() : Defaults::standard();
+        WelcomeFlag::set(defaults);
+        defaults.flush(); // on disk before the board drops
+        if (self) {
+            if (QWidget *window = self->m_window.data()) {
+                window->hide();
+                // Deleted once the button press that got here has returned.
+                window->deleteLater();
+            }
+            self->m_window.clear();
+            self->m_view.clear();
+        }
+        if (onFinish)
+            onFinish();
+    };
+
+    WelcomeView::Services viewServices;
+    viewServices.isTrusted = [self] {
+        Accessibility *ax = self ? self->accessibility() : Accessibility::shared();
+        return !ax || ax->isProcessTrusted();
+    };
+    viewServices.requestTrust = [self] {
+        if (Accessibility *ax = self ? self->accessibility() : Accessibility::shared())
+            ax->requestTrust();
+    };
+    viewServices.reduceMotion = m_services.reduceMotion;
+
+    const bool translucent = m_services.translucent ? m_services.translucent() : compositorActive();
+    auto *window = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("welcomeWindow"));
+    window->setWindowTitle(windowTitleText);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (translucent)
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setFixedSize(windowWidth, windowHeight);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *glass = new LiquidGlassBackground(0, GlassVariant::soft, [translucent] { return translucent; }, window);
+    auto *glassLayout = new QVBoxLayout(glass);
+    glassLayout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new WelcomeView(std::move(finish), std::move(viewServices), glass);
+    glassLayout->addWidget(view);
+    layout->addWidget(glass);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - QPoint(windowWidth / 2, windowHeight / 2));
+
+    delete m_window.data();
+    m_window = window;
+    m_view = view;
+
+    if (Workspace *ws = workspace())
+        ws->activateOwnApplication();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

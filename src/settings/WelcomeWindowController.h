@@ -2,30 +2,58 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
+class Accessibility;
+class Defaults;
 class QWidget;
+class WelcomeView;
+class Workspace;
 
-// The first-run welcome window. This face shows a plain window and records
-// nothing; its button closes it and calls the finish callback once.
+// The first-run welcome window: one 440 by 400 dark glass window holding the welcome
+// pages. Finishing them stores `hasSeenWelcome` = true, closes and releases the window,
+// then runs the caller's finish action once. Closing it with the title bar only hides
+// it: the flag stays absent, nothing runs, and a later show() brings back the same window
+// on the page it was left at, keeping the first finish action.
 class WelcomeWindowController : public QObject {
     Q_OBJECT
 public:
-    static inline const QString windowTitleText = QStringLiteral("Welcome to Vastrelkin");
+    // Null or empty members fall back to the process-wide instances at the time of use.
+    struct Services {
+        Defaults *defaults = nullptr;
+        Accessibility *accessibility = nullptr;
+        Workspace *workspace = nullptr;
+        std::function<bool()> reduceMotion; // empty: the desktop's preference
+        std::function<bool()> translucent;  // empty: whether a compositor runs
+    };
 
-    explicit WelcomeWindowController(QObject *parent = nullptr);
+    static inline const QString windowTitleText = QStringLiteral("Welcome to Vastrelkin");
+    static inline constexpr int windowWidth = 440;
+    static inline constexpr int windowHeight = 400;
+
+    WelcomeWindowController();
+    explicit WelcomeWindowController(Services services, QObject *parent = nullptr);
     ~WelcomeWindowController() override;
 
+    // The one controller of the process, made on first use and never released.
     static WelcomeWindowController &shared();
 
-    // Shows the window centred on screen, or brings it forward when it is open.
+    // Opens the window centred on the screen and activates the application; when a window
+    // exists, only brings it to the front (the new `onFinish` is dropped).
     void show(std::function<void()> onFinish);
+
+    // The window while one exists, else null.
     QWidget *window() const { return m_window.data(); }
+    WelcomeView *view() const;
 
 private:
-    void finish();
+    Defaults &defaults() const;
+    Accessibility *accessibility() const;
+    Workspace *workspace() const;
 
+    Services m_services;
     QPointer<QWidget> m_window;
-    std::function<void()> m_onFinish;
+    QPointer<WelcomeView> m_view;
 };

@@ -112,8 +112,7 @@ void SymbolText::paint(QPainter &painter, const QRectF &rect) const
 
 Animation::Spring spring(double response, double dampingFraction)
 {
-    const double omega = 2.0 * std::numbers::pi / response;
-    return Animation::Spring{1.0, omega * omega, 2.0 * dampingFraction * omega, 0.0};
+    return Animation::Spring::fromResponse(response, dampingFraction);
 }
 
 std::function<bool()> orDesktopReduceMotion(std::function<bool()> reduceMotion)
