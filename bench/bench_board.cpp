@@ -145,6 +145,67 @@ void BM_BuildAndPaintBoard(benchmark::State &st)
 // Second argument: the device pixel ratio of the frame (1 on a usual screen, 2 on a dense one).
 BENCHMARK(BM_BuildAndPaintBoard)->Args({200, 1})->Args({200, 2})->Unit(benchmark::kMillisecond);
 
+// The board's first frame with one very long note among a few short ones, beside the same
+// board without it. Goal: a 20 MiB note adds under 50 ms to the first paint.
+void BM_FirstPaintWithALongNote(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto container = ModelContainer::open(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
+                                          Task::storeSchemas(), &error);
+    if (!container) {
+        st.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    ModelContext &context = container->mainContext();
+    auto add = [&context](const QString &text, int minutesAgo) {
+        context.insert(new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
+                                std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                                Task::defaultBoard, false, false, QStringList{}, 0, benchNow.addSecs(-60 * minutesAgo)));
+    };
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("Short note %1").arg(i), i + 2);
+    const qsizetype mebibytes = st.range(0);
+    if (mebibytes > 0) {
+        // Words and an occasional line break, with a checklist line now and then.
+        const QString chunk = QStringLiteral("the quick brown fox jumps over the lazy dog again and again\n- [ ] item\n");
+        QString text;
+        text.reserve(mebibytes * 1024 * 1024 / 2 + chunk.size());
+        while (text.size() * 2 < mebibytes * 1024 * 1024)
+            text += chunk;
+        add(text, 1);
+    }
+    context.save();
+    Defaults defaults;
+    Events events;
+    QImage frame(QSize(ContentView::boardSize, ContentView::boardSize), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        ContentView::Services s;
+        s.context = &context;
+        s.defaults = &defaults;
+        s.clock = fixedClock(benchNow);
+        s.events = &events;
+        s.reduceMotion = [] { return true; };
+        s.followDayChange = false;
+        s.actions = BoardActions::Services{};
+        s.cardServices = CardCrush::Services{};
+        auto board = std::make_unique<ContentView>(s);
+        board->show();
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        board->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+        st.PauseTiming();
+        board.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+    }
+    st.SetLabel("goal: the 20 MiB case under 50 ms above the 0 case");
+}
+// Argument: the long note's size in MiB of UTF-16 text (0: no long note).
+BENCHMARK(BM_FirstPaintWithALongNote)->Arg(0)->Arg(1)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

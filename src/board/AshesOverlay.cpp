@@ -3,6 +3,7 @@
 #include "look/LiquidGlass.h"
 #include "look/CardFaceFonts.h"
 #include "model/Task.h"
+#include "model/TextPreview.h"
 #include "platform/SymbolIcon.h"
 
 #include <QFontMetricsF>
@@ -187,7 +188,8 @@ void AshesOverlay::rebuild()
         row->setObjectName(QStringLiteral("AshesRow"));
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(8, 8, 8, 8);
-        auto *text = new QLabel(task->text(), row);
+        // Two lines show; the label lays out only a little more than that.
+        auto *text = new QLabel(TextPreview::head(task->text(), 3, 600), row);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setFont(textFont);

@@ -4,6 +4,7 @@
 #include "model/ColorHex.h"
 #include "model/Events.h"
 #include "model/Task.h"
+#include "model/TextPreview.h"
 #include "model/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/WindowTraits.h"
@@ -63,7 +64,8 @@ void TornNotePanel::refresh()
     if (!m_task)
         return;
     m_paperHex = m_task->colorHex();
-    m_text->setText(m_task->text());
+    // The window shows a dozen lines or so; a label lays out all it is given.
+    m_text->setText(TextPreview::head(m_task->text(), 40, 4000));
     QPalette pal = m_text->palette();
     pal.setColor(QPalette::WindowText, inkOnPaper(m_paperHex));
     m_text->setPalette(pal);

@@ -1,5 +1,7 @@
 #include "look/ChecklistRows.h"
 
+#include "model/TextPreview.h"
+
 namespace {
 bool isBlank(const QString &line)
 {
@@ -11,14 +13,15 @@ bool isBlank(const QString &line)
 }
 } // namespace
 
-QList<ChecklistRows::Row> ChecklistRows::rows(const QString &text)
+QList<ChecklistRows::Row> ChecklistRows::rows(const QString &text, qsizetype maxRows)
 {
     QList<Row> out;
-    const QStringList lines = StickyChecklist::lines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
+    // Only the lines the rows can come from: a long note is never split whole.
+    const QStringList lines = StickyChecklist::lines(TextPreview::head(text, 4 * maxRows + 1, 4 * maxRows * maxRowChars));
+    for (qsizetype i = 0; i < lines.size() && out.size() < maxRows; ++i) {
+        const QString line = lines[i].left(maxRowChars);
         if (StickyChecklist::isChecklistLine(line))
-            out << Row{Row::Kind::item, i, StickyChecklist::label(line), isDone(line)};
+            out << Row{Row::Kind::item, i, StickyChecklist::label(line), isDone(lines[i])};
         else if (!isBlank(line))
             out << Row{Row::Kind::text, i, line, false};
     }

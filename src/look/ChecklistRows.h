@@ -20,9 +20,11 @@ public:
 
     // False: the whole text is shown as one plain block.
     static bool isChecklistFace(const QString &text) { return StickyChecklist::hasChecklist(text); }
-    // The rows of the checklist face, in line order; blank lines (empty, or spaces and tabs
-    // only) give none.
-    static QList<Row> rows(const QString &text);
+    // The first `maxRows` rows of the checklist face, in line order; blank lines (empty, or
+    // spaces and tabs only) give none. A row's `shown` text keeps at most `maxRowChars`
+    // characters of its line: no face shows more.
+    static constexpr qsizetype maxRowChars = 1024;
+    static QList<Row> rows(const QString &text, qsizetype maxRows = 256);
     // "done/total", e.g. "1/3".
     static QString counterText(const StickyChecklist::Progress &progress);
     static bool isDone(const QString &line);

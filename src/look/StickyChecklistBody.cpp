@@ -3,6 +3,7 @@
 #include "look/CardFaceFonts.h"
 #include "look/ChecklistRows.h"
 #include "model/StickyChecklist.h"
+#include "model/TextPreview.h"
 #include "platform/SymbolIcon.h"
 
 #include <QMouseEvent>
@@ -28,7 +29,10 @@ bool isLineBreak(QChar c)
 // elided when text remains. Returns the block's height.
 qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal width, int maxLines)
 {
-    QString flowed = text;
+    // A line past the limit and a generous width in characters per line: enough to fill and
+    // elide every shown line, and nothing of a long note beyond that reaches the layout.
+    const int lines = std::max(1, maxLines);
+    QString flowed = TextPreview::head(text, lines + 1, qsizetype(lines + 1) * ChecklistRows::maxRowChars);
     for (QChar &c : flowed) {
         if (isLineBreak(c))
             c = QChar::LineSeparator;
@@ -90,7 +94,9 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     }
     const qreal spacing = 4;
     const qreal boxSide = SymbolIcon::boxSide(fontSize - 2);
-    for (const ChecklistRows::Row &row : ChecklistRows::rows(text)) {
+    // Every row is at least `spacing` tall, so no more than this many can start above maxHeight.
+    const qsizetype maxRows = maxHeight < 1e6 ? qsizetype(maxHeight / spacing) + 1 : 256;
+    for (const ChecklistRows::Row &row : ChecklistRows::rows(text, maxRows)) {
         const qreal top = y + spacing;
         if (top >= maxHeight)
             break;

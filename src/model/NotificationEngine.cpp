@@ -1,6 +1,7 @@
 #include "model/NotificationEngine.h"
 
 #include "model/Task.h"
+#include "model/TextPreview.h"
 #include "platform/store/UuidText.h"
 
 #include <QCoreApplication>
@@ -124,8 +125,10 @@ QList<NotificationRequest> NotificationEngine::remindersFor(const QUuid &id, con
         return requests;
 
     const QString base = uuidText(id);
+    // A notification shows a few lines; a long note is not sent whole over the bus.
+    const QString body = TextPreview::head(text, 8, 1000);
     auto add = [&](const QString &suffix, const QString &title, const QDateTime &fireDate) {
-        requests.append(NotificationRequest{base + suffix, title, text, fireDate, true});
+        requests.append(NotificationRequest{base + suffix, title, body, fireDate, true});
     };
 
     const QDateTime due = *dueDate;

@@ -45,9 +45,54 @@ QString trimmedLine(const QString &line)
     return trimmed(line, isLineWhitespace);
 }
 
-bool isChecked(const QString &line)
+// Which boxes a line holds, in one pass ("[ ]", "[x]", "[X]"; trimming the line first
+// would change nothing, as no box starts or ends with white space).
+struct Boxes {
+    bool any = false;
+    bool checked = false;
+};
+
+Boxes boxesIn(QStringView line)
 {
-    return line.contains(checkedBox) || line.contains(checkedBoxUpper);
+    Boxes b;
+    for (qsizetype i = 0; i + 2 < line.size(); ++i) {
+        if (line[i] != u'[' || line[i + 2] != u']')
+            continue;
+        const char16_t m = line[i + 1].unicode();
+        if (m == u'x' || m == u'X')
+            b.any = b.checked = true;
+        else if (m == u' ')
+            b.any = true;
+        if (b.checked)
+            break;
+    }
+    return b;
+}
+
+bool isChecked(QStringView line)
+{
+    return boxesIn(line).checked;
+}
+
+bool isChecklistLineView(QStringView line)
+{
+    return boxesIn(line).any;
+}
+
+// Calls `f` with each line of `text` (as lines() splits it) without copying; stops when
+// `f` returns false.
+template <typename F>
+void forEachLine(QStringView text, F f)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isNewline(text[i])) {
+            if (!f(text.mid(start, i - start)))
+                return;
+            start = i + 1;
+        }
+    }
+    f(text.mid(start));
 }
 
 } // namespace
@@ -68,14 +113,17 @@ QStringList lines(const QString &text)
 
 bool isChecklistLine(const QString &line)
 {
-    const QString t = trimmedLine(line);
-    return t.contains(openBox) || t.contains(checkedBox) || t.contains(checkedBoxUpper);
+    return isChecklistLineView(line);
 }
 
 bool hasChecklist(const QString &text)
 {
-    const QStringList all = lines(text);
-    return std::any_of(all.cbegin(), all.cend(), isChecklistLine);
+    bool found = false;
+    forEachLine(text, [&found](QStringView line) {
+        found = isChecklistLineView(line);
+        return !found;
+    });
+    return found;
 }
 
 QString ensureChecklist(const QString &text)
@@ -127,13 +175,12 @@ QString toggle(const QString &text, qsizetype index)
 std::optional<Progress> progress(const QString &text)
 {
     Progress p;
-    for (const QString &line : lines(text)) {
-        if (!isChecklistLine(line))
-            continue;
-        ++p.total;
-        if (isChecked(line))
-            ++p.done;
-    }
+    forEachLine(text, [&p](QStringView line) {
+        const Boxes b = boxesIn(line);
+        p.total += b.any;
+        p.done += b.checked;
+        return true;
+    });
     if (p.total == 0)
         return std::nullopt;
     return p;

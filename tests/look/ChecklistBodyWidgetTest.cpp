@@ -53,4 +53,30 @@ TEST(ChecklistBodyWidget, ClickingABoxHandsBackTheToggledText)
     EXPECT_LT(mixed.blocks[3].color.alphaF(), 0.5f);
 }
 
+TEST(ChecklistBodyWidget, ALongNoteShowsWhatItsFirstLinesShow)
+{
+    // Megabytes of text lay out as their first lines do: the cap keeps every shown line.
+    QString plain = QStringLiteral("first line of a long note\n");
+    while (plain.size() < 2 * 1024 * 1024)
+        plain += QStringLiteral("more words that wrap across the card ");
+    const auto whole = StickyChecklistBody::layout(plain, 12.5, 2, 140);
+    const auto start = StickyChecklistBody::layout(plain.left(600), 12.5, 2, 140);
+    ASSERT_EQ(whole.blocks.size(), 1);
+    ASSERT_EQ(whole.blocks[0].lines.size(), start.blocks[0].lines.size());
+    for (qsizetype i = 0; i < whole.blocks[0].lines.size(); ++i)
+        EXPECT_EQ(whole.blocks[0].lines[i].text, start.blocks[0].lines[i].text) << i;
+
+    // A long checklist: the counter still counts every item; only the rows that fit are laid out.
+    QString list;
+    for (int i = 0; i < 100000; ++i)
+        list += i % 4 == 0 ? QStringLiteral("- [x] done %1\n").arg(i) : QStringLiteral("- [ ] open %1\n").arg(i);
+    const auto checklist = StickyChecklistBody::layout(list, 12.5, 2, 140, 120);
+    ASSERT_TRUE(checklist.checklist);
+    EXPECT_EQ(checklist.blocks[0].lines[0].text, QStringLiteral("25000/100000"));
+    ASSERT_FALSE(checklist.boxes.isEmpty());
+    EXPECT_LT(checklist.boxes.size(), 20);
+    EXPECT_EQ(checklist.boxes[1].position, 1);
+    EXPECT_TRUE(checklist.boxes[0].done);
+}
+
 } // namespace

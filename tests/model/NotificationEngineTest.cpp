@@ -125,6 +125,20 @@ protected:
 
 } // namespace
 
+TEST(NotificationEngine, ALongNoteSendsOnlyItsFirstLines)
+{
+    const QUuid noteId = QUuid::createUuid();
+    QString text = QStringLiteral("Call the bank\nabout the loan\n");
+    text += QStringLiteral("x").repeated(1024 * 1024);
+    const auto requests = NotificationEngine::remindersFor(noteId, text, QDateTime(QDate(2026, 3, 11), QTime(14, 0)),
+                                                           false, false, QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+    ASSERT_FALSE(requests.isEmpty());
+    for (const auto &r : requests) {
+        EXPECT_TRUE(r.body.startsWith(QStringLiteral("Call the bank\nabout the loan\nxxx")));
+        EXPECT_LE(r.body.size(), 1000);
+    }
+}
+
 TEST_F(EngineWithCenter, ScheduleReplacesAndClosedNotesEndWithNone)
 {
     auto task = note(at("2026-03-11 14:00"));
