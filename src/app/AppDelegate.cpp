@@ -25,13 +25,17 @@
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreLocation.h"
+#include "settings/SettingsView.h"
 #include "settings/WelcomeWindowController.h"
+#include "services/SoundEngine.h"
+#include "platform/LoginItem.h"
 
 #include "platform/HotKey.h"
 #include "platform/StatusItem.h"
 #include "platform/UserNotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QTimer>
 
 namespace {
@@ -53,6 +57,8 @@ struct AppDelegate::Services {
     std::unique_ptr<WakeResurfaceController> wakeResurface;
     std::unique_ptr<UserNotificationCenter> notificationCenter;
     std::unique_ptr<NotificationEngine> notifications;
+    std::unique_ptr<LoginItem> loginItem;
+    std::unique_ptr<SettingsView> settings;
     bool contextEngineStarted = false;
     bool terminated = false;
 
@@ -169,6 +175,10 @@ bool AppDelegate::applicationDidFinishLaunching()
         if (self)
             self->showAddTask();
     };
+    actions.openSettings = [self] {
+        if (self)
+            self->showSettings();
+    };
     actions.quit = [] { QCoreApplication::exit(0); }; // quit() would ask the board to close
     s.statusBar = std::make_unique<StatusBarController>(std::move(actions), nullptr, nullptr, nullptr,
                                                         WindowTraits::canHideFromScreenCapture());
@@ -263,6 +273,26 @@ void AppDelegate::showAddTask()
     if (Workspace *workspace = Workspace::shared())
         workspace->activateOwnApplication();
     emit Events::shared().showAddTask();
+}
+
+void AppDelegate::showSettings()
+{
+    Services &s = *m_services;
+    if (!s.settings) {
+        s.loginItem = LoginItem::create();
+        SettingsView::Services with;
+        with.defaults = &Defaults::standard();
+        with.loginItem = s.loginItem.get();
+        with.playStick = [] { SoundEngine::shared().playStick(); };
+        with.playTear = [] { SoundEngine::shared().playTear(); };
+        with.playCrush = [] { SoundEngine::shared().playCrush(); };
+        with.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        with.canHideFromCapture = WindowTraits::canHideFromScreenCapture();
+        s.settings = std::make_unique<SettingsView>(std::move(with));
+    }
+    if (Workspace *workspace = Workspace::shared())
+        workspace->activateOwnApplication();
+    s.settings->present();
 }
 
 void AppDelegate::restickDueNotes()

@@ -54,6 +54,8 @@ public:
     void applicationWillTerminate();
 
     void showAddTask();
+    // Brings the application to the front and shows the settings window, made on the first call.
+    void showSettings();
     void restickDueNotes();
     void planNudgeIfDue();
 

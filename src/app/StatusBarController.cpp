@@ -1,6 +1,7 @@
 #include "app/StatusBarController.h"
 
 #include "model/SettingsKeys.h"
+#include "platform/WindowTraits.h"
 #include "app/TrayIconArt.h"
 #include "model/Events.h"
 #include "platform/Defaults.h"
@@ -66,10 +67,7 @@ QString StatusBarController::toolTipText()
     return KeyChordText::native(QString::fromUtf8("Vastrelkin — ⌘⇧T"));
 }
 
-QString StatusBarController::privacyUnavailableNote()
-{
-    return QStringLiteral("Not available on this desktop.");
-}
+QString StatusBarController::privacyUnavailableNote() { return WindowTraits::screenCaptureUnavailableNote(); }
 
 QList<StatusMenuEntry> StatusBarController::menuEntries() const
 {

@@ -289,6 +289,8 @@ bool WindowTraits::canHideFromScreenCapture()
     return false;
 }
 
+QString WindowTraits::screenCaptureUnavailableNote() { return QStringLiteral("Not available on this desktop."); }
+
 QWindow *WindowTraits::windowOf(QWidget *widget)
 {
     if (!widget)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QString>
 
 class QWidget;
 class QWindow;
@@ -40,6 +41,8 @@ public:
     static void setHiddenFromScreenCapture(QWindow *window, bool hidden);
     static bool hiddenFromScreenCapture(const QWindow *window);
     static bool canHideFromScreenCapture();
+    // Shown with the controls whose only effect is hiding from capture, where that cannot work.
+    static QString screenCaptureUnavailableNote();
 
     // The widget's native window, created when it has none yet; null for a null widget.
     static QWindow *windowOf(QWidget *widget);
