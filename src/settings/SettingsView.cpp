@@ -13,6 +13,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+// The application's own artwork lives in a resource of the views library.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
 namespace {
 
 struct Tab {
@@ -29,7 +32,10 @@ constexpr Tab tabs[] = {
 QIcon applicationIcon()
 {
     const QIcon window = QApplication::windowIcon();
-    return window.isNull() ? QIcon(QStringLiteral(":/icons/vastrelkin.svg")) : window;
+    if (!window.isNull() && !window.availableSizes().isEmpty())
+        return window;
+    initResources();
+    return QIcon(QStringLiteral(":/icons/vastrelkin.svg"));
 }
 
 } // namespace
