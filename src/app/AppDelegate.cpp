@@ -19,6 +19,7 @@
 #include "model/Theme.h"
 #include "model/WelcomeFlag.h"
 #include "platform/Defaults.h"
+#include "platform/LoginItem.h"
 #include "platform/SessionEvents.h"
 #include "platform/WindowTraits.h"
 #include "platform/Workspace.h"
@@ -27,15 +28,12 @@
 #include "platform/store/StoreLocation.h"
 #include "settings/SettingsView.h"
 #include "settings/WelcomeWindowController.h"
-#include "services/SoundEngine.h"
-#include "platform/LoginItem.h"
 
 #include "platform/HotKey.h"
 #include "platform/StatusItem.h"
 #include "platform/UserNotificationCenter.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QTimer>
 
 namespace {
@@ -280,15 +278,7 @@ void AppDelegate::showSettings()
     Services &s = *m_services;
     if (!s.settings) {
         s.loginItem = LoginItem::create();
-        SettingsView::Services with;
-        with.defaults = &Defaults::standard();
-        with.loginItem = s.loginItem.get();
-        with.playStick = [] { SoundEngine::shared().playStick(); };
-        with.playTear = [] { SoundEngine::shared().playTear(); };
-        with.playCrush = [] { SoundEngine::shared().playCrush(); };
-        with.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-        with.canHideFromCapture = WindowTraits::canHideFromScreenCapture();
-        s.settings = std::make_unique<SettingsView>(std::move(with));
+        s.settings = std::make_unique<SettingsView>(ViewWiring::settingsView(*s.loginItem));
     }
     if (Workspace *workspace = Workspace::shared())
         workspace->activateOwnApplication();

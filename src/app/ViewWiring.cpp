@@ -23,6 +23,7 @@
 #include "services/UpdateChecker.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 
 namespace {
 void playStick() { SoundEngine::shared().playStick(); }
@@ -178,6 +179,21 @@ DesktopNoteRegistry::Services desktopNotes(std::function<QRectF()> boardFrame)
     s.playTear = [] { SoundEngine::shared().playTear(); };
     s.playStick = &playStick;
     s.activateApplication = &activateOwnApplication;
+    return s;
+}
+
+SettingsView::Services settingsView(LoginItem &loginItem)
+{
+    SettingsView::Services s;
+    s.defaults = &Defaults::standard();
+    s.events = &Events::shared();
+    s.loginItem = &loginItem;
+    s.updates = &UpdateChecker::shared();
+    s.playStick = playStick;
+    s.playTear = [] { SoundEngine::shared().playTear(); };
+    s.playCrush = playCrush;
+    s.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    s.canHideFromCapture = WindowTraits::canHideFromScreenCapture();
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "board/card/CardCrush.h"
 #include "editors/NoteEditorServices.h"
 #include "model/NoteWindowRegistry.h"
+#include "settings/SettingsView.h"
 
 class ModelContext;
 
@@ -26,5 +27,8 @@ ContentView::Services contentView(ModelContext &context);
 FloatingPanel::Services boardWindow();
 // `boardFrame`: the board window's frame in up space, the placement's last resort.
 DesktopNoteRegistry::Services desktopNotes(std::function<QRectF()> boardFrame);
+
+// The settings window over the standard defaults, the shared engines and `loginItem`.
+SettingsView::Services settingsView(LoginItem &loginItem);
 
 } // namespace ViewWiring

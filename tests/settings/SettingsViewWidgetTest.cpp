@@ -52,7 +52,7 @@ protected:
                                    {SettingsKeys::soundEffectsEnabled, true},
                                    {SettingsKeys::completionEffect, QStringLiteral("crush")},
                                    {SettingsKeys::wakeResurface, true}});
-        UpdateChecker::Options options;
+        UpdateChecker::Services options;
         options.manifestUrl = closedLoopbackUrl();
         options.currentVersion = QStringLiteral("1.0.0");
         options.allowPlainHttpOnLoopback = true;
