@@ -167,8 +167,15 @@ QString DockTrashLocator::frameText(const QRectF &frame)
 
 std::optional<QRectF> DockTrashLocator::parseFrameText(const QString &text)
 {
-    static const QString num = QStringLiteral(R"(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*)");
-    static const QRegularExpression pattern(QStringLiteral(R"(^\s*\{\s*\{%1,%1\}\s*,\s*\{%1,%1\}\s*\}\s*$)").arg(num));
+    // The value comes from the settings file: anything far longer than four numbers in
+    // braces is not a frame, and is refused before any matching.
+    if (text.size() > maxFrameTextLength)
+        return std::nullopt;
+    // Each digit run and each stretch of white space can be matched only one way, so a
+    // failing match cannot backtrack over the text.
+    static const QString num = QStringLiteral(R"(([-+]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][-+]?\d+)?))");
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*\{\s*\{\s*%1\s*,\s*%1\s*\}\s*,\s*\{\s*%1\s*,\s*%1\s*\}\s*\}\s*$)").arg(num));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

@@ -83,6 +83,8 @@ public:
     // The text form "{{x, y}, {w, h}}". Parsing is strict: anything else, or a number that
     // is not finite, gives none.
     static QString frameText(const QRectF &frame);
+    // Longer texts are refused unread; frameText writes well under a third of this.
+    static constexpr qsizetype maxFrameTextLength = 256;
     static std::optional<QRectF> parseFrameText(const QString &text);
 
     // The first Trash item among the dock's top-level elements, searched to depth 7, in up

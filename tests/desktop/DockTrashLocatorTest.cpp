@@ -109,6 +109,18 @@ TEST(DockTrashLocatorTest, FrameTextRoundTripsAndRejectsAnythingElse)
     };
     for (const char *text : malformed)
         EXPECT_FALSE(DockTrashLocator::parseFrameText(QString::fromLatin1(text)).has_value()) << text;
+
+    // Long stored values are refused at once: a well-formed frame drowned in spaces, and the
+    // digit runs that once took a backtracking match minutes.
+    const QString padded = QString(300, u' ') + QStringLiteral("{{1, 2}, {30, 40}}");
+    EXPECT_FALSE(DockTrashLocator::parseFrameText(padded).has_value());
+    const QString digits = QString(200000, u'1');
+    for (const QString &text : {QStringLiteral("{{") + digits, QStringLiteral("{{1, 2}, {") + digits + QStringLiteral("}")})
+        EXPECT_FALSE(DockTrashLocator::parseFrameText(text).has_value());
+    // Under the cap, near-misses with long digit runs still fail fast (no nested quantifier).
+    const QString run = QString(200, u'7');
+    EXPECT_FALSE(DockTrashLocator::parseFrameText(QStringLiteral("{{") + run + QStringLiteral(".") + QStringLiteral(", 1}, {2, 3}")).has_value());
+    EXPECT_EQ(DockTrashLocator::parseFrameText(QStringLiteral("{{ 7. ,\t-.5},{1e2,3E-1}}")), QRectF(7, -0.5, 100, 0.3));
 }
 
 struct Store {
