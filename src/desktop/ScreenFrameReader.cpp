@@ -45,6 +45,7 @@ bool ScreenFrameReader::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Move:
         case QEvent::Show:
         case QEvent::ParentChange:
+        case QEvent::Enter: // the pointer arrives after a scroll moved an ancestor
             report();
             break;
         default:

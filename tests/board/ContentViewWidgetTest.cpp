@@ -2,7 +2,9 @@
 #include "board/BoardListView.h"
 #include "board/ContentView.h"
 #include "board/EmptyBoardView.h"
+#include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
+#include "desktop/ScreenFrameReader.h"
 #include "board/strips/BoardSearchBar.h"
 #include "model/Events.h"
 #include "model/Task.h"
@@ -218,6 +220,33 @@ TEST_F(ContentViewWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirCard
         ASSERT_NE(stored, nullptr) << key.toStdString();
         EXPECT_TRUE(stored->isCompleted()) << key.toStdString();
     }
+}
+
+TEST_F(ContentViewWidgetTest, ACrushAfterAScrollFliesFromWhereTheCardIsNow)
+{
+    QList<Task *> notes;
+    for (int i = 0; i < 12; ++i)
+        notes.append(addNote(QStringLiteral("note %1").arg(i), i + 1));
+    ASSERT_TRUE(store.context().save());
+    ContentView::Services s = services();
+    QRectF flight;
+    s.cardServices.play = [&flight](const QRectF &from, const QColor &, bool, std::function<void()> done) {
+        flight = from;
+        done();
+    };
+    ContentView board(s);
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.show();
+    settle();
+    TaskStickyCard *card = board.listView()->cardFor(notes.at(2)->idText());
+    ASSERT_NE(card, nullptr);
+    board.listView()->noteArea()->verticalScrollBar()->setValue(90);
+    settle();
+
+    const qreal m = CardFacePainter::margin;
+    const QRectF now = ScreenFrameReader::screenFrame(card).adjusted(m, m, -m, -m);
+    card->crush();
+    EXPECT_EQ(flight, now);
 }
 
 TEST_F(ContentViewWidgetTest, EachTabOpensAtItsTop)

@@ -133,6 +133,8 @@ void TaskStickyCard::crush()
 {
     if (!m_task)
         return;
+    // A scroll moves an ancestor, not the card, so the kept rectangle may be stale: read it now.
+    m_frameReader->report();
     // The commit may run inside and end with the board dropping this card later; nothing
     // here runs after the call.
     m_crush.crush(*m_task, m_context, m_screenFrame);
