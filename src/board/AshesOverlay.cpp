@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -55,6 +58,74 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(LiquidGlass::continuousRoundedRect(rect(), 8), QColor(255, 255, 255, qRound(0.06 * 255)));
     }
+};
+
+// A note's text: wraps between words, or anywhere inside a word too long for the line, and
+// stops after two lines (the second elided). It never asks for more width than it gets, so
+// "Revive" beside it always shows.
+class AshText : public QWidget {
+public:
+    AshText(const QString &text, const QFont &font, QWidget *parent) : QWidget(parent), m_text(text)
+    {
+        setObjectName(QStringLiteral("AshesText"));
+        setFont(font);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setAccessibleName(text);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(std::ceil(lines(width).size() * lineHeight())); }
+    QSize sizeHint() const override { return QSize(0, heightForWidth(std::max(width(), 1))); }
+    QSize minimumSizeHint() const override { return QSize(0, int(std::ceil(lineHeight()))); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(QColor(255, 255, 255, qRound(0.85 * 255)));
+        const QStringList shown = lines(width());
+        const qreal line = lineHeight();
+        const Qt::Alignment align = m_text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+        for (int i = 0; i < shown.size(); ++i)
+            p.drawText(QRectF(0, i * line, width(), line), align | Qt::AlignVCenter | Qt::TextSingleLine, shown.at(i));
+    }
+
+private:
+    qreal lineHeight() const { return QFontMetricsF(font()).lineSpacing(); }
+
+    // At most two lines for `width`; the second carries the rest, elided.
+    QStringList lines(int width) const
+    {
+        const qreal w = std::max(width, 1);
+        QString flat = m_text;
+        flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QTextLayout layout(flat, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList out;
+        int restFrom = -1;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(w);
+            if (out.size() == 1) {
+                restFrom = line.textStart();
+                break;
+            }
+            out << flat.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (restFrom >= 0)
+            out << QFontMetricsF(font()).elidedText(flat.mid(restFrom).trimmed(), Qt::ElideRight, w);
+        if (out.isEmpty())
+            out << QString();
+        return out;
+    }
+
+    QString m_text;
 };
 
 // The close button: the "xmark" symbol at 10 points bold, white at 0.5.
@@ -104,12 +175,15 @@ AshesOverlay::AshesOverlay(QList<Task *> burned, std::function<void()> onClose,
 
     // Title row: the flame and "Ashes" in "#FF6B4A", then the close button at the far end.
     auto *title = new QHBoxLayout();
-    title->setSpacing(6);
+    title->setSpacing(4);
     const QColor ember(0xFF, 0x6B, 0x4A);
+    // One 13-point label: the flame at the text's size, then "Ashes".
     auto *flame = new QLabel(m_panel);
-    flame->setPixmap(SymbolIcon::pixmap(QStringLiteral("flame.fill"), 15, ember, SymbolIcon::Weight::bold,
+    flame->setObjectName(QStringLiteral("AshesFlame"));
+    flame->setPixmap(SymbolIcon::pixmap(QStringLiteral("flame.fill"), 13, ember, SymbolIcon::Weight::bold,
                                         devicePixelRatioF()));
     auto *titleText = new QLabel(tr("Ashes"), m_panel);
+    titleText->setObjectName(QStringLiteral("AshesTitle"));
     titleText->setTextFormat(Qt::PlainText);
     titleText->setFont(boardFont(13, QFont::Bold));
     titleText->setStyleSheet(QStringLiteral("color: #FF6B4A;"));
@@ -182,21 +256,13 @@ void AshesOverlay::rebuild()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
     const QFont textFont = boardFont(11, QFont::Medium);
-    const qreal line = QFontMetricsF(textFont).lineSpacing();
     for (Task *task : live) {
         auto *row = new AshesRow(rows);
         row->setObjectName(QStringLiteral("AshesRow"));
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(8, 8, 8, 8);
-        // Two lines show; the label lays out only a little more than that.
-        auto *text = new QLabel(TextPreview::head(task->text(), 3, 600), row);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setFont(textFont);
-        text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,217);"));
-        text->setMaximumHeight(qCeil(2 * line)); // two lines at most
-        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // Two lines show; the text laid out is only a little more than that.
+        auto *text = new AshText(TextPreview::head(task->text(), 3, 600), textFont, row);
         auto *revive = new QPushButton(tr("Revive"), row);
         revive->setObjectName(QStringLiteral("AshesRevive"));
         revive->setFont(boardFont(10, QFont::DemiBold));
@@ -214,8 +280,11 @@ void AshesOverlay::rebuild()
     stack->addStretch(0);
     m_rows = rows;
     m_scroll->setWidget(rows); // deletes the previous rows
-    rows->adjustSize();
-    m_scroll->setFixedHeight(std::min(listMaxHeight, std::max(1, rows->sizeHint().height())));
+    // The rows' height at the list's own width: the list is exactly as tall as they are.
+    const int listWidth = m_scroll->width();
+    const int needed = stack->hasHeightForWidth() ? stack->totalHeightForWidth(listWidth) : rows->sizeHint().height();
+    rows->resize(listWidth, needed);
+    m_scroll->setFixedHeight(std::min(listMaxHeight, std::max(1, needed)));
     m_panel->adjustSize();
     placePanel();
 }
