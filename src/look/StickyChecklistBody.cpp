@@ -96,10 +96,17 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     const qreal boxSide = SymbolIcon::boxSide(fontSize - 2);
     // Every row is at least `spacing` tall, so no more than this many can start above maxHeight.
     const qsizetype maxRows = maxHeight < 1e6 ? qsizetype(maxHeight / spacing) + 1 : 256;
-    for (const ChecklistRows::Row &row : ChecklistRows::rows(text, maxRows)) {
+    const QList<ChecklistRows::Row> rows = ChecklistRows::rows(text, maxRows);
+    struct Laid {
+        qsizetype blocks, boxes;
+        qreal yBefore;
+    };
+    QList<Laid> laid;
+    for (const ChecklistRows::Row &row : rows) {
         const qreal top = y + spacing;
         if (top >= maxHeight)
             break;
+        const Laid before{out.blocks.size(), out.boxes.size(), y};
         qreal rowHeight = 0;
         if (row.kind == ChecklistRows::Row::Kind::item) {
             Layout::Block label{font(fontSize, QFont::DemiBold, Design::rounded), black(row.done ? 0.4 : 0.88), {}, row.done};
@@ -120,11 +127,34 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
                 break;
             out.blocks << line;
         }
+        laid << before;
         y = top + rowHeight;
+    }
+    // The rows past the laid-out ones count too, read without building them.
+    const qsizetype total = rows.size() < maxRows ? rows.size() : StickyChecklist::nonBlankLineCount(text);
+    out.hiddenRows = int(std::min<qsizetype>(total - laid.size(), 1 << 30));
+    if (out.hiddenRows > 0) {
+        // Room for the "+N more" line, giving up shown rows while it does not fit.
+        const QFont moreFont = font(9, QFont::Bold, Design::rounded);
+        const qreal moreHeight = metrics(moreFont).height();
+        while (!laid.isEmpty() && y + spacing + moreHeight > maxHeight) {
+            const Laid last = laid.takeLast();
+            out.blocks.resize(last.blocks);
+            out.boxes.resize(last.boxes);
+            y = last.yBefore;
+            ++out.hiddenRows;
+        }
+        if (y + spacing + moreHeight <= maxHeight) {
+            Layout::Block more{moreFont, black(0.45), {}, false};
+            y += spacing + wrap(more, moreRowsText(out.hiddenRows), 0, y + spacing, width, 1);
+            out.blocks << more;
+        }
     }
     out.height = y;
     return out;
 }
+
+QString StickyChecklistBody::moreRowsText(int hidden) { return QStringLiteral("+%1 more").arg(hidden); }
 
 void StickyChecklistBody::paint(QPainter &painter, const Layout &layout, QPointF origin)
 {

@@ -39,15 +39,19 @@ public:
             bool done = false;
         };
         bool checklist = false;
+        int hiddenRows = 0; // rows past maxHeight; a "+N more" line then ends the body
         QList<Block> blocks;
         QList<Box> boxes;
         qreal height = 0;
     };
 
-    // Rows starting below `maxHeight` are left out (and so cannot be clicked).
+    // Rows that do not fit above `maxHeight` are left out (and so cannot be clicked); the
+    // last line then says how many more follow.
     static Layout layout(const QString &text, qreal fontSize, int lineLimit, qreal width,
                          qreal maxHeight = 1e9);
     static void paint(QPainter &painter, const Layout &layout, QPointF origin);
+    // "+2 more".
+    static QString moreRowsText(int hidden);
     // The line position of the box under `point` (body coordinates).
     static std::optional<qsizetype> boxAt(const Layout &layout, QPointF point);
 

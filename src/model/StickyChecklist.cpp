@@ -186,4 +186,19 @@ std::optional<Progress> progress(const QString &text)
     return p;
 }
 
+qsizetype nonBlankLineCount(const QString &text)
+{
+    qsizetype count = 0;
+    forEachLine(text, [&count](QStringView line) {
+        for (QChar c : line) {
+            if (c != u' ' && c != u'\t') {
+                ++count;
+                break;
+            }
+        }
+        return true;
+    });
+    return count;
+}
+
 } // namespace StickyChecklist

@@ -32,5 +32,7 @@ QString label(const QString &line);
 QString toggle(const QString &text, qsizetype index);
 // (done, total) over the checklist lines; no value without any.
 std::optional<Progress> progress(const QString &text);
+// Lines holding more than spaces and tabs (each a row of the checklist face).
+qsizetype nonBlankLineCount(const QString &text);
 
 } // namespace StickyChecklist

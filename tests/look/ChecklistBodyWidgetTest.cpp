@@ -77,6 +77,28 @@ TEST(ChecklistBodyWidget, ALongNoteShowsWhatItsFirstLinesShow)
     EXPECT_LT(checklist.boxes.size(), 20);
     EXPECT_EQ(checklist.boxes[1].position, 1);
     EXPECT_TRUE(checklist.boxes[0].done);
+    EXPECT_EQ(checklist.hiddenRows + checklist.boxes.size(), 100000);
+}
+
+TEST(ChecklistBodyWidget, RowsThatDoNotFitAreCountedInAMoreLine)
+{
+    const QString text = QStringLiteral("- [ ] one\n- [x] two\n- [ ] three\n- [ ] four\n- [ ] five");
+    const auto all = StickyChecklistBody::layout(text, 12.5, 2, 150);
+    ASSERT_EQ(all.boxes.size(), 5);
+    EXPECT_EQ(all.hiddenRows, 0);
+    // From room for everything down to room for the counter and the more line alone.
+    for (qreal room : {all.height, all.height - 1, all.height * 0.6, all.height * 0.35, 30.0}) {
+        const auto fit = StickyChecklistBody::layout(text, 12.5, 2, 150, room);
+        EXPECT_EQ(fit.boxes.size() + fit.hiddenRows, 5) << room;
+        EXPECT_LE(fit.height, room + 0.01) << room;
+        if (fit.hiddenRows > 0) {
+            EXPECT_EQ(fit.blocks.last().lines.value(0).text, StickyChecklistBody::moreRowsText(fit.hiddenRows))
+                << room;
+            for (const auto &box : fit.boxes)
+                EXPECT_LE(box.rect.bottom(), room) << room;
+        }
+    }
+    EXPECT_EQ(StickyChecklistBody::moreRowsText(2), QStringLiteral("+2 more"));
 }
 
 } // namespace
