@@ -6,8 +6,8 @@
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
 #include "platform/SingleInstance.h"
-#include "platform/linux/X11Accessibility.h"
-#include "platform/linux/X11Workspace.h"
+#include "platform/Accessibility.h"
+#include "platform/Workspace.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -112,10 +112,10 @@ int VastrelkinApp::run(int argc, char **argv)
     Defaults::setStandard(&defaults);
 
     // The desktop services the rest of the application reaches through shared().
-    X11Workspace workspace;
-    Workspace::setShared(&workspace);
-    X11Accessibility accessibility;
-    Accessibility::setShared(&accessibility);
+    const std::unique_ptr<Workspace> workspace = Workspace::create();
+    Workspace::setShared(workspace.get());
+    const std::unique_ptr<Accessibility> accessibility = Accessibility::create();
+    Accessibility::setShared(accessibility.get());
 
     InputlessToolTips::install();
 

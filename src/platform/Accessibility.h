@@ -41,6 +41,8 @@ public:
     // The process-wide instance; the application installs it at launch. Null before.
     static Accessibility *shared();
     static void setShared(Accessibility *accessibility);
+    // The desktop's own (window titles and frames over xcb, the desktop's motion setting).
+    static std::unique_ptr<Accessibility> create(QObject *parent = nullptr);
     // The desktop's reduce-motion preference through shared(); false before one is installed.
     static bool sharedReduceMotion();
 

@@ -1,6 +1,6 @@
 #include "platform/WindowTraits.h"
 
-#include "platform/linux/XcbShell.h"
+#include "platform/WindowTraitsBackend.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -8,16 +8,16 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <array>
-#include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
 
-constexpr uint32_t allDesktops = 0xFFFFFFFFu;
-constexpr uint32_t netWmStateRemove = 0;
-constexpr uint32_t netWmStateAdd = 1;
-constexpr uint32_t sourceApplication = 1;
+WindowTraitsBackend &backend()
+{
+    static const std::unique_ptr<WindowTraitsBackend> made = WindowTraitsBackend::create();
+    return *made;
+}
 
 // The traits of one window, kept as a child object of its QWindow so they live and die
 // with it, re-applied each time the window is shown.
@@ -47,6 +47,8 @@ public:
     std::optional<bool> clickThrough;
     bool hiddenFromCapture = false;
 
+    WindowTraitValues values() const { return {level, allSpaces, skipTaskbarAndPager}; }
+
     // The Qt flags that carry the level and click-through; QWidget::setWindowFlags and
     // QWindow::setFlags by others replace them.
     void syncFlags()
@@ -68,7 +70,7 @@ public:
     // as requests to the window manager once it is.
     void apply()
     {
-        if (!m_window || !m_window->handle() || !XcbShell::connection())
+        if (!m_window || !m_window->handle())
             return;
         if (m_window->isVisible())
             sendRequests();
@@ -94,114 +96,15 @@ protected:
     }
 
 private:
-    xcb_window_t wid() const { return xcb_window_t(m_window->winId()); }
-
-    void sendState(bool add, xcb_atom_t first, xcb_atom_t second = XCB_ATOM_NONE)
-    {
-        sendMessage(XcbShell::atom("_NET_WM_STATE"),
-                    {add ? netWmStateAdd : netWmStateRemove, first, second, sourceApplication, 0});
-    }
-
-    void sendMessage(xcb_atom_t type, std::array<uint32_t, 5> data)
-    {
-        xcb_connection_t *c = XcbShell::connection();
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = wid();
-        event.type = type;
-        for (size_t i = 0; i < data.size(); ++i)
-            event.data.data32[i] = data[i];
-        xcb_send_event(c, 0, XcbShell::defaultRoot(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
-    }
-
-    void sendRequests()
-    {
-        xcb_connection_t *c = XcbShell::connection();
-        // Offscreen and other non-X11 platforms record the traits only.
-        if (!c || !m_window || !m_window->handle())
-            return;
-        if (level) {
-            sendState(*level == WindowLevel::floating, XcbShell::atom("_NET_WM_STATE_ABOVE"));
-            sendState(*level == WindowLevel::desktop, XcbShell::atom("_NET_WM_STATE_BELOW"));
-        }
-        if (skipTaskbarAndPager)
-            sendState(*skipTaskbarAndPager, XcbShell::atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                      XcbShell::atom("_NET_WM_STATE_SKIP_PAGER"));
-        if (allSpaces)
-            sendMessage(XcbShell::atom("_NET_WM_DESKTOP"),
-                        {*allSpaces ? allDesktops : currentDesktop(), sourceApplication, 0, 0, 0});
-        xcb_flush(c);
-    }
-
     void writeProperties()
     {
-        xcb_connection_t *c = XcbShell::connection();
-        if (!c || !m_window || !m_window->handle())
-            return;
-        const xcb_atom_t netWmState = XcbShell::atom("_NET_WM_STATE");
-        QList<xcb_atom_t> states = readAtoms(netWmState);
-        auto mark = [&states](xcb_atom_t atom, bool on) {
-            if (atom == XCB_ATOM_NONE)
-                return;
-            states.removeAll(atom);
-            if (on)
-                states.append(atom);
-        };
-        if (level) {
-            mark(XcbShell::atom("_NET_WM_STATE_ABOVE"), *level == WindowLevel::floating);
-            mark(XcbShell::atom("_NET_WM_STATE_BELOW"), *level == WindowLevel::desktop);
-        }
-        if (skipTaskbarAndPager) {
-            mark(XcbShell::atom("_NET_WM_STATE_SKIP_TASKBAR"), *skipTaskbarAndPager);
-            mark(XcbShell::atom("_NET_WM_STATE_SKIP_PAGER"), *skipTaskbarAndPager);
-        }
-        if (level || skipTaskbarAndPager)
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid(), netWmState, XCB_ATOM_ATOM, 32,
-                                uint32_t(states.size()), states.constData());
-        if (allSpaces) {
-            const xcb_atom_t desktop = XcbShell::atom("_NET_WM_DESKTOP");
-            if (*allSpaces)
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid(), desktop, XCB_ATOM_CARDINAL, 32, 1,
-                                    &allDesktops);
-            else
-                xcb_delete_property(c, wid(), desktop);
-        }
-        xcb_flush(c);
+        if (m_window && m_window->handle())
+            backend().writeProperties(m_window, values());
     }
-
-    QList<xcb_atom_t> readAtoms(xcb_atom_t property) const
+    void sendRequests()
     {
-        QList<xcb_atom_t> atoms;
-        xcb_connection_t *c = XcbShell::connection();
-        xcb_get_property_reply_t *reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, wid(), property, XCB_ATOM_ATOM, 0, 1024), nullptr);
-        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-            for (int i = 0; i < count; ++i)
-                atoms.append(data[i]);
-        }
-        std::free(reply);
-        return atoms;
-    }
-
-    // The desktop a window leaving "all desktops" goes to: the one being shown.
-    static uint32_t currentDesktop()
-    {
-        xcb_connection_t *c = XcbShell::connection();
-        uint32_t desktop = 0;
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, XcbShell::defaultRoot(), XcbShell::atom("_NET_CURRENT_DESKTOP"),
-                             XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-            desktop = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
-        std::free(reply);
-        return desktop;
+        if (m_window && m_window->handle())
+            backend().sendRequests(m_window, values());
     }
 
     QPointer<QWindow> m_window;
@@ -331,6 +234,8 @@ public:
     std::optional<bool> allSpaces;
     std::optional<bool> skipTaskbarAndPager;
     std::optional<bool> clickThrough;
+
+    WindowTraitValues values() const { return {level, allSpaces, skipTaskbarAndPager}; }
     std::optional<bool> hiddenFromCapture;
 
     void applyTo(QWindow *window)

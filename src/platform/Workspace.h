@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 // A running application as the rest of the system sees it. `bundleIdentifier`
@@ -43,6 +44,8 @@ public:
     // The process-wide instance; the application installs it at launch. Null before.
     static Workspace *shared();
     static void setShared(Workspace *workspace);
+    // The desktop's own (EWMH over xcb).
+    static std::unique_ptr<Workspace> create(QObject *parent = nullptr);
 
     // The application owning the active window; none when no window is active.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;

@@ -235,3 +235,8 @@ bool X11Accessibility::nativeEventFilter(const QByteArray &eventType, void *mess
     }
     return false;
 }
+
+std::unique_ptr<Accessibility> Accessibility::create(QObject *parent)
+{
+    return std::make_unique<X11Accessibility>(parent);
+}

@@ -195,3 +195,5 @@ bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message,
         activeWindowMayHaveChanged();
     return false;
 }
+
+std::unique_ptr<Workspace> Workspace::create(QObject *parent) { return std::make_unique<X11Workspace>(parent); }
