@@ -51,6 +51,8 @@ SettingsRow::SettingsRow(const QString &title, const QString &subtitle, QWidget 
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     if (m_trailing) {
+        if (m_trailing->accessibleName().isEmpty())
+            m_trailing->setAccessibleName(title);
         m_trailing->setParent(this);
         row->addWidget(m_trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
     }

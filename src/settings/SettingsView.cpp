@@ -10,6 +10,9 @@
 #include "settings/SoundSettings.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -87,6 +90,15 @@ SettingsView::SettingsView(Services services, QWidget *parent)
 
 void SettingsView::present()
 {
+    if (!m_placed) {
+        // First shown in the middle of the screen under the pointer; later where the user left it.
+        m_placed = true;
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();

@@ -58,6 +58,7 @@ private:
     void showTab(int index);
 
     Services m_services;
+    bool m_placed = false;
     QTabBar *m_tabs;
     QList<SettingsForm *> m_forms;
     GeneralSettings *m_general;

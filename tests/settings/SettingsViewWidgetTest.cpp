@@ -10,10 +10,12 @@
 #include "settings/SettingsSwitch.h"
 #include "settings/SoundSettings.h"
 #include "support/FakeLoginItem.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +167,7 @@ TEST_F(SettingsWindow, AKeyChangedElsewhereShowsWithoutBeingWrittenBack)
         {SettingsKeys::dailyBurn, false, [&] { return !v.general()->dailyBurnSwitch()->isChecked(); }},
         {SettingsKeys::dailyBurn, QVariant(), [&] { return v.general()->dailyBurnSwitch()->isChecked(); }},
         // A value of another type shows the default, and stays as it was stored.
+        {SettingsKeys::soundEffectsEnabled, false, [&] { return !v.sound()->soundsSwitch()->isChecked(); }},
         {SettingsKeys::soundEffectsEnabled, QStringLiteral("yes"), [&] { return v.sound()->soundsSwitch()->isChecked(); }},
         {SettingsKeys::hideFromScreenShare, true, [&] { return notes->privacySwitch()->isChecked(); }},
         {SettingsKeys::noteDisplayMode, QStringLiteral("desktop"),
@@ -193,6 +197,7 @@ TEST_F(SettingsWindow, AKeyChangedElsewhereShowsWithoutBeingWrittenBack)
             defaults.remove(key);
         EXPECT_TRUE(row.shows()) << key.toStdString() << " = " << row.elsewhere.toString().toStdString();
         EXPECT_EQ(writes.size(), 1) << key.toStdString() << ": written back";
+        EXPECT_EQ(defaults.contains(key), row.elsewhere.isValid()) << key.toStdString() << ": written back";
         EXPECT_EQ(defaults.value(key), row.elsewhere.isValid() ? row.elsewhere : defaults.registeredValue(key))
             << key.toStdString();
     }
@@ -289,6 +294,27 @@ TEST_F(SettingsWindow, LaunchAtLoginShowsWhatTheDesktopHoldsAfterEachAttempt)
     EXPECT_FALSE(launch->isChecked());
     EXPECT_TRUE(error->isHidden());
     EXPECT_EQ(login.calls.size(), 4);
+}
+
+TEST(SettingsLaunchAtLogin, AnAutostartFolderThatCannotBeMadeShowsTheSystemsTextAndStaysOff)
+{
+    // A regular file where the folder should be: the write fails for root too.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(home);
+    QFile blocker(home + QStringLiteral("/autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Defaults defaults;
+    XdgAutostartLoginItem login(home, {dir.filePath(QStringLiteral("xdg"))}, QCoreApplication::applicationFilePath());
+    GeneralSettings general(defaults, login);
+    general.show();
+    general.launchAtLoginSwitch()->click();
+    EXPECT_FALSE(general.launchAtLoginSwitch()->isChecked());
+    EXPECT_FALSE(general.loginErrorLabel()->isHidden());
+    EXPECT_TRUE(general.loginErrorLabel()->text().startsWith(home + QStringLiteral("/autostart: ")))
+        << general.loginErrorLabel()->text().toStdString();
 }
 
 TEST_F(SettingsWindow, PreviewsPlayOnlyWhileSoundsAreOn)
