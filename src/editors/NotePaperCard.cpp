@@ -27,12 +27,13 @@ NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(cons
     setObjectName(QStringLiteral("notePaperCard"));
     setFixedSize(cardWidth, cardHeight);
 
-    m_text = new QPlainTextEdit(this);
+    m_text = new QTextEdit(this);
+    m_text->setAcceptRichText(false);
     m_text->setObjectName(QStringLiteral("noteTextField"));
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
     m_text->setTabChangesFocus(true);
     m_text->setPlaceholderText(placeholder);
     m_text->setAccessibleName(placeholder);
@@ -40,7 +41,7 @@ NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(cons
     m_text->setFont(CardFaceFonts::font(fieldFontSize, QFont::Bold, CardFaceFonts::Design::rounded));
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setAutoFillBackground(false);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     QPalette pal = m_text->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, QColor(0, 0, 0, qRound(0.88 * 255)));
@@ -48,7 +49,7 @@ NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(cons
     pal.setColor(QPalette::Highlight, QColor(0, 0, 0, 60));
     pal.setColor(QPalette::HighlightedText, QColor(0, 0, 0, qRound(0.88 * 255)));
     m_text->setPalette(pal);
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+    connect(m_text, &QTextEdit::textChanged, this, [this] {
         if (!m_syncing && m_textEdited)
             m_textEdited(m_text->toPlainText());
     });

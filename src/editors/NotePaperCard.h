@@ -3,7 +3,7 @@
 #include "model/PaperTheme.h"
 #include "model/TaskStamp.h"
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QString>
 #include <QWidget>
 
@@ -28,7 +28,7 @@ public:
     NotePaperCard(const QString &placeholder, std::function<void(const QString &)> textEdited,
                   QWidget *parent = nullptr);
 
-    QPlainTextEdit *textField() const { return m_text; }
+    QTextEdit *textField() const { return m_text; }
     QString text() const;
     // Shows `text` without calling textEdited; the cursor goes to the end.
     void setText(const QString &text);
@@ -51,7 +51,7 @@ protected:
 private:
     void layoutChildren();
 
-    QPlainTextEdit *m_text;
+    QTextEdit *m_text; // plain text only; its layout aligns each paragraph by its own direction
     StampBadgeView *m_badge;
     QString m_colorHex = QStringLiteral("#FFE169");
     PaperTheme m_theme = PaperTheme::plain;

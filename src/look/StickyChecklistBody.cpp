@@ -63,7 +63,13 @@ qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal wi
         }
         while (!shown.isEmpty() && (shown.back() == QChar::LineSeparator))
             shown.chop(1);
-        block.lines << Layout::Line{shown, QPointF(x, y + lineY + fm.ascent()), std::min(width, fm.horizontalAdvance(shown))};
+        // The direction of the paragraph the line belongs to, from its first strong letter.
+        const qsizetype from = start == 0 ? 0 : flowed.lastIndexOf(QChar::LineSeparator, start - 1) + 1;
+        const qsizetype to = flowed.indexOf(QChar::LineSeparator, start);
+        const bool rtl = QStringView(flowed).mid(from, to < 0 ? -1 : to - from).isRightToLeft();
+        const qreal lineWidth = std::min(width, fm.horizontalAdvance(shown));
+        const qreal left = rtl ? x + width - lineWidth : x;
+        block.lines << Layout::Line{shown, QPointF(left, y + lineY + fm.ascent()), lineWidth, rtl};
         lineY += fm.lineSpacing();
     }
     tl.endLayout();
@@ -110,15 +116,18 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
         qreal rowHeight = 0;
         if (row.kind == ChecklistRows::Row::Kind::item) {
             Layout::Block label{font(fontSize, QFont::DemiBold, Design::rounded), black(row.done ? 0.4 : 0.88), {}, row.done};
-            const qreal labelX = boxSide + 5;
-            rowHeight = wrap(label, row.shown, labelX, top, std::max(1.0, width - labelX), lineLimit);
+            // A right-to-left item mirrors: the box at the right, the label to its left.
+            const bool rtl = row.shown.isRightToLeft();
+            const qreal labelW = std::max(1.0, width - boxSide - 5);
+            rowHeight = wrap(label, row.shown, rtl ? 0 : boxSide + 5, top, labelW, lineLimit);
             // The box sits centred on the label's first line.
             const QFontMetricsF fm = metrics(label.font);
             const qreal firstLineMid = top + fm.lineSpacing() / 2;
             rowHeight = std::max(rowHeight, boxSide);
             if (top + rowHeight > maxHeight)
                 break;
-            out.boxes << Layout::Box{QRectF(0, firstLineMid - boxSide / 2, boxSide, boxSide), row.position, row.done};
+            const qreal boxX = rtl ? width - boxSide : 0;
+            out.boxes << Layout::Box{QRectF(boxX, firstLineMid - boxSide / 2, boxSide, boxSide), row.position, row.done};
             out.blocks << label;
         } else {
             Layout::Block line{font(fontSize + 0.5, QFont::Bold, Design::rounded), black(0.88), {}, false};
@@ -167,6 +176,7 @@ void StickyChecklistBody::paint(QPainter &painter, const Layout &layout, QPointF
         painter.setPen(block.color);
         const QFontMetricsF fm = CardFaceFonts::metrics(block.font);
         for (const Layout::Line &line : block.lines) {
+            painter.setLayoutDirection(line.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
             painter.drawText(line.baseline, line.text);
             if (block.struck) {
                 const qreal midY = line.baseline.y() - fm.xHeight() / 2;

@@ -24,8 +24,9 @@ public:
     struct Layout {
         struct Line {
             QString text;
-            QPointF baseline;
+            QPointF baseline; // the line's left end
             qreal width = 0;
+            bool rightToLeft = false; // its paragraph's direction; such a line ends at the right edge
         };
         struct Block {
             QFont font;

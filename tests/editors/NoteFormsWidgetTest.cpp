@@ -19,11 +19,11 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -275,12 +275,32 @@ TEST(NoteFormsWidget, EditFormOpensAtTheFirstLine)
     board.host(form);
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
-    QPlainTextEdit *field = form->paperCard()->textField();
+    QTextEdit *field = form->paperCard()->textField();
     QCoreApplication::processEvents();
     EXPECT_GT(field->verticalScrollBar()->maximum(), 0); // more lines than the card shows
     EXPECT_EQ(field->verticalScrollBar()->value(), 0);
     EXPECT_EQ(field->textCursor().position(), 0);
     EXPECT_EQ(field->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("line 1"));
+}
+
+TEST(NoteFormsWidget, RightToLeftParagraphsAlignToTheRight)
+{
+    EditorRecorder rec;
+    const QString hebrew = QStringLiteral("\u05D7\u05DC\u05D1 \u05D5\u05D1\u05D9\u05E6\u05D9\u05DD");
+    Task *task = rec.storedNote(QStringLiteral("milk\n") + hebrew);
+    Board board;
+    auto *form = new TaskNoteView(task, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QTextEdit *field = form->paperCard()->textField();
+    QTextCursor cursor(field->document());
+    const int half = field->viewport()->width() / 2;
+    // The Latin paragraph starts at the left; the Hebrew one starts at the right.
+    cursor.setPosition(0);
+    EXPECT_LT(field->cursorRect(cursor).x(), half);
+    cursor.setPosition(5);
+    EXPECT_GT(field->cursorRect(cursor).x(), half);
 }
 
 TEST(NoteFormsWidget, EditFormButtons)

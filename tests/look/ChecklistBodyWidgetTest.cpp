@@ -101,4 +101,32 @@ TEST(ChecklistBodyWidget, RowsThatDoNotFitAreCountedInAMoreLine)
     EXPECT_EQ(StickyChecklistBody::moreRowsText(2), QStringLiteral("+2 more"));
 }
 
+TEST(ChecklistBodyWidget, EachParagraphIsLaidOutInItsOwnDirection)
+{
+    const QString arabic = QStringLiteral("\u0627\u0634\u062A\u0631\u064A \u062D\u0644\u064A\u0628");
+    const QString hebrew = QStringLiteral("\u05D7\u05DC\u05D1");
+    const qreal width = 150;
+    // A plain face of three paragraphs: right-to-left ones end at the right edge.
+    const auto plain = StickyChecklistBody::layout(arabic + QStringLiteral("\nmilk\n") + hebrew, 12.5, 2, width);
+    ASSERT_EQ(plain.blocks.size(), 1);
+    const auto &lines = plain.blocks[0].lines;
+    ASSERT_EQ(lines.size(), 3);
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(lines[i].rightToLeft) << i;
+        EXPECT_NEAR(lines[i].baseline.x() + lines[i].width, width, 0.5) << i;
+    }
+    EXPECT_FALSE(lines[1].rightToLeft);
+    EXPECT_EQ(lines[1].baseline.x(), 0);
+
+    // A right-to-left item has its box at the right and its label ending beside it.
+    const auto list = StickyChecklistBody::layout(QStringLiteral("- [ ] ") + hebrew + QStringLiteral("\n- [ ] milk"), 12.5,
+                                                  2, width);
+    ASSERT_EQ(list.boxes.size(), 2);
+    EXPECT_NEAR(list.boxes[0].rect.right(), width, 0.5);
+    EXPECT_EQ(list.boxes[1].rect.left(), 0);
+    const auto &label = list.blocks[1].lines[0];
+    EXPECT_TRUE(label.rightToLeft);
+    EXPECT_LE(label.baseline.x() + label.width, list.boxes[0].rect.left());
+}
+
 } // namespace
