@@ -120,17 +120,28 @@ void FloatingPanel::applyPrivacy()
 QPointF FloatingPanel::anchorToStatusItem()
 {
     const QSizeF size(width(), height());
-    const QRect icon = m_anchorButton ? m_anchorButton() : QRect();
-    if (!icon.isEmpty()) {
-        QScreen *screen = QGuiApplication::screenAt(icon.center());
+    if (m_anchorButton) {
+        const PanelPlacement::TrayIconHint hint = m_anchorButton();
+        QScreen *screen = nullptr;
+        if (!hint.icon.isEmpty())
+            screen = QGuiApplication::screenAt(hint.icon.center());
+        else if (hint.lastClick)
+            screen = QGuiApplication::screenAt(*hint.lastClick);
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         if (screen) {
-            const auto placement = PanelPlacement::underStatusItem(
-                upFrameOf(icon), ScreenCoordinates::frame(screen), ScreenCoordinates::visibleFrame(screen), size);
-            move(qtTopLeft(placement.origin, size));
-            m_edge = placement.edge;
-            return placement.pivot;
+            const QRectF icon = hint.icon.isEmpty() ? QRectF() : upFrameOf(hint.icon);
+            std::optional<QPointF> click;
+            if (hint.lastClick)
+                click = ScreenCoordinates::fromQt(QPointF(*hint.lastClick));
+            const QRectF visible = ScreenCoordinates::visibleFrame(screen);
+            const QRectF full = ScreenCoordinates::frame(screen);
+            if (const auto anchor = PanelPlacement::trayAnchor(icon, click, full, visible)) {
+                const auto placement = PanelPlacement::underStatusItem(*anchor, full, visible, size);
+                move(qtTopLeft(placement.origin, size));
+                m_edge = placement.edge;
+                return placement.pivot;
+            }
         }
     }
     m_edge = PanelPlacement::TrayEdge::top;

@@ -27,9 +27,9 @@ public:
     // The board's rounded shape as a window region (the window mask without a compositor).
     static QRegion roundedRegion(const QSize &size);
 
-    // The status item's icon rectangle in Qt global coordinates; empty when the
-    // tray reports none (then the board hangs at the top right of the screen).
-    using AnchorButton = std::function<QRect()>;
+    // What the status item tells of its icon when the board is placed (PanelPlacement::trayAnchor;
+    // with nothing known the board hangs at the top right of the screen).
+    using AnchorButton = std::function<PanelPlacement::TrayIconHint()>;
 
     // What the panel asks of the desktop.
     struct Services {

@@ -41,6 +41,31 @@ TrayEdge trayEdge(const QRectF &icon, const QRectF &screenFrame, const QRectF &v
     return static_cast<TrayEdge>(nearest);
 }
 
+std::optional<QRectF> trayAnchor(const QRectF &icon, const std::optional<QPointF> &lastClick,
+                                 const QRectF &screenFrame, const QRectF &vf)
+{
+    if (!icon.isEmpty())
+        return icon;
+    if (lastClick)
+        return QRectF(*lastClick, QSizeF(0, 0));
+    if (screenFrame.isEmpty() || vf.isEmpty())
+        return std::nullopt;
+    // Up space: the top panel lies above vf.bottom(), the bottom one below vf.top().
+    constexpr double minimum = 0.5;
+    const auto at = [](double x, double y) { return std::optional<QRectF>(QRectF(QPointF(x, y), QSizeF(0, 0))); };
+    const double endX = screenFrame.right() - 1;
+    const double endY = screenFrame.bottom() - 1;
+    if (screenFrame.bottom() - vf.bottom() > minimum)
+        return at(endX, (vf.bottom() + screenFrame.bottom()) / 2);
+    if (vf.top() - screenFrame.top() > minimum)
+        return at(endX, (screenFrame.top() + vf.top()) / 2);
+    if (vf.left() - screenFrame.left() > minimum)
+        return at((screenFrame.left() + vf.left()) / 2, endY);
+    if (screenFrame.right() - vf.right() > minimum)
+        return at((vf.right() + screenFrame.right()) / 2, endY);
+    return std::nullopt;
+}
+
 double pivotX(const QRectF &icon, double boardMinX, double width)
 {
     return clampUpperWins(icon.center().x() - boardMinX, pivotInset, width - pivotInset);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
+
+#include <optional>
 
 // Where the board and the desktop note windows go. Everything here works in up
 // space (origin at the bottom-left of the primary screen, y upwards; see
@@ -15,6 +19,24 @@ enum class TrayEdge { top, bottom, left, right };
 // The edge of the icon: the side of the visible frame it lies beyond (a panel
 // strut), else the screen edge nearest to its centre (ties: top, bottom, left, right).
 TrayEdge trayEdge(const QRectF &icon, const QRectF &screenFrame, const QRectF &visibleFrame);
+
+// What the tray tells of its icon, in Qt global coordinates: the icon's rectangle (empty
+// from a StatusNotifierItem host) and where the pointer was at the last click on it.
+struct TrayIconHint {
+    TrayIconHint(const QRect &iconRect = QRect(), std::optional<QPoint> click = std::nullopt)
+        : icon(iconRect), lastClick(click)
+    {
+    }
+    QRect icon;
+    std::optional<QPoint> lastClick;
+};
+
+// What the board hangs from, up space: the icon when the tray reports it; else the point of
+// the last click on the icon (the pointer was on it); else, before any click, a point at the
+// tray end (right, or top) of the panel that keeps an edge of the screen out of the visible
+// frame (the first of top, bottom, left, right); none when nothing is known.
+std::optional<QRectF> trayAnchor(const QRectF &icon, const std::optional<QPointF> &lastClick,
+                                 const QRectF &screenFrame, const QRectF &visibleFrame);
 
 struct BoardPlacement {
     QPointF origin;       // the board's bottom-left corner, up space

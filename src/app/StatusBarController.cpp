@@ -59,7 +59,11 @@ StatusBarController::~StatusBarController()
 StatusBarController::AnchorButton StatusBarController::anchorButton() const
 {
     QPointer<StatusItem> item = m_item.get();
-    return [item]() -> QRect { return item ? item->geometry() : QRect(); };
+    return [item]() -> PanelPlacement::TrayIconHint {
+        if (!item)
+            return {};
+        return {item->geometry(), item->lastClickPosition()};
+    };
 }
 
 QString StatusBarController::toolTipText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PanelPlacement.h"
 #include "platform/StatusItem.h"
 
 #include <QObject>
@@ -19,9 +20,9 @@ class Events;
 class StatusBarController : public QObject {
     Q_OBJECT
 public:
-    // The icon's rectangle in Qt global coordinates, read when the board is placed;
-    // empty when the tray reports none. Same shape as FloatingPanel::AnchorButton.
-    using AnchorButton = std::function<QRect()>;
+    // The icon's rectangle and the last click on it, read when the board is placed.
+    // Same shape as FloatingPanel::AnchorButton.
+    using AnchorButton = std::function<PanelPlacement::TrayIconHint()>;
 
     struct Actions {
         // Given once at construction: the board hangs from this button.

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One entry of the status item's menu.
 struct StatusMenuEntry {
@@ -57,6 +58,9 @@ public:
     // The icon's rectangle in Qt global coordinates; empty when the tray reports none
     // (StatusNotifierItem trays), so callers use their fallback placement.
     virtual QRect geometry() const = 0;
+    // Where the pointer was at the last left click on the icon (Qt global coordinates), so
+    // the board can hang from an icon whose tray reports no geometry; none before any click.
+    virtual std::optional<QPoint> lastClickPosition() const = 0;
 
 signals:
     // A left click (primary activation) on the icon; the menu opens on its own.

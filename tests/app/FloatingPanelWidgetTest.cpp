@@ -155,6 +155,12 @@ TEST_F(FloatingPanelWidgetTest, HangsUnderTheTrayIconElseTopRight)
     const QRect icon(s.right() - 100, s.top(), 24, 24);
     panel.toggleVisible([icon] { return icon; });
     EXPECT_EQ(panel.pos(), QPoint(s.right() + 1 - 390 - 8, icon.bottom() + 1 + 6));
+    panel.dismiss();
+
+    // No icon geometry, but a click near the bottom: the board rises 6 above the pointer.
+    const QPoint click(s.right() - 100, s.bottom() - 10);
+    panel.toggleVisible([click] { return PanelPlacement::TrayIconHint(QRect(), click); });
+    EXPECT_EQ(panel.pos(), QPoint(s.right() + 1 - 390 - 8, click.y() - 6 - 390));
 }
 
 TEST_F(FloatingPanelWidgetTest, ABackgroundPressMovesTheBoardOnlyOnceItTravels)

@@ -49,6 +49,47 @@ TEST(PanelPlacementTest, BoardHangsFromTheIconTowardTheInsideOfTheScreen)
     }
 }
 
+TEST(PanelPlacementTest, AnchorIsTheIconElseTheLastClickElseThePanelsTrayEnd)
+{
+    const QRectF topPanel(0, 0, 1920, 1056), bottomPanel(0, 24, 1920, 1056);
+    const QRectF leftPanel(24, 0, 1896, 1080), rightPanel(0, 0, 1896, 1080);
+    const struct {
+        const char *name;
+        QRectF icon;
+        std::optional<QPointF> click;
+        QRectF visibleFrame;
+        std::optional<QPointF> origin; // none: the top-right fallback
+        QPointF pivot;
+    } cases[] = {
+        {"icon geometry known", {1800, 1056, 24, 24}, QPointF(10, 10), topPanel, QPointF(1522, 660), {290, 0}},
+        // A StatusNotifierItem tray: no geometry, the pointer was on the icon.
+        {"click on a bottom panel", {}, QPointF(1810, 12), bottomPanel, QPointF(1522, 30), {288, 390}},
+        {"click mid bottom panel", {}, QPointF(960, 12), bottomPanel, QPointF(765, 30), {195, 390}},
+        {"click beats the panel guess", {}, QPointF(960, 1068), bottomPanel, QPointF(765, 672), {195, 0}},
+        {"click, no panel reserved", {}, QPointF(960, 4), screen, QPointF(765, 10), {195, 390}},
+        // Before any click: the tray end of the panel that reserves an edge.
+        {"top panel", {}, std::nullopt, topPanel, QPointF(1522, 660), {350, 0}},
+        {"bottom panel", {}, std::nullopt, bottomPanel, QPointF(1522, 30), {350, 390}},
+        {"left panel", {}, std::nullopt, leftPanel, QPointF(30, 682), {0, 40}},
+        {"right panel", {}, std::nullopt, rightPanel, QPointF(1500, 682), {390, 40}},
+        {"top and bottom panels: top", {}, std::nullopt, {0, 24, 1920, 1032}, QPointF(1522, 660), {350, 0}},
+        {"no panel", {}, std::nullopt, screen, std::nullopt, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QRectF> anchor = trayAnchor(c.icon, c.click, screen, c.visibleFrame);
+        ASSERT_EQ(anchor.has_value(), c.origin.has_value());
+        if (!anchor)
+            continue;
+        const BoardPlacement p = underStatusItem(*anchor, screen, c.visibleFrame, board);
+        EXPECT_EQ(p.origin, *c.origin);
+        EXPECT_EQ(p.pivot, c.pivot);
+        // Inward: the board stays inside the visible frame.
+        EXPECT_TRUE(c.visibleFrame.contains(QRectF(p.origin, board)));
+    }
+    EXPECT_FALSE(trayAnchor({}, std::nullopt, QRectF(), QRectF()).has_value());
+}
+
 TEST(PanelPlacementTest, WithoutIconGeometryTheBoardSitsTopRight)
 {
     const BoardPlacement p = topRightFallback({0, 0, 1920, 1056}, board);

@@ -17,7 +17,7 @@ struct Harness {
         actions.setAnchor = [this](StatusBarController::AnchorButton anchor) { this->anchor = anchor; };
         actions.toggleRelativeTo = [this](StatusBarController::AnchorButton anchor) {
             calls << "toggleRelativeTo";
-            toggledFrom = anchor ? anchor() : QRect();
+            toggledFrom = anchor ? anchor().icon : QRect();
         };
         actions.toggleDesk = [this] { calls << "toggleDesk"; };
         actions.addTask = [this] { calls << "addTask"; };
@@ -85,7 +85,7 @@ TEST(StatusBarController, ClicksAndItemsReachTheirActions)
     Harness h(/*withSettings=*/true);
     h.item->rect = QRect(1800, 0, 24, 24);
     ASSERT_TRUE(h.anchor);
-    EXPECT_EQ(h.anchor(), QRect(1800, 0, 24, 24)); // read when used, not at construction
+    EXPECT_EQ(h.anchor().icon, QRect(1800, 0, 24, 24)); // read when used, not at construction
 
     h.item->click();
     EXPECT_EQ(h.toggledFrom, QRect(1800, 0, 24, 24));
@@ -95,9 +95,16 @@ TEST(StatusBarController, ClicksAndItemsReachTheirActions)
     EXPECT_TRUE(h.item->choose("Quit Vastrelkin"));
     EXPECT_EQ(h.calls, (QStringList{"toggleRelativeTo", "toggleDesk", "addTask", "openSettings", "quit"}));
 
-    // No tray geometry (StatusNotifierItem): the anchor reports none, the caller falls back.
+    // No tray geometry (StatusNotifierItem): no icon, and no click point before a click.
     h.item->rect = QRect();
-    EXPECT_TRUE(h.anchor().isNull());
+    h.item->clickPosition.reset();
+    EXPECT_TRUE(h.anchor().icon.isNull());
+    EXPECT_FALSE(h.anchor().lastClick.has_value());
+    // The point of a click is kept for later drops (the hot key, "Open Board").
+    h.item->clickAt(QPoint(1810, 1070));
+    EXPECT_EQ(h.anchor().lastClick, QPoint(1810, 1070));
+    h.item->choose("Open Board");
+    EXPECT_EQ(h.anchor().lastClick, QPoint(1810, 1070));
 }
 
 TEST(StatusBarController, SettingsStaysDisabledWithoutAnAction)

@@ -17,8 +17,15 @@ public:
     void hide() override { visible = false; }
     bool isAvailable() const override { return available; }
     QRect geometry() const override { return rect; }
+    std::optional<QPoint> lastClickPosition() const override { return clickPosition; }
 
     void click() { emit clicked(); }
+    // A click with the pointer there (Qt global coordinates).
+    void clickAt(const QPoint &position)
+    {
+        clickPosition = position;
+        emit clicked();
+    }
     // The menu as a right click would open it now.
     QList<StatusMenuEntry> openMenu() const { return builder ? builder() : QList<StatusMenuEntry>(); }
     // Chooses the enabled item of that title; false when there is none.
@@ -31,4 +38,5 @@ public:
     bool visible = false;
     bool available = true;
     QRect rect;
+    std::optional<QPoint> clickPosition;
 };

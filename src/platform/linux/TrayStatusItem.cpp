@@ -3,6 +3,7 @@
 #include "platform/SymbolIcon.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -29,8 +30,11 @@ TrayStatusItem::TrayStatusItem(QObject *parent) : StatusItem(parent), m_menu(std
     // Built anew each time it opens, so it shows the settings of that moment.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayStatusItem::rebuildMenu);
     connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        if (reason == QSystemTrayIcon::Trigger) {
+            // The activation comes straight from the click, so the pointer is still on the icon.
+            m_lastClick = QCursor::pos();
             emit clicked();
+        }
         else if (reason == QSystemTrayIcon::MiddleClick)
             emit middleClicked();
     });

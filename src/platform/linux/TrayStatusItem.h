@@ -24,6 +24,7 @@ public:
     void hide() override;
     bool isAvailable() const override;
     QRect geometry() const override;
+    std::optional<QPoint> lastClickPosition() const override { return m_lastClick; }
 
     QMenu *menu() const { return m_menu.get(); }
     // Fills `menu` with `entries`. `hostDrawsMenu`: the tray host renders the menu from
@@ -44,4 +45,5 @@ private:
     QSystemTrayIcon m_tray;
     MenuBuilder m_builder;
     bool m_hostDrawsMenu = false;
+    std::optional<QPoint> m_lastClick;
 };
