@@ -62,7 +62,8 @@ shot settings-general.png
 press_hotkey
 wait_for 10 board_visible || fail "Super+Shift+T did not map the board"
 board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
-strip() { import -window "$board" -crop 240x28+20+352 +repage -depth 8 rgb:- 2>/dev/null | md5sum; }
+# A part of the board's picture (fails while the board is not mapped).
+strip() { import -window "$board" -crop 240x28+20+352 +repage -depth 8 rgb:- | md5sum; }
 sleep 0.5
 burn_on=$(strip)
 
@@ -70,8 +71,9 @@ burn_on=$(strip)
 xdotool mousemove --window "$win" 448 195 click 1
 wait_for 3 sh -c '[ "$(python3 -c "import json;print(json.load(open(\"'"$SETTINGS"'\")).get(\"dailyBurn\"))")" = False ]' \
     || fail "Daily Burn off was not stored: $(setting dailyBurn)"
-wait_for 3 sh -c '[ "$('"$(declare -f strip)"'; board='"$board"' strip)" != "'"$burn_on"'" ]' \
+wait_for 3 bash -c 'set -o pipefail; now=$('"$(declare -f strip)"'; board='"$board"' strip) && [ "$now" != "'"$burn_on"'" ]' \
     || fail "the board's countdown did not follow Daily Burn"
+board_visible || fail "the board went away"
 xdotool mousemove --window "$win" 448 195 click 1
 wait_for 3 sh -c '[ "$(python3 -c "import json;print(json.load(open(\"'"$SETTINGS"'\")).get(\"dailyBurn\"))")" = True ]' \
     || fail "Daily Burn on was not stored: $(setting dailyBurn)"
@@ -85,9 +87,12 @@ grep -qxF "Exec=\"$VASTRELKIN_BIN\"" "$entry" || fail "the entry does not run th
 xdotool mousemove --window "$win" 448 260 click 1
 wait_for 3 sh -c "! test -e '$entry'" || fail "turning Launch at login off left the entry"
 
-# Notes: "Torn-off notes" to Desktop; the open note goes below other windows.
+# Notes: "Torn-off notes" to Desktop; the open note goes below other windows and the
+# board header's mode label follows.
 tab 213
 shot settings-notes.png
+mode_label() { import -window "$board" -crop 110x28+220+12 +repage -depth 8 rgb:- | md5sum; }
+pinned=$(mode_label)
 xdotool mousemove --window "$win" 400 76 click 1
 sleep 0.5
 xdotool key Down Return
@@ -95,6 +100,9 @@ wait_for 3 sh -c '[ "$(python3 -c "import json;print(json.load(open(\"'"$SETTING
     || fail "Torn-off notes was not stored: $(setting noteDisplayMode)"
 wait_for 5 sh -c "xprop -id $note _NET_WM_STATE | grep -q _NET_WM_STATE_BELOW" || fail "the note did not go to the desktop: $(wm_state "$note")"
 wm_state "$note" | grep -q _NET_WM_STATE_ABOVE && fail "the note stays above other windows"
+wait_for 3 bash -c 'set -o pipefail; now=$('"$(declare -f mode_label)"'; board='"$board"' mode_label) && [ "$now" != "'"$pinned"'" ]' \
+    || fail "the board header's mode label did not follow Torn-off notes"
+board_visible || fail "the board went away"
 
 # Sound: "Paper sounds" off.
 tab 297
