@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QStringList>
 
 // The faces are laid out in points and always painted into images of 96 dots per inch,
 // so one point is one logical pixel whatever the screen's font DPI is, and the metrics
@@ -10,6 +11,11 @@
 namespace CardFaceFonts {
 
 enum class Design { standard, rounded, monospaced };
+
+// The faces' text families, first choice first: Inter, whose metrics are close to the
+// rounded system font the faces were laid out for, else the desktop's sans; colour emoji
+// after them. Found through fontconfig once.
+QStringList faceFamilies();
 
 inline constexpr int faceDotsPerMeter = 3780; // 96 dpi
 
@@ -22,6 +28,7 @@ inline QFont font(qreal px, QFont::Weight weight, Design design = Design::standa
         f.setStyleHint(QFont::Monospace);
     } else {
         f.setStyleHint(QFont::SansSerif);
+        f.setFamilies(faceFamilies());
     }
     f.setPointSizeF(px * 72.0 / 96.0);
     f.setWeight(weight);

@@ -27,7 +27,15 @@ bool isLineBreak(QChar c)
 
 // Lays `text` out at (x, y) in at most `maxLines` lines of `width`; the last line is
 // elided when text remains. Returns the block's height.
-qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal width, int maxLines)
+// The top-right corner a layout keeps clear (a stamp over it): lines starting above
+// `bottom` end at `right`.
+struct Clear {
+    qreal right = 1e9;
+    qreal bottom = -1e9;
+};
+
+qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal width, int maxLines,
+           const Clear &clear = {})
 {
     // A line past the limit and a generous width in characters per line: enough to fill and
     // elide every shown line, and nothing of a long note beyond that reaches the layout.
@@ -50,7 +58,8 @@ qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal wi
         QTextLine line = tl.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(width);
+        const qreal room = y + lineY < clear.bottom ? std::clamp(clear.right - x, 1.0, width) : width;
+        line.setLineWidth(room);
         const int start = line.textStart();
         const int length = line.textLength();
         QString shown = flowed.mid(start, length);
@@ -59,7 +68,7 @@ qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal wi
         if (last && start + length < flowed.size()) {
             QString rest = flowed.mid(start);
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            shown = fm.elidedText(rest, Qt::ElideRight, width);
+            shown = fm.elidedText(rest, Qt::ElideRight, room);
         }
         while (!shown.isEmpty() && (shown.back() == QChar::LineSeparator))
             shown.chop(1);
@@ -67,8 +76,8 @@ qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal wi
         const qsizetype from = start == 0 ? 0 : flowed.lastIndexOf(QChar::LineSeparator, start - 1) + 1;
         const qsizetype to = flowed.indexOf(QChar::LineSeparator, start);
         const bool rtl = QStringView(flowed).mid(from, to < 0 ? -1 : to - from).isRightToLeft();
-        const qreal lineWidth = std::min(width, fm.horizontalAdvance(shown));
-        const qreal left = rtl ? x + width - lineWidth : x;
+        const qreal lineWidth = std::min(room, fm.horizontalAdvance(shown));
+        const qreal left = rtl ? x + room - lineWidth : x;
         block.lines << Layout::Line{shown, QPointF(left, y + lineY + fm.ascent()), lineWidth, rtl};
         lineY += fm.lineSpacing();
     }
@@ -78,8 +87,10 @@ qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal wi
 
 } // namespace
 
-Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int lineLimit, qreal width, qreal maxHeight)
+Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int lineLimit, qreal width, qreal maxHeight,
+                                  QSizeF keepClear)
 {
+    const Clear clear = keepClear.isEmpty() ? Clear{} : Clear{width - keepClear.width(), keepClear.height()};
     using CardFaceFonts::Design;
     using CardFaceFonts::metrics;
     const auto font = [](qreal px, QFont::Weight w, Design d) { return CardFaceFonts::font(px, w, d); };
@@ -87,7 +98,7 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     out.checklist = ChecklistRows::isChecklistFace(text);
     if (!out.checklist) {
         Layout::Block block{font(fontSize + 1, QFont::Bold, Design::rounded), black(0.88), {}, false};
-        out.height = wrap(block, text, 0, 0, width, ChecklistRows::plainLineLimit(lineLimit));
+        out.height = wrap(block, text, 0, 0, width, ChecklistRows::plainLineLimit(lineLimit), clear);
         out.blocks << block;
         return out;
     }
@@ -95,7 +106,7 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     qreal y = 0;
     if (const auto progress = StickyChecklist::progress(text)) {
         Layout::Block counter{font(9, QFont::Bold, Design::rounded), black(0.45), {}, false};
-        y += wrap(counter, ChecklistRows::counterText(*progress), 0, y, width, 1);
+        y += wrap(counter, ChecklistRows::counterText(*progress), 0, y, width, 1, clear);
         out.blocks << counter;
     }
     const qreal spacing = 4;
@@ -119,7 +130,7 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
             // A right-to-left item mirrors: the box at the right, the label to its left.
             const bool rtl = row.shown.isRightToLeft();
             const qreal labelW = std::max(1.0, width - boxSide - 5);
-            rowHeight = wrap(label, row.shown, rtl ? 0 : boxSide + 5, top, labelW, lineLimit);
+            rowHeight = wrap(label, row.shown, rtl ? 0 : boxSide + 5, top, labelW, lineLimit, clear);
             // The box sits centred on the label's first line.
             const QFontMetricsF fm = metrics(label.font);
             const qreal firstLineMid = top + fm.lineSpacing() / 2;
@@ -131,7 +142,7 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
             out.blocks << label;
         } else {
             Layout::Block line{font(fontSize + 0.5, QFont::Bold, Design::rounded), black(0.88), {}, false};
-            rowHeight = wrap(line, row.shown, 0, top, width, lineLimit);
+            rowHeight = wrap(line, row.shown, 0, top, width, lineLimit, clear);
             if (top + rowHeight > maxHeight)
                 break;
             out.blocks << line;

@@ -25,6 +25,7 @@ constexpr qreal shadeHeight = 10;
 constexpr qreal columnSpacing = 5;
 constexpr qreal rowSpacing = 8; // the bottom row's default spacing
 constexpr qreal buttonSide = 16;
+constexpr qreal stampGap = 4; // between the text and the stamp beside it
 
 QColor alpha(QColor c, qreal opacity)
 {
@@ -119,7 +120,16 @@ CardFacePainter::Layout CardFacePainter::layout(const CardFace::State &state, QS
     }
     // The flexible space keeps at least 4 points, with the column's spacing on both sides.
     const qreal bodyMax = std::max(0.0, bodyBottom - 4 - columnSpacing - y);
-    out.bodyLayout = StickyChecklistBody::layout(state.text, 12.5, 2, innerW, bodyMax);
+    // The stamp sits over the top right of the paper: the text's first lines end short of it.
+    out.stampTopRight = QPointF(w - 8, 16);
+    QSizeF keepClear;
+    if (state.stamp != TaskStamp::none) {
+        const QSizeF stamp = StampBadge::size(state.stamp);
+        const qreal tiltRoom = stamp.width() * std::sin(std::abs(StampBadge::tiltDegrees) * M_PI / 180) / 2;
+        keepClear = QSizeF(padX + innerW - (out.stampTopRight.x() - stamp.width()) + stampGap,
+                           out.stampTopRight.y() + stamp.height() + tiltRoom - y);
+    }
+    out.bodyLayout = StickyChecklistBody::layout(state.text, 12.5, 2, innerW, bodyMax, keepClear);
     out.body = QRectF(padX, y, innerW, std::min(out.bodyLayout.height, bodyMax));
 
     out.crushButton = QRectF(padX, rowTop, buttonSide, buttonSide);
@@ -139,7 +149,6 @@ CardFacePainter::Layout CardFacePainter::layout(const CardFace::State &state, QS
         const qreal badgeH = innerH + 2 * padV;
         out.dueBadge = QRectF(right - badgeW, rowTop + (buttonSide - badgeH) / 2, badgeW, badgeH);
     }
-    out.stampTopRight = QPointF(w - 8, 16);
     return out;
 }
 
