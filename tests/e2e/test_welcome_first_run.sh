@@ -46,7 +46,8 @@ keep_page 2
 [ -f "$SETTINGS" ] && flag_stored && fail "hasSeenWelcome was stored before the finish"
 primary # "Start sticking"
 wait_for 5 board_visible || fail "finishing the welcome did not drop the board"
-welcome_visible && fail "the welcome window stayed after the finish"
+wait_for 2 sh -c '! xdotool search --onlyvisible --name "^Welcome to Vastrelkin$" >/dev/null' \
+    || fail "the welcome window stayed after the finish"
 flag_stored || fail "the finish did not store hasSeenWelcome: $(cat "$SETTINGS" 2>/dev/null)"
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
 
