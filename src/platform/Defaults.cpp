@@ -356,12 +356,18 @@ void Defaults::flush()
     for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it)
         object.insert(it.key(), encode(it.value()));
 
+    // Unbuffered, so a full disk fails the write itself: a buffered QSaveFile can meet the
+    // error only while committing and still replace the file with a short one.
     QSaveFile file(m_filePath);
-    bool ok = file.open(QIODevice::WriteOnly);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok) {
         file.setPermissions(ownerOnlyFile);
-        ok = file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
-        ok = ok && file.commit();
+        const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
+        ok = file.write(data) == data.size() && file.error() == QFileDevice::NoError;
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
     }
     if (ok) {
         QFile::setPermissions(m_filePath, ownerOnlyFile);

@@ -1,6 +1,8 @@
 #include "platform/Defaults.h"
+#include "support/SmallDisk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -151,6 +153,42 @@ TEST_F(DefaultsFile, WritesOnceAnEventLoopTurnWithOwnerOnlyModes)
     EXPECT_EQ(changed.last().first().toString(), QStringLiteral("b"));
     d.flush();
     EXPECT_FALSE(Defaults(path()).contains(QStringLiteral("b")));
+}
+
+TEST(DefaultsFullDisk, AFailedWriteLeavesTheOldFileAndRetriesOnTheNextChange)
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("app/settings.json"));
+    Defaults d(path);
+    d.setValue(QStringLiteral("noteDisplayMode"), QStringLiteral("desktop"));
+    d.flush();
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    ASSERT_TRUE(old.contains("desktop"));
+
+    disk.fill();
+    const QString big(8192, u'n'); // more than any partial block left
+    d.setValue(QStringLiteral("note"), big);
+    d.flush();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old); // not emptied, not cut short
+    after.close();
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
+    EXPECT_EQ(d.value(QStringLiteral("note")).toString(), big); // the change is kept in memory
+
+    // Space comes back: the next change writes everything.
+    disk.release();
+    d.setValue(QStringLiteral("soundEffectsEnabled"), false);
+    d.flush();
+    Defaults reread(path);
+    EXPECT_EQ(reread.value(QStringLiteral("noteDisplayMode")).toString(), QStringLiteral("desktop"));
+    EXPECT_EQ(reread.value(QStringLiteral("note")).toString(), big);
+    EXPECT_EQ(reread.value(QStringLiteral("soundEffectsEnabled")), QVariant(false));
 }
 
 TEST(Defaults, InMemoryStandardNeverTouchesDisk)
