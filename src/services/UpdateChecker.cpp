@@ -38,6 +38,7 @@ UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, Services services,
     , m_currentVersion(services.currentVersion)
     , m_openUrl(std::move(services.openUrl))
     , m_allowPlainHttpOnLoopback(services.allowPlainHttpOnLoopback)
+    , m_deadlineMs(services.deadlineMs)
     , m_network(new QNetworkAccessManager(this))
 {
     if (m_manifestUrl.isEmpty())
@@ -112,7 +113,6 @@ void UpdateChecker::check()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(transferTimeoutMs);
     request.setRawHeader("User-Agent", QByteArrayLiteral("Vastrelkin/") + m_currentVersion.toUtf8());
 
     QNetworkReply *reply = m_network->get(request);
@@ -125,6 +125,11 @@ void UpdateChecker::check()
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, tooLarge] { finish(reply, *tooLarge); });
+    // A deadline for the whole check: the transfer time-out of Qt restarts on every byte.
+    QTimer::singleShot(m_deadlineMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
 }
 
 void UpdateChecker::finish(QNetworkReply *reply, bool tooLarge)

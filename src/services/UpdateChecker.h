@@ -22,7 +22,8 @@ class UpdateChecker : public QObject {
 public:
     static constexpr qint64 autoCheckIntervalSeconds = 72000; // 20 hours
     static constexpr qint64 maxManifestBytes = 64 * 1024;
-    static constexpr int transferTimeoutMs = 10000;
+    // The whole check, from the request to the last byte; a server that trickles cannot stretch it.
+    static constexpr int checkDeadlineMs = 10000;
 
     struct Release {
         QString version;
@@ -56,6 +57,7 @@ public:
         QString currentVersion;    // empty: the application's version
         UrlOpener openUrl;         // empty: the desktop's browser
         bool allowPlainHttpOnLoopback = false; // tests against a local server only
+        int deadlineMs = checkDeadlineMs;
     };
 
     UpdateChecker(Defaults &defaults, Clock clock, QObject *parent = nullptr);
@@ -106,6 +108,7 @@ private:
     QString m_currentVersion;
     UrlOpener m_openUrl;
     bool m_allowPlainHttpOnLoopback = false;
+    int m_deadlineMs = checkDeadlineMs;
     QNetworkAccessManager *m_network = nullptr;
     Status m_status;
 };

@@ -212,6 +212,28 @@ TEST_F(UpdateCheckerTest, UnreachableServerFails)
     EXPECT_FALSE(lastCheck().has_value());
 }
 
+TEST_F(UpdateCheckerTest, AServerThatTricklesBytesFailsAtTheDeadline)
+{
+    // Headers at once, then one byte of the body every 20 ms: never idle, never done.
+    QTcpServer trickle;
+    ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&trickle, &QTcpServer::newConnection, &trickle, [&trickle] {
+        while (QTcpSocket *socket = trickle.nextPendingConnection()) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 60000\r\n\r\n");
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+            timer->start(20);
+        }
+    });
+    UpdateChecker::Services services;
+    services.manifestUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/version.json").arg(trickle.serverPort()));
+    services.allowPlainHttpOnLoopback = true;
+    services.deadlineMs = 300;
+    UpdateChecker checker(defaults, [this] { return now; }, services);
+    EXPECT_EQ(checkOnce(checker), Kind::failed);
+    EXPECT_FALSE(lastCheck().has_value());
+}
+
 TEST_F(UpdateCheckerTest, PlainHttpOnlyToLoopbackAndOnlyWhenAllowed)
 {
     const struct {
