@@ -1,5 +1,6 @@
 #include "platform/store/ModelContainer.h"
 
+#include "platform/FilePermissions.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
@@ -193,7 +194,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
         return fail(cannotOpen(filePath, QStringLiteral("the write-ahead log could not be enabled")));
     // A save that returned survives a power cut.
     db->exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FilePermissions::removeGroupAndOtherAccess(filePath);
 
     return std::unique_ptr<ModelContainer>(new ModelContainer(filePath, std::move(schemas), std::move(db)));
 }

@@ -1,6 +1,7 @@
 #include "platform/store/StoreLocation.h"
 
 #include "platform/AppId.h"
+#include "platform/FilePermissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ QString storeFilePath(const QString &dataLocation, const QString &homePath)
         parent.mkpath(QStringLiteral("."));
         parent.mkdir(dir.dirName(), owner);
     } else {
-        QFile::setPermissions(folder, owner);
+        FilePermissions::removeGroupAndOtherAccess(folder);
     }
     return dir.filePath(QString::fromLatin1(fileName));
 }

@@ -124,6 +124,22 @@ TEST(ModelContainer, CreatesANewStoreOfOurKind)
     }
 }
 
+TEST(ModelContainer, AnExistingStoreLosesGroupAndOtherAccessButGainsNoWriteBit)
+{
+    for (const auto &[before, after] : {std::pair{0644, 0600}, std::pair{0400, 0400}, std::pair{0444, 0400}}) {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store"));
+        {
+            QString error;
+            ASSERT_TRUE(ModelContainer::open(path, Task::storeSchemas(), &error)) << qPrintable(error);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+        QString error;
+        auto container = ModelContainer::open(path, Task::storeSchemas(), &error);
+        EXPECT_EQ(modeOf(path), after) << std::oct << before;
+    }
+}
+
 TEST(ModelContainer, AReopenedStoreKeepsEveryFieldOfEveryNote)
 {
     StoreFixture store;

@@ -36,12 +36,17 @@ TEST(StoreLocation, FallsBackToTheUsersHomeWhenNoDataFolderIsReported)
     EXPECT_TRUE(QFileInfo(QFileInfo(path).path()).isDir());
 }
 
-TEST(StoreLocation, TightensAnExistingFolder)
+TEST(StoreLocation, AnExistingFolderLosesGroupAndOtherAccessButGainsNoWriteBit)
 {
-    QTemporaryDir home;
-    const QString folder = QDir(home.path()).filePath(QStringLiteral("app.vastrelkin.Vastrelkin"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-    StoreLocation::storeFilePath(home.path(), home.path());
-    EXPECT_EQ(modeOf(folder), 0700);
+    // Existing mode, mode after a launch.
+    for (const auto &[before, after] : {std::pair{0755, 0700}, std::pair{0500, 0500}, std::pair{0555, 0500},
+                                        std::pair{0700, 0700}}) {
+        QTemporaryDir home;
+        const QString folder = QDir(home.path()).filePath(QStringLiteral("app.vastrelkin.Vastrelkin"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(before)), 0);
+        StoreLocation::storeFilePath(home.path(), home.path());
+        EXPECT_EQ(modeOf(folder), after) << std::oct << before;
+        ::chmod(QFile::encodeName(folder).constData(), 0700); // so the folder can be removed
+    }
 }
