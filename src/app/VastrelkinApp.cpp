@@ -22,6 +22,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 
 // SIGTERM, SIGINT and SIGHUP become an orderly quit: the handler only writes a byte
@@ -105,8 +107,20 @@ int VastrelkinApp::run(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
-    if (instance.start() == SingleInstance::Role::secondary)
+    switch (instance.start()) {
+    case SingleInstance::Role::secondary:
         return 0;
+    case SingleInstance::Role::blocked:
+        std::fprintf(stderr, "vastrelkin: not starting: %s\n", qPrintable(instance.failureReason()));
+        return 1;
+    case SingleInstance::Role::failed:
+        std::fprintf(stderr, "vastrelkin: %s; a second start cannot reach this one, and is refused while it runs\n",
+                     qPrintable(instance.failureReason().isEmpty() ? QStringLiteral("no runtime folder for the single-instance socket")
+                                                                   : instance.failureReason()));
+        break;
+    case SingleInstance::Role::primary:
+        break;
+    }
 
     Defaults defaults(Defaults::standardFilePath());
     Defaults::setStandard(&defaults);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -78,20 +79,47 @@ SingleInstance::Role SingleInstance::start()
 {
     if (m_server)
         return m_role;
-    if (m_socketPath.isEmpty())
-        return m_role = Role::failed;
     // Two starts at the same moment: the lock lets one of them check and listen first,
     // so neither removes the socket the other just made.
-    m_lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0); // stale only when its process is gone
-    const bool locked = m_lock->tryLock(2000);
-    if (tellRunningInstance())
+    const bool locked = lockInstance();
+    if (!m_socketPath.isEmpty() && tellRunningInstance()) {
         m_role = Role::secondary;
-    else
-        m_role = listen() ? Role::primary : Role::failed;
+    } else if (!m_socketPath.isEmpty() && listen()) {
+        m_role = Role::primary;
+    } else if (locked) {
+        // Without a socket the lock is all that keeps a second start away: held until exit.
+        m_role = Role::failed;
+        return m_role;
+    } else {
+        m_role = Role::blocked;
+        m_failureReason = QStringLiteral("another Vastrelkin holds the instance lock %1 but does not answer on %2 (%3)")
+                              .arg(m_lock ? m_lock->fileName() : QString(), m_socketPath, m_failureReason);
+    }
     if (locked)
         m_lock->unlock();
     return m_role;
+}
+
+bool SingleInstance::lockInstance()
+{
+    // Beside the socket; where that folder takes no file, in the user's cache folder.
+    QStringList paths;
+    if (!m_socketPath.isEmpty())
+        paths << m_socketPath + QStringLiteral(".lock");
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    paths << cache + u'/' + AppId::id() + QStringLiteral("/instance.lock");
+    for (const QString &path : std::as_const(paths)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_lock = std::make_unique<QLockFile>(path);
+        m_lock->setStaleLockTime(0); // stale only when its process is gone
+        if (m_lock->tryLock(lockWaitMs))
+            return true;
+        if (m_lock->error() == QLockFile::LockFailedError)
+            return false; // held by another process
+    }
+    return false;
 }
 
 bool SingleInstance::isListening() const
@@ -119,6 +147,7 @@ bool SingleInstance::listen()
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_socketPath)) {
+        m_failureReason = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, server->errorString());
         delete server;
         return false;
     }

@@ -19,12 +19,19 @@ public:
     enum class Role {
         primary,   // this process listens: it is the one instance
         secondary, // another instance runs and was told to re-open
-        failed,    // neither: the folder or socket could not be made (run anyway)
+        // No socket could be made, and this process holds the instance lock for its whole
+        // life: it runs, but a later start cannot ask it to re-open.
+        failed,
+        // No socket could be made, and another process holds the instance lock without
+        // answering on the socket: this one must not run a second instance on the store.
+        blocked,
     };
 
     static inline const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
     // A peer that sends nothing complete within this time is dropped.
     static constexpr int peerTimeoutMs = 2000;
+    // How long a start waits for another start to finish checking and listening.
+    static constexpr int lockWaitMs = 2000;
 
     // `socketPath` empty: defaultSocketPath().
     explicit SingleInstance(QString socketPath = QString(), QObject *parent = nullptr);
@@ -41,6 +48,8 @@ public:
     // for a local connect and one short write.
     Role start();
     Role role() const { return m_role; }
+    // Why the role is failed or blocked, for stderr.
+    QString failureReason() const { return m_failureReason; }
     QString socketPath() const { return m_socketPath; }
     bool isListening() const;
 
@@ -53,10 +62,12 @@ signals:
 private:
     bool tellRunningInstance();
     bool listen();
+    bool lockInstance();
     void acceptPeer(QLocalSocket *socket);
 
     QString m_socketPath;
     Role m_role = Role::failed;
+    QString m_failureReason;
     QLocalServer *m_server = nullptr;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -106,6 +106,27 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
     EXPECT_TRUE(instance.isListening());
 }
 
+TEST_F(SingleInstanceTest, WithoutASocketTheFirstStartKeepsTheLockAndASecondIsRefused)
+{
+    // A folder where the socket should be: nothing can listen there.
+    const QString path = dir.path() + "/app.vastrelkin.Vastrelkin.socket";
+    ASSERT_TRUE(QDir().mkpath(path));
+    {
+        SingleInstance first;
+        ASSERT_EQ(first.start(), SingleInstance::Role::failed);
+        EXPECT_FALSE(first.isListening());
+        EXPECT_TRUE(first.failureReason().contains(path));
+
+        SingleInstance second;
+        EXPECT_EQ(second.start(), SingleInstance::Role::blocked);
+        EXPECT_FALSE(second.failureReason().isEmpty());
+    }
+    // The first one gone, a new start may run (still without a socket).
+    SingleInstance later;
+    EXPECT_EQ(later.start(), SingleInstance::Role::failed);
+    EXPECT_TRUE(QFileInfo(path).isDir()); // the folder is left alone
+}
+
 TEST_F(SingleInstanceTest, RuntimeFolderIsPrivate)
 {
     EXPECT_EQ(SingleInstance::runtimeFolder(), dir.path());
