@@ -68,9 +68,9 @@ void BM_DeriveBoardLists(benchmark::State &st)
         benchmark::DoNotOptimize(lists.activeTasks.size() + lists.burnedTasks.size() + lists.completedTasksCount
                                  + lists.burnableTonight + lists.ashesFromLastNight);
     }
-    st.SetLabel("all five lists in one walk, as a redraw reads them");
+    st.SetLabel("all five lists in one walk, as a redraw reads them; goal at 100,000: < 10 ms, linear");
 }
-BENCHMARK(BM_DeriveBoardLists)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeriveBoardLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same five read one by one, each walking every note.
 void BM_DeriveBoardListsSeparately(benchmark::State &st)
@@ -94,7 +94,9 @@ void BM_DeriveBoardListsSeparately(benchmark::State &st)
 }
 BENCHMARK(BM_DeriveBoardListsSeparately)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_BuildAndPaintBoard(benchmark::State &st)
+// The whole board built over `open` open notes and `finished` finished ones, up to its
+// first rendered frame at the given device pixel ratio.
+void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
 {
     QTemporaryDir dir;
     QString error;
@@ -105,21 +107,27 @@ void BM_BuildAndPaintBoard(benchmark::State &st)
         return;
     }
     ModelContext &context = container->mainContext();
-    for (int i = 0; i < int(st.range(0)); ++i) {
-        context.insert(new Task(QStringLiteral("Open note %1\n- [ ] first\n- [x] second").arg(i),
-                                QStringLiteral("#9BE8A9"), std::nullopt, Recurrence::none, TaskTag::none,
-                                std::nullopt, std::nullopt, std::nullopt, PaperTheme::lined, TaskStamp::none,
-                                Task::defaultBoard, false, false, QStringList{}, 0, benchNow.addSecs(-60 * i)));
+    for (int i = 0; i < open + finished; ++i) {
+        auto *task = new Task(QStringLiteral("Open note %1\n- [ ] first\n- [x] second").arg(i),
+                              QStringLiteral("#9BE8A9"), std::nullopt, Recurrence::none, TaskTag::none, std::nullopt,
+                              std::nullopt, std::nullopt, PaperTheme::lined, TaskStamp::none, Task::defaultBoard, false,
+                              false, QStringList{}, 0, benchNow.addSecs(-i));
+        if (i >= open)
+            task->setIsCompleted(true);
+        context.insert(task);
     }
     context.save();
     Defaults defaults;
     Events events;
-    const int dpr = int(st.range(1));
     QImage frame(QSize(ContentView::boardSize, ContentView::boardSize) * dpr, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(dpr);
     for (auto _ : st) {
+        // A fresh context each time: the board's own fetch is part of its build.
+        st.PauseTiming();
+        auto fresh = container->makeContext();
+        st.ResumeTiming();
         ContentView::Services s;
-        s.context = &context;
+        s.context = fresh.get();
         s.defaults = &defaults;
         s.clock = fixedClock(benchNow);
         s.events = &events;
@@ -137,10 +145,16 @@ void BM_BuildAndPaintBoard(benchmark::State &st)
         st.PauseTiming();
         st.counters["cards built"] = double(board->listView()->builtCards().size());
         board.reset();
+        fresh.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         st.ResumeTiming();
     }
-    st.SetLabel("construction, note fetch, strips, visible cards and one rendered frame");
+}
+
+void BM_BuildAndPaintBoard(benchmark::State &st)
+{
+    buildAndPaint(st, int(st.range(0)), 0, int(st.range(1)));
+    st.SetLabel("construction, note fetch, strips, visible cards and one frame; goal: < 16 ms");
 }
 // Second argument: the device pixel ratio of the frame (1 on a usual screen, 2 on a dense one).
 BENCHMARK(BM_BuildAndPaintBoard)->Args({200, 1})->Args({200, 2})->Unit(benchmark::kMillisecond);
@@ -205,6 +219,14 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
 }
 // Argument: the long note's size in MiB of UTF-16 text (0: no long note).
 BENCHMARK(BM_FirstPaintWithALongNote)->Arg(0)->Arg(1)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A long-used store: 10,000 notes of which the board shows only its first few cards.
+void BM_BuildAndPaintBoardOverManyNotes(benchmark::State &st)
+{
+    buildAndPaint(st, int(st.range(0)), int(st.range(1)), 1);
+    st.SetLabel("10,000 notes, a few cards in view; goal: < 20 ms");
+}
+BENCHMARK(BM_BuildAndPaintBoardOverManyNotes)->Args({4, 9996})->Args({10000, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

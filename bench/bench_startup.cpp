@@ -1,200 +1,598 @@
-// Start-up figures of the application shell, each measured in a fresh child process:
-//  - launch to the tray icon shown, with an empty store and with 1,000 notes;
-//  - the hot key's toggle to the board's first painted frame;
-//  - resident memory after the launch with 1,000 notes.
-// Prints figures only. The children run on X11: the DISPLAY given, else a private Xvfb.
+// What a user waits for at start-up, read from outside the process by the X server:
+//  - exec of the real binary -> its tray icon docked in the tray host and painted;
+//  - the hot key's X key press -> the board window mapped (the first press after launch,
+//    and the median of later presses);
+//  - resident memory one second after the tray icon painted (the launch's deferred work done);
+// at 0, 1,000 and 10,000 notes, each launch with a fresh HOME, beside xpad's first window
+// painted in the same session where xpad is installed.
+// Runs its own Xvfb, openbox, trayer and session bus. Prints figures only.
 
-#include "app/AppDelegate.h"
-#include "app/FloatingPanel.h"
 #include "model/Task.h"
-#include "platform/Defaults.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
-#include "platform/store/StoreLocation.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QTimer>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/select.h>
+#include <functional>
+#include <optional>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using Clock = std::chrono::steady_clock;
 
-void pointAt(const QString &root)
-{
-    qputenv("HOME", root.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (root + "/cache").toUtf8());
-}
-
-// Prepares a folder with settings (no welcome, no nudge, no update check) and a store of `notes`.
-void seed(const QString &root, int notes)
-{
-    pointAt(root);
-    QDir().mkpath(root + "/config/app.vastrelkin.Vastrelkin");
-    QFile settings(root + "/config/app.vastrelkin.Vastrelkin/settings.json");
-    settings.open(QIODevice::WriteOnly);
-    settings.write(R"({"hasSeenWelcome": true, "planNudge": false, "autoCheckUpdates": false, "soundEffectsEnabled": false})");
-    settings.close();
-    auto container = ModelContainer::open(StoreLocation::storeFilePath(), Task::storeSchemas());
-    if (!container)
-        return;
-    ModelContext &context = container->mainContext();
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < notes; ++i) {
-        // Dated notes: nothing burns, so every launch sees the same store.
-        auto *task = new Task(QStringLiteral("Note %1").arg(i), QStringLiteral("#FFE169"), now.addDays(2 + i % 30),
-                              Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
-                              PaperTheme::plain, TaskStamp::none, Task::defaultBoard, false, false, {}, 0, now);
-        context.insert(task);
-    }
-    context.save();
-}
-
-// The child: one launch, measured from the start of main.
-int child(int argc, char **argv, QElapsedTimer &sinceMain)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vastrelkin"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Defaults defaults(Defaults::standardFilePath());
-    Defaults::setStandard(&defaults);
-    int status = 0;
-    {
-        AppDelegate delegate;
-        if (!delegate.applicationDidFinishLaunching())
-            return 2;
-        QCoreApplication::processEvents(); // the tray icon is shown on this turn
-        const double launchMs = sinceMain.nsecsElapsed() / 1e6;
-        const long rss = residentKb();
-
-        std::vector<double> frames;
-        FloatingPanel *panel = delegate.panel();
-        for (int i = 0; i < 15 && panel; ++i) {
-            QEventLoop loop;
-            QObject::connect(panel, &FloatingPanel::firstFramePresented, &loop, &QEventLoop::quit);
-            QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-            QElapsedTimer t;
-            t.start();
-            panel->toggleVisible(); // what the hot key does
-            loop.exec();
-            frames.push_back(t.nsecsElapsed() / 1e6);
-            panel->toggleVisible();
-            panel->completeAnimations();
-            QCoreApplication::processEvents();
-        }
-        std::sort(frames.begin(), frames.end());
-        std::printf("%.3f %ld %.3f\n", launchMs, rss, frames.empty() ? -1.0 : frames[frames.size() / 2]);
-        delegate.applicationWillTerminate();
-    }
-    defaults.flush();
-    Defaults::setStandard(nullptr);
-    return status;
-}
-
-struct Figures {
-    double launchMs = -1;
-    long rssKb = -1;
-    double frameMs = -1;
-};
-
-Figures runChild(const QString &self, const QString &root)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), root);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + "/config");
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root + "/data");
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + "/cache");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    process.setProcessEnvironment(env);
-    process.start(self, {QStringLiteral("--child")});
-    if (!process.waitForFinished(120000))
-        process.kill();
-    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    Figures f;
-    if (fields.size() == 3) {
-        f.launchMs = fields[0].toDouble();
-        f.rssKb = fields[1].toLong();
-        f.frameMs = fields[2].toDouble();
-    }
-    return f;
-}
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 double median(std::vector<double> v)
 {
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
+    if (v.empty())
+        return -1;
     std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string fmt(double ms, const char *unit = "ms")
+{
+    if (ms < 0)
+        return "n/a";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f %s", ms, unit);
+    return buf;
+}
+
+// A child process with its own environment; killed with its process group.
+struct Child {
+    pid_t pid = -1;
+
+    bool start(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv)
+    {
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            env.emplace_back(*e);
+        for (const std::string &kv : extraEnv) {
+            const std::string name = kv.substr(0, kv.find('=') + 1);
+            env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string &s) { return s.rfind(name, 0) == 0; }),
+                      env.end());
+            env.push_back(kv);
+        }
+        std::vector<char *> args, envp;
+        for (const std::string &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string &e : env)
+            envp.push_back(const_cast<char *>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&pid, args[0], &files, &attr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attr);
+        if (rc != 0)
+            pid = -1;
+        return pid > 0;
+    }
+
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(-pid, SIGTERM);
+        for (int i = 0; i < 300; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return;
+            }
+            usleep(10000);
+        }
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    long residentKb() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+        return -1;
+    }
+};
+
+// Windows come and go (and input-only ones take no damage): errors about them are expected.
+int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
+bool onPath(const char *name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
+
+// The session: an X server with a window manager and a tray host, watched through Xlib.
+class Session {
+public:
+    ~Session()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        for (auto it = m_services.rbegin(); it != m_services.rend(); ++it)
+            it->stop();
+    }
+
+    bool start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        Child xvfb;
+        // Xvfb writes its display number on the pipe.
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+        if (!xvfb.start(argv, {}))
+            return false;
+        close(fds[1]);
+        m_services.push_back(xvfb);
+        char buf[32] = {};
+        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        if (n <= 0)
+            return false;
+        m_displayName = ":" + std::string(buf, strcspn(buf, "\n"));
+        setenv("DISPLAY", m_displayName.c_str(), 1);
+        for (int i = 0; i < 100 && !m_display; ++i) {
+            m_display = XOpenDisplay(m_displayName.c_str());
+            if (!m_display)
+                usleep(50000);
+        }
+        if (!m_display)
+            return false;
+        XSetErrorHandler(ignoreXError);
+        int error = 0;
+        if (!XDamageQueryExtension(m_display, &m_damageEvent, &error))
+            return false;
+        int major = 0, minor = 0, opcode = 0;
+        if (!XTestQueryExtension(m_display, &opcode, &error, &major, &minor))
+            return false;
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+
+        // A private session bus, so nothing reaches the desktop's.
+        if (onPath("dbus-daemon")) {
+            int bus[2];
+            if (pipe(bus) == 0) {
+                Child dbus;
+                if (dbus.start({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(bus[1])}, {})) {
+                    m_services.push_back(dbus);
+                    close(bus[1]);
+                    char addr[512] = {};
+                    const ssize_t got = read(bus[0], addr, sizeof addr - 1);
+                    if (got > 0)
+                        setenv("DBUS_SESSION_BUS_ADDRESS", std::string(addr, strcspn(addr, "\n")).c_str(), 1);
+                }
+                close(bus[0]);
+            }
+        }
+        Child wm;
+        if (!wm.start({"openbox"}, {}))
+            return false;
+        m_services.push_back(wm);
+        if (!waitFor(10000, [&] { return wmRunning(); }))
+            return false;
+        Child tray;
+        if (!tray.start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
+                         "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
+                         "--expand", "false", "--transparent", "false"},
+                        {}))
+            return false;
+        m_services.push_back(tray);
+        const Atom trayAtom = XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False);
+        return waitFor(10000, [&] { return XGetSelectionOwner(m_display, trayAtom) != None; });
+    }
+
+    Display *display() const { return m_display; }
+
+    // Resets what the next launch is measured by.
+    void forgetWindows()
+    {
+        drain(0);
+        m_known.clear();
+        m_trayPainted.reset();
+        m_mapped.clear();
+        m_mappedSet.clear();
+        m_painted.clear();
+    }
+
+    // Handles X events for up to `ms` (0: only those queued), until `done` holds.
+    bool waitFor(int ms, const std::function<bool()> &done)
+    {
+        const auto start = Clock::now();
+        for (;;) {
+            drain(0);
+            if (done())
+                return true;
+            const double left = ms - msSince(start);
+            if (left <= 0)
+                return false;
+            drain(std::min(left, 5.0));
+        }
+    }
+
+    std::optional<Clock::time_point> trayPainted() const { return m_trayPainted; }
+    // When a top-level window of this class and name was mapped; names match the start of the title.
+    std::optional<Clock::time_point> mappedAt(const std::string &name) const
+    {
+        for (const auto &[window, at] : m_mapped) {
+            if (titleOf(window).rfind(name, 0) == 0)
+                return at;
+        }
+        return std::nullopt;
+    }
+    std::optional<Clock::time_point> paintedTopLevel(const std::string &wmClass) const
+    {
+        for (const auto &[window, at] : m_painted) {
+            if (classOf(window).find(wmClass) != std::string::npos && m_mappedSet.count(window))
+                return at;
+        }
+        return std::nullopt;
+    }
+    bool isViewable(const std::string &title) const
+    {
+        for (Window w : m_known) {
+            XWindowAttributes a;
+            if (titleOf(w) == title && XGetWindowAttributes(m_display, w, &a) && a.map_state == IsViewable)
+                return true;
+        }
+        return false;
+    }
+    void clearMapped() { m_mapped.clear(); }
+
+    // Super+Shift+T as a real key press through the server; returns when the press of T was sent.
+    Clock::time_point pressHotKey()
+    {
+        const KeyCode super = XKeysymToKeycode(m_display, XK_Super_L);
+        const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        const KeyCode t = XKeysymToKeycode(m_display, XK_t);
+        XTestFakeKeyEvent(m_display, super, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+        XSync(m_display, False);
+        const auto at = Clock::now();
+        XTestFakeKeyEvent(m_display, t, True, CurrentTime);
+        XFlush(m_display);
+        XTestFakeKeyEvent(m_display, t, False, CurrentTime);
+        XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+        XTestFakeKeyEvent(m_display, super, False, CurrentTime);
+        XFlush(m_display);
+        return at;
+    }
+
+private:
+    bool wmRunning()
+    {
+        const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char *data = nullptr;
+        const bool ok = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, AnyPropertyType,
+                                           &type, &format, &count, &after, &data) == Success
+                        && count == 1;
+        if (data)
+            XFree(data);
+        return ok;
+    }
+
+    std::string titleOf(Window w) const
+    {
+        char *name = nullptr;
+        std::string title;
+        if (XFetchName(m_display, w, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+
+    std::string classOf(Window w) const
+    {
+        XClassHint hint{};
+        std::string out;
+        if (XGetClassHint(m_display, w, &hint)) {
+            out = std::string(hint.res_name ? hint.res_name : "") + "/" + (hint.res_class ? hint.res_class : "");
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        return out;
+    }
+
+    // Inside the tray host's window tree: docked.
+    bool docked(Window w) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        for (int depth = 0; depth < 8; ++depth) {
+            if (!XQueryTree(m_display, w, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                return false;
+            if (classOf(parent).find("trayer") != std::string::npos)
+                return true;
+            w = parent;
+        }
+        return false;
+    }
+
+    void track(Window w)
+    {
+        if (!m_known.insert(w).second)
+            return;
+        XSelectInput(m_display, w, StructureNotifyMask);
+        XDamageCreate(m_display, w, XDamageReportNonEmpty);
+    }
+
+    void drain(double waitMs)
+    {
+        if (!XPending(m_display) && waitMs > 0) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(ConnectionNumber(m_display), &set);
+            timeval tv{0, long(waitMs * 1000)};
+            select(ConnectionNumber(m_display) + 1, &set, nullptr, nullptr, &tv);
+        }
+        while (XPending(m_display)) {
+            XEvent e;
+            XNextEvent(m_display, &e);
+            const auto now = Clock::now();
+            if (e.type == CreateNotify) {
+                track(e.xcreatewindow.window);
+            } else if (e.type == MapNotify) {
+                if (m_known.count(e.xmap.window) && e.xmap.event == e.xmap.window) {
+                    m_mapped.push_back({e.xmap.window, now});
+                    m_mappedSet.insert(e.xmap.window);
+                }
+            } else if (e.type == m_damageEvent + XDamageNotify) {
+                const auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
+                XDamageSubtract(m_display, d->damage, None, None);
+                if (!m_painted.count(d->drawable))
+                    m_painted[d->drawable] = now;
+                if (!m_trayPainted && classOf(d->drawable).find("vastrelkin") != std::string::npos && docked(d->drawable))
+                    m_trayPainted = now;
+            }
+        }
+    }
+
+    std::string m_displayName;
+    Display *m_display = nullptr;
+    int m_damageEvent = 0;
+    std::vector<Child> m_services;
+    std::set<Window> m_known;
+    std::set<Window> m_mappedSet;
+    std::vector<std::pair<Window, Clock::time_point>> m_mapped;
+    std::map<Window, Clock::time_point> m_painted;
+    std::optional<Clock::time_point> m_trayPainted;
+};
+
+// A store of `notes` made with the application's own schema, and settings that keep
+// the launch quiet (welcome seen, no nudge, no update check, no sounds).
+bool seedTemplate(const QString &root, int notes)
+{
+    QDir().mkpath(root + "/config/app.vastrelkin.Vastrelkin");
+    QDir().mkpath(root + "/data/app.vastrelkin.Vastrelkin");
+    QFile settings(root + "/config/app.vastrelkin.Vastrelkin/settings.json");
+    if (!settings.open(QIODevice::WriteOnly))
+        return false;
+    settings.write(R"({"hasSeenWelcome": true, "planNudge": false, "autoCheckUpdates": false, "soundEffectsEnabled": false})");
+    settings.close();
+    auto container = ModelContainer::open(root + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store", Task::storeSchemas());
+    if (!container)
+        return false;
+    ModelContext &context = container->mainContext();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList boards{"General", "Work", "Personal", "Ideas"};
+    for (int i = 0; i < notes; ++i) {
+        // A long-used store: a third finished, a third open with a due date in the coming
+        // weeks, a third open without one, written today (nothing burns, so every launch
+        // sees the same store).
+        const int kind = i % 3;
+        auto *task = new Task(QStringLiteral("Note %1 about the weekly report").arg(i), QStringLiteral("#FFE169"),
+                              kind == 1 ? std::optional<QDateTime>(now.addDays(2 + i % 30)) : std::nullopt,
+                              Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
+                              PaperTheme::plain, TaskStamp::none, boards.at(i % 4), false, false, {}, 0,
+                              kind == 2 ? now : now.addSecs(-60 * i));
+        if (kind == 0) {
+            task->setIsCompleted(true);
+            task->setCompletedAt(now.addSecs(-30 * i));
+        }
+        context.insert(task);
+    }
+    return context.save();
+}
+
+// A fresh HOME holding a copy of the template.
+bool freshHome(const QString &templ, const QString &home)
+{
+    QDir(home).removeRecursively();
+    for (const QString &sub : {QStringLiteral("/config/app.vastrelkin.Vastrelkin"),
+                               QStringLiteral("/data/app.vastrelkin.Vastrelkin"), QStringLiteral("/cache"),
+                               QStringLiteral("/runtime")})
+        QDir().mkpath(home + sub);
+    QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFile::copy(templ + "/config/app.vastrelkin.Vastrelkin/settings.json",
+                       home + "/config/app.vastrelkin.Vastrelkin/settings.json")
+           && QFile::copy(templ + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store",
+                          home + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store");
+}
+
+std::vector<std::string> homeEnv(const QString &home)
+{
+    return {"HOME=" + home.toStdString(), "XDG_CONFIG_HOME=" + (home + "/config").toStdString(),
+            "XDG_DATA_HOME=" + (home + "/data").toStdString(), "XDG_CACHE_HOME=" + (home + "/cache").toStdString(),
+            "XDG_RUNTIME_DIR=" + (home + "/runtime").toStdString(), "QT_QPA_PLATFORM=xcb"};
+}
+
+struct Launch {
+    double trayMs = -1;
+    double rssMb = -1;
+    double firstKeyMs = -1;
+    std::vector<double> laterKeyMs;
+};
+
+Launch launchOnce(Session &session, const std::string &binary, const QString &templ, const QString &home)
+{
+    Launch out;
+    if (!freshHome(templ, home))
+        return out;
+    session.forgetWindows();
+    Child app;
+    const auto exec = Clock::now();
+    if (!app.start({binary}, homeEnv(home)))
+        return out;
+    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); }))
+        out.trayMs = std::chrono::duration<double, std::milli>(*session.trayPainted() - exec).count();
+    session.waitFor(1000, [] { return false; });
+    out.rssMb = app.residentKb() / 1024.0;
+
+    for (int press = 0; press < 6 && out.trayMs >= 0; ++press) {
+        session.clearMapped();
+        const auto key = session.pressHotKey();
+        if (!session.waitFor(3000, [&] { return session.mappedAt("Vastrelkin Board").has_value(); }))
+            break;
+        const double ms = std::chrono::duration<double, std::milli>(*session.mappedAt("Vastrelkin Board") - key).count();
+        if (press == 0)
+            out.firstKeyMs = ms;
+        else
+            out.laterKeyMs.push_back(ms);
+        session.waitFor(300, [] { return false; });
+        session.pressHotKey(); // tuck it away again
+        session.waitFor(3000, [&] { return !session.isViewable("Vastrelkin Board"); });
+        session.waitFor(300, [] { return false; });
+    }
+    app.stop();
+    return out;
+}
+
+// xpad's first window painted, with a fresh HOME of its own.
+double peerOnce(Session &session, const QString &home)
+{
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + "/runtime");
+    session.forgetWindows();
+    Child peer;
+    const auto exec = Clock::now();
+    if (!peer.start({"xpad"}, homeEnv(home)))
+        return -1;
+    double ms = -1;
+    if (session.waitFor(20000, [&] { return session.paintedTopLevel("xpad").has_value(); }))
+        ms = std::chrono::duration<double, std::milli>(*session.paintedTopLevel("xpad") - exec).count();
+    peer.stop();
+    return ms;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QElapsedTimer sinceMain;
-    sinceMain.start();
-    if (argc > 1 && QByteArray(argv[1]) == "--child")
-        return child(argc, argv, sinceMain);
-
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
-    const QString self = QCoreApplication::applicationFilePath();
-    constexpr int runs = 5;
-
-    // A display of our own when none is given.
-    QProcess xvfb;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
-        if (!xvfb.waitForStarted(5000) || !xvfb.waitForReadyRead(10000)) {
-            std::printf("no X display and no Xvfb: nothing measured\n");
+    // The build's own binary, unless another is named (to compare two builds on one machine).
+    const std::string binary = qEnvironmentVariableIsEmpty("VASTRELKIN_BIN") ? std::string(VASTRELKIN_BINARY)
+                                                                             : qgetenv("VASTRELKIN_BIN").toStdString();
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    for (const char *tool : {"Xvfb", "openbox", "trayer"}) {
+        if (!onPath(tool)) {
+            std::printf("bench_startup: %s is not installed; nothing measured\n", tool);
             return 0;
         }
-        qputenv("DISPLAY", ":" + xvfb.readAllStandardOutput().trimmed());
     }
-    std::printf("display %s (no tray host: the status item is created, not docked)\n", qgetenv("DISPLAY").constData());
-    for (int notes : {0, 1000}) {
-        QTemporaryDir root;
-        seed(root.path(), notes);
-        std::vector<double> launch, frame, rss;
-        for (int i = 0; i < runs; ++i) {
-            const Figures f = runChild(self, root.path());
-            launch.push_back(f.launchMs);
-            frame.push_back(f.frameMs);
-            rss.push_back(double(f.rssKb));
+    Session session;
+    if (!session.start()) {
+        std::printf("bench_startup: the X session (Xvfb, openbox, trayer) did not start; nothing measured\n");
+        return 0;
+    }
+    const bool peerInstalled = onPath("xpad");
+    QTemporaryDir work;
+    std::printf("%d launches per count, medians; exec -> tray icon docked and painted, X key press -> board mapped\n",
+                runs);
+
+    struct Row {
+        int notes;
+        double tray, rss, firstKey, laterKey, peer;
+    };
+    std::vector<Row> rows;
+    for (int notes : {0, 1000, 10000}) {
+        const QString templ = work.path() + QStringLiteral("/template-%1").arg(notes);
+        if (!seedTemplate(templ, notes)) {
+            std::printf("notes=%d: could not seed the store\n", notes);
+            continue;
         }
-        std::printf("notes=%-5d start-up to tray icon shown: median %.1f ms (min %.1f, max %.1f)\n", notes,
-                    median(launch), *std::min_element(launch.begin(), launch.end()),
-                    *std::max_element(launch.begin(), launch.end()));
-        std::printf("notes=%-5d hot key to the board's first frame: median %.2f ms\n", notes, median(frame));
-        std::printf("notes=%-5d resident memory after launch: median %.1f MB\n", notes, median(rss) / 1024.0);
+        std::vector<double> tray, rss, firstKey, laterKey, peer;
+        for (int i = 0; i < runs; ++i) {
+            // Interleaved, so both programs see the same load.
+            const Launch l = launchOnce(session, binary, templ, work.path() + "/home");
+            tray.push_back(l.trayMs);
+            rss.push_back(l.rssMb);
+            firstKey.push_back(l.firstKeyMs);
+            laterKey.push_back(median(l.laterKeyMs));
+            if (peerInstalled)
+                peer.push_back(peerOnce(session, work.path() + "/peer-home"));
+        }
+        rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer)});
     }
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
+
+    const double goalTray[] = {100, 100, 150};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        const std::string peerText = peerInstalled ? fmt(r.peer) : std::string("not installed");
+        std::printf("notes=%-5d exec -> tray icon painted: %s (goal < %.0f ms%s) | xpad first window painted: %s",
+                    r.notes, fmt(r.tray).c_str(), goalTray[std::min<size_t>(i, 2)],
+                    r.notes == 1000 ? " and < 0.4x xpad's" : "", peerText.c_str());
+        if (peerInstalled && r.peer > 0 && r.tray > 0)
+            std::printf(" (ratio %.2fx)", r.tray / r.peer);
+        std::printf("\n");
+        std::printf("notes=%-5d resident memory after launch: %.1f MB (goal %s)\n", r.notes, r.rss,
+                    r.notes == 1000 ? "< 40 MB" : r.notes == 10000 ? "< 50 MB" : "none; the base");
+        std::printf("notes=%-5d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
+                    r.notes, fmt(r.firstKey).c_str(), fmt(r.laterKey).c_str());
+    }
+    for (size_t i = 1; i + 1 < rows.size(); ++i) {
+        const Row &a = rows[i], &b = rows[i + 1];
+        const double per = (b.notes - a.notes) / 1000.0;
+        std::printf("growth %d -> %d notes, per 1,000 notes: %.2f ms to the tray icon (goal < 10 ms), %.2f MB resident "
+                    "(goal < 1.2 MB)\n",
+                    a.notes, b.notes, (b.tray - a.tray) / per, (b.rss - a.rss) / per);
     }
     return 0;
 }

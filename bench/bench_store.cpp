@@ -11,7 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,52 @@ void BM_RawScanBaseline(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RawScanBaseline)->Unit(benchmark::kMillisecond);
+
+// Both in one run, alternating, so they see the same load: the store's open and fetch of
+// every note against SQLite opening the file and reading the same rows itself.
+void BM_OpenAndFetchVersusRawScan(benchmark::State &state)
+{
+    using Steady = std::chrono::steady_clock;
+    const EntitySchema &schema = Task::entitySchema();
+    const QString &path = populatedStore();
+    std::vector<double> ours, raw;
+    for (auto _ : state) {
+        auto start = Steady::now();
+        {
+            auto container = ModelContainer::open(path, Task::storeSchemas());
+            const QList<Task *> tasks = Task::fetchAll(container->mainContext());
+            benchmark::DoNotOptimize(tasks.data());
+            ours.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+        start = Steady::now();
+        {
+            SqliteDatabase db;
+            db.open(path, SqliteDatabase::Mode::ReadOnly);
+            SqliteStatement scan(db, QStringLiteral("SELECT * FROM Task"));
+            qint64 sum = 0;
+            while (scan.step() == SqliteStatement::Step::Row) {
+                for (int c = 0; c < schema.fields.size(); ++c) {
+                    if (scan.isNull(c))
+                        continue;
+                    const FieldType type = schema.fields[c].type;
+                    sum += type == FieldType::Text || type == FieldType::Uuid ? scan.utf8Value(c).size()
+                                                                              : scan.intValue(c);
+                }
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        raw.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(raw.begin(), raw.end());
+    state.counters["store_ms"] = ours[ours.size() / 2];
+    state.counters["raw_ms"] = raw[raw.size() / 2];
+    state.counters["ratio"] = ours[ours.size() / 2] / raw[raw.size() / 2];
+    state.SetLabel("ratio of medians; goal: <= 1.25x");
+}
+BENCHMARK(BM_OpenAndFetchVersusRawScan)->Unit(benchmark::kMillisecond);
 
 void BM_SaveOneChangedNote(benchmark::State &state)
 {
