@@ -202,11 +202,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     ContextEngine::shared().start();
     s.contextEngineStarted = true;
 
-    // Reminders: permission, then rebuilt from every note.
+    // Reminders: permission, then rebuilt from every note that can still have one.
     startNotifications();
-    QString fetchError;
-    const QList<Task *> all = Task::fetchAll(s.scheduler->context(), &fetchError);
-    NotificationEngine::shared().rescheduleAll(fetchError.isEmpty() ? all : QList<Task *>());
+    rebuildReminders();
 
     restickDueNotes();
 
@@ -355,6 +353,16 @@ void AppDelegate::stopScheduler()
 {
     if (m_services->scheduler)
         m_services->scheduler->stop();
+}
+
+void AppDelegate::rebuildReminders()
+{
+    ModelContext &context = m_services->scheduler->context();
+    QString fetchError;
+    const QList<Task *> ahead = Task::fetchWithRemindersAhead(context, m_clock(), &fetchError);
+    NotificationEngine::shared().rescheduleAll(fetchError.isEmpty() ? ahead : QList<Task *>());
+    // The scheduler's context keeps no copy of the notes the board already holds.
+    context.releaseUnchanged();
 }
 
 void AppDelegate::startNotifications()

@@ -75,6 +75,7 @@ private:
     bool openStore();
     void startScheduler(const NoteWindowRegistryProvider &registry);
     void stopScheduler();
+    void rebuildReminders();
     void startNotifications();
     void scheduleNudge(int delayMs);
 

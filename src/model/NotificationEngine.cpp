@@ -85,9 +85,13 @@ void NotificationEngine::schedule(const Task &task)
     if (!active())
         return;
     cancel(task.id());
-    const QList<NotificationRequest> requests =
-        remindersFor(task.id(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false),
-                     m_clock(), m_calendar());
+    arm(task, m_clock(), m_calendar());
+}
+
+void NotificationEngine::arm(const Task &task, const QDateTime &now, const Calendar &calendar)
+{
+    const QList<NotificationRequest> requests = remindersFor(
+        task.id(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false), now, calendar);
     for (const NotificationRequest &request : requests) {
         if (!active())
             return;
@@ -100,10 +104,13 @@ void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
     if (!active())
         return;
     m_center->removeAllPending();
+    // Nothing is pending any more: each note is armed without a cancel first.
+    const QDateTime now = m_clock();
+    const Calendar calendar = m_calendar();
     for (const Task *task : tasks) {
         if (!task || task->isCompleted() || task->isBurned().value_or(false))
             continue;
-        schedule(*task);
+        arm(*task, now, calendar);
     }
 }
 

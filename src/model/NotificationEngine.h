@@ -64,6 +64,8 @@ public:
     static QStringList identifiers(const QUuid &taskId);
 
 private:
+    // Adds the note's reminders, cancelling nothing.
+    void arm(const Task &task, const QDateTime &now, const Calendar &calendar);
     bool active() const { return m_center && !m_bundleIdentifier.isEmpty(); }
 
     UserNotificationCenter *m_center;

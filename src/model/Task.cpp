@@ -289,3 +289,25 @@ Task *Task::fetch(ModelContext &context, const QUuid &id, QString *error)
 {
     return context.fetchByKey<Task>(uuidText(id), error);
 }
+
+QList<Task *> Task::fetchBurnCandidates(ModelContext &context, const QDateTime &dayStart,
+                                        const QDateTime &tomorrowStart, QString *error)
+{
+    if (!dayStart.isValid() || !tomorrowStart.isValid())
+        return context.fetchMatching<Task>(
+            QStringLiteral(R"("isCompleted" = 0 AND ("isBurned" IS NULL OR "isBurned" = 0) AND "dueDate" IS NULL)"), {},
+            error);
+    return context.fetchMatching<Task>(
+        QStringLiteral(R"("isCompleted" = 0 AND ("isBurned" IS NULL OR "isBurned" = 0) AND "dueDate" IS NULL )"
+                       R"(AND NOT ("createdAt" >= ? AND "createdAt" < ?))"),
+        {dayStart.toMSecsSinceEpoch(), tomorrowStart.toMSecsSinceEpoch()}, error);
+}
+
+QList<Task *> Task::fetchWithRemindersAhead(ModelContext &context, const QDateTime &now, QString *error)
+{
+    // The latest reminder of a due date is 09:00 of its day, at most ten hours after it.
+    constexpr qint64 latestReminderAfterDueMs = 36LL * 3600 * 1000;
+    return context.fetchMatching<Task>(
+        QStringLiteral(R"("isCompleted" = 0 AND ("isBurned" IS NULL OR "isBurned" = 0) AND "dueDate" > ?)"),
+        {now.toMSecsSinceEpoch() - latestReminderAfterDueMs}, error);
+}

@@ -140,6 +140,14 @@ public:
     static QList<Task *> fetchAll(ModelContext &context, QString *error = nullptr);
     static QList<Task *> fetchNewestFirst(ModelContext &context, QString *error = nullptr);
     static Task *fetch(ModelContext &context, const QUuid &id, QString *error = nullptr);
+    // A superset of the notes the nightly burn may burn when today runs from `dayStart`
+    // to `tomorrowStart`: open, not burned, undated, not created in that span.
+    static QList<Task *> fetchBurnCandidates(ModelContext &context, const QDateTime &dayStart,
+                                             const QDateTime &tomorrowStart, QString *error = nullptr);
+    // A superset of the notes that can have a reminder still to come at `now`: open, not
+    // burned, due no earlier than a day and a half before `now`.
+    static QList<Task *> fetchWithRemindersAhead(ModelContext &context, const QDateTime &now,
+                                                 QString *error = nullptr);
 
 private:
     struct Stored {};

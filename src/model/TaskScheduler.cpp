@@ -4,6 +4,7 @@
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 
 TaskScheduler::TaskScheduler(std::unique_ptr<ModelContext> context, Services services, QObject *parent)
@@ -32,7 +33,17 @@ void TaskScheduler::stop()
 
 void TaskScheduler::tick()
 {
-    performDailyBurn(m_with.clock());
+    const QDateTime now = m_with.clock();
+    m_lastTickRan = false;
+    if (m_mark.valid && m_context && m_context->container() && !m_context->hasChanges()
+        && m_context->container()->commitCount() == m_mark.commits) {
+        const Defaults &defaults = m_with.defaults ? *m_with.defaults : Defaults::standard();
+        if (defaults.boolValue(SettingsKeys::dailyBurn) != false
+            && m_with.calendar().startOfDay(now).toMSecsSinceEpoch() == m_mark.dayStart)
+            return;
+    }
+    m_lastTickRan = true;
+    performDailyBurn(now);
 }
 
 QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
@@ -41,17 +52,20 @@ QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
     if (!m_context)
         return burned;
 
+    m_mark.valid = false;
     // Only a stored Boolean false turns the burn off; anything else lets it run.
     const Defaults &defaults = m_with.defaults ? *m_with.defaults : Defaults::standard();
     if (defaults.boolValue(SettingsKeys::dailyBurn) == false)
         return burned;
 
+    // Only the rows that could burn; the tests below decide.
+    const Calendar calendar = m_with.calendar();
+    const QDateTime dayStart = calendar.startOfDay(now);
     QString error;
-    const QList<Task *> tasks = Task::fetchAll(*m_context, &error);
+    const QList<Task *> tasks = Task::fetchBurnCandidates(*m_context, dayStart, calendar.startOfTomorrow(now), &error);
     if (!error.isEmpty())
         return burned;
 
-    const Calendar calendar = m_with.calendar();
     NotificationEngine &notifications = m_with.notifications ? *m_with.notifications : NotificationEngine::shared();
     for (Task *task : tasks) {
         if (task->isCompleted())
@@ -76,7 +90,11 @@ QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
     }
 
     // A failed save keeps the marks pending for the next one.
-    m_context->save();
+    const bool saved = m_context->save();
+    // The notes visited are not kept: the main context holds the board's copy.
+    m_context->releaseUnchanged();
+    if (saved && dayStart.isValid() && m_context->container())
+        m_mark = {true, dayStart.toMSecsSinceEpoch(), m_context->container()->commitCount()};
 
     if (NoteWindowRegistry *registry = m_with.registry ? m_with.registry() : nullptr) {
         for (const QUuid &id : std::as_const(burned))

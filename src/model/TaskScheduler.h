@@ -49,11 +49,24 @@ public:
 
     // One burn at `now`; the ids burned, in order.
     QList<QUuid> performDailyBurn(const QDateTime &now);
+    // What the repeating timer runs: the burn at the clock's time, unless nothing can
+    // burn since the last complete pass (the same local day, the burn on all along, no
+    // save to the store and nothing left unsaved here).
+    void tick();
+    // Whether the last tick went through to the burn (false: skipped as nothing could burn).
+    bool lastTickPassed() const { return m_lastTickRan; }
 
 private:
-    void tick();
+    // What held at the end of the last complete pass.
+    struct PassMark {
+        bool valid = false;
+        qint64 dayStart = 0;
+        quint64 commits = 0;
+    };
 
     std::unique_ptr<ModelContext> m_context;
     Services m_with;
     QTimer m_timer;
+    PassMark m_mark;
+    bool m_lastTickRan = false;
 };

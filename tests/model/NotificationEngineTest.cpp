@@ -180,8 +180,10 @@ TEST_F(EngineWithCenter, RescheduleAllRebuildsOpenNotesOnly)
     auto undecided = note(at("2026-03-13 00:00"));
     undecided->setIsBurned(std::nullopt); // missing counts as not burned
 
+    center.removals.clear();
     engine.rescheduleAll({stale.get(), open.get(), burned.get(), undecided.get()});
     EXPECT_EQ(center.removeAllCalls, 1);
+    EXPECT_TRUE(center.removals.isEmpty()); // nothing is left to cancel one note at a time
     EXPECT_EQ(center.pendingIdentifiers(),
               (QStringList{open->idText() + QStringLiteral("-day"), undecided->idText() + QStringLiteral("-day")}));
 

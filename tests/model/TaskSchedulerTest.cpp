@@ -182,3 +182,62 @@ TEST_F(Burn, BurnsAndSavesBeforeTheBoardWindowExists)
     EXPECT_EQ(seen->isBurned(), true); // the main context sees the burn after its save
     EXPECT_TRUE(registry.closed.isEmpty());
 }
+
+TEST_F(Burn, TicksPassOnlyWhenSomethingCanHaveChanged)
+{
+    Task *fresh = add("2026-03-10 00:00:10"); // written today: not before midnight
+    auto scheduler = makeScheduler();
+    ModelContext &own = scheduler->context();
+    // The pass keeps no copy of what it visited.
+    EXPECT_EQ(own.objectCount(), 0);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool passes;
+        bool burnsFresh;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, false, false},
+        {"later the same day", [this] { now = at("2026-03-10 23:59:00"); }, false, false},
+        {"another context saved", [this] {
+             add("2026-03-10 09:00:00");
+             ASSERT_TRUE(store.context().save());
+         }, true, false},
+        {"and then nothing again", [] {}, false, false},
+        {"the burn turned off", [this] { defaults.setValue(SettingsKeys::dailyBurn, false); }, true, false},
+        {"while off, every tick asks", [] {}, true, false},
+        {"and on again", [this] { defaults.setValue(SettingsKeys::dailyBurn, true); }, true, false},
+        {"the next day", [this] { now = at("2026-03-11 00:00:30"); }, true, true},
+        {"idle after the burn", [this] { now = at("2026-03-11 00:01:30"); }, false, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        center.removals.clear();
+        scheduler->tick();
+        EXPECT_EQ(scheduler->lastTickPassed(), step.passes);
+        EXPECT_EQ(center.removals.contains(NotificationEngine::identifiers(fresh->id())), step.burnsFresh);
+        EXPECT_EQ(own.objectCount(), 0);
+    }
+    EXPECT_EQ(fresh->isBurned(), true); // merged into the main context
+}
+
+TEST_F(Burn, TheFetchSkipsNoNoteThatBurns)
+{
+    // Rows the fetch narrows by, each at its edge: only the tests in code decide.
+    Task *createdTomorrow = add("2026-03-11 08:00:00"); // not created today: burns
+    Task *oddRecurrence = add("2026-03-01 10:00:00");
+    oddRecurrence->setValue(int(Task::Field::recurrence), QStringLiteral("fortnightly")); // reads as none
+    Task *lastMomentYesterday = add("2026-03-09 23:59:59");
+    add("2026-03-10 00:00:00"); // the first moment of today stays
+    const QList<QUuid> burning{createdTomorrow->id(), oddRecurrence->id(), lastMomentYesterday->id()};
+    auto scheduler = makeScheduler();
+    store.reopen();
+    for (const QUuid &id : burning) {
+        Task *task = Task::fetch(store.context(), id);
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->isBurned(), true) << task->text().toStdString();
+    }
+    EXPECT_EQ(center.removals.size(), 3);
+}

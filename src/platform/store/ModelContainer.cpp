@@ -257,6 +257,7 @@ void ModelContainer::detach(ModelContext *context)
 
 void ModelContainer::didCommit(ModelContext *origin, const StoreChanges &changes)
 {
+    ++m_commits;
     QList<QPointer<ModelContext>> others;
     for (ModelContext *context : std::as_const(m_contexts)) {
         if (context != origin)

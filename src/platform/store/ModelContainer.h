@@ -38,6 +38,8 @@ public:
     ModelContext &mainContext();
     // A further context (the scheduler's); it must not outlive the container.
     std::unique_ptr<ModelContext> makeContext();
+    // Grows with every committed save of any context: equal counts mean no stored row changed.
+    quint64 commitCount() const { return m_commits; }
 
 private:
     friend class ModelContext;
@@ -56,4 +58,5 @@ private:
     QHash<QString, std::shared_ptr<SqliteStatement>> m_statements;
     QList<ModelContext *> m_contexts;
     std::unique_ptr<ModelContext> m_main;
+    quint64 m_commits = 0;
 };

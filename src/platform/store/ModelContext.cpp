@@ -318,6 +318,78 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
     return result;
 }
 
+QList<PersistentModel *> ModelContext::fetchMatching(const EntitySchema &schema, const QString &where,
+                                                     const QVariantList &arguments, QString *error)
+{
+    if (!m_container) {
+        setError(error, QStringLiteral("The note store is closed."));
+        return {};
+    }
+    SqliteStatement *statement =
+        m_container->statement(selectSql(schema) + QStringLiteral(" WHERE ") + where, error);
+    if (!statement)
+        return {};
+    StatementUse use{statement};
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QVariant &argument = arguments[i];
+        const bool bound = !argument.isValid()                            ? statement->bindNull(i + 1)
+                           : argument.typeId() == QMetaType::QString      ? statement->bindText(i + 1, argument.toString())
+                                                                          : statement->bindInt(i + 1, argument.toLongLong());
+        if (!bound) {
+            setError(error, statement->errorMessage());
+            return {};
+        }
+    }
+    auto &objects = map(schema);
+    QList<PersistentModel *> result;
+    SqliteStatement::Step step;
+    while ((step = statement->step()) == SqliteStatement::Step::Row) {
+        const QString key = rowKey(*statement);
+        const auto it = objects.constFind(key);
+        if (it == objects.constEnd()) {
+            bool deleted = false;
+            for (const Pending &p : std::as_const(m_deleted))
+                deleted = deleted || (p.schema == &schema && p.key == key);
+            if (!deleted)
+                result.append(materialise(schema, objects, key, *statement, nullptr));
+        } else if ((*it)->m_state == PersistentModel::State::Persisted) {
+            result.append(*it);
+        }
+    }
+    if (step == SqliteStatement::Step::Error) {
+        setError(error, statement->errorMessage());
+        return {};
+    }
+    for (PersistentModel *object : std::as_const(m_inserted)) {
+        if (&object->schema() == &schema)
+            result.append(object);
+    }
+    return result;
+}
+
+void ModelContext::releaseUnchanged()
+{
+    for (auto &objects : m_objects) {
+        for (auto it = objects.begin(); it != objects.end();) {
+            PersistentModel *object = *it;
+            if (object->m_state == PersistentModel::State::Persisted && object->m_dirty == 0) {
+                it = objects.erase(it);
+                delete object;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+qsizetype ModelContext::objectCount() const
+{
+    qsizetype count = 0;
+    for (const auto &objects : m_objects)
+        count += objects.size();
+    return count;
+}
+
 QList<PersistentModel *> ModelContext::fetchAllDescending(const EntitySchema &schema, const QString &dateField,
                                                           QString *error)
 {

@@ -40,6 +40,12 @@ public:
     // The same, newest first by a date field (no value last).
     QList<PersistentModel *> fetchAllDescending(const EntitySchema &schema, const QString &dateField,
                                                 QString *error = nullptr);
+    // The stored rows that match `where` (an SQL condition over the columns with `?`
+    // for each of `arguments`, in order; numbers and texts only), plus this context's
+    // unsaved inserts, minus its unsaved deletions. A row known here comes back as the
+    // object this context holds, with its local changes: callers test the fields again.
+    QList<PersistentModel *> fetchMatching(const EntitySchema &schema, const QString &where,
+                                           const QVariantList &arguments, QString *error = nullptr);
     // The object with this key, or null.
     PersistentModel *fetchByKey(const EntitySchema &schema, const QString &key, QString *error = nullptr);
 
@@ -54,10 +60,22 @@ public:
         return cast<T>(fetchAllDescending(T::entitySchema(), dateField, error));
     }
     template <class T>
+    QList<T *> fetchMatching(const QString &where, const QVariantList &arguments, QString *error = nullptr)
+    {
+        return cast<T>(fetchMatching(T::entitySchema(), where, arguments, error));
+    }
+    template <class T>
     T *fetchByKey(const QString &key, QString *error = nullptr)
     {
         return static_cast<T *>(fetchByKey(T::entitySchema(), key, error));
     }
+
+    // Forgets and destroys every object without unsaved changes, at once: a context that
+    // only visits rows (the nightly burn's) keeps no copy of them between visits. Nobody
+    // may hold such an object across this call.
+    void releaseUnchanged();
+    // How many objects the identity map holds.
+    qsizetype objectCount() const;
 
     bool hasChanges() const;
     // One transaction. On failure every change stays pending for the next save,
