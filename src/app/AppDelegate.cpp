@@ -59,6 +59,11 @@ struct AppDelegate::Services {
     std::unique_ptr<SettingsView> settings;
     bool contextEngineStarted = false;
     bool terminated = false;
+    // The launch's steps after the tray icon: waiting, or run (they run once).
+    bool launchPending = false;
+    bool finishingLaunch = false;
+    // Where the board hangs, handed over by the status item before the board exists.
+    StatusBarController::AnchorButton anchor;
 
     ~Services()
     {
@@ -84,8 +89,17 @@ AppDelegate::~AppDelegate()
 AppDelegate *AppDelegate::shared() { return sharedDelegate.data(); }
 
 ModelContainer *AppDelegate::container() const { return m_services->container.get(); }
-FloatingPanel *AppDelegate::panel() const { return m_services->panel.get(); }
-DesktopNoteRegistry *AppDelegate::noteWindows() const { return m_services->noteWindows.get(); }
+FloatingPanel *AppDelegate::panel() const
+{
+    const_cast<AppDelegate *>(this)->finishLaunchingNow();
+    return m_services->panel.get();
+}
+DesktopNoteRegistry *AppDelegate::noteWindows() const
+{
+    const_cast<AppDelegate *>(this)->finishLaunchingNow();
+    return m_services->noteWindows.get();
+}
+bool AppDelegate::isLaunchPending() const { return m_services->launchPending; }
 StatusBarController *AppDelegate::statusBar() const { return m_services->statusBar.get(); }
 HotkeyManager *AppDelegate::hotkey() const { return m_services->hotkey.get(); }
 TaskScheduler *AppDelegate::scheduler() const { return m_services->scheduler.get(); }
@@ -146,20 +160,16 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The nightly burn on a context of its own; its first burn runs before the board exists.
     startScheduler(registry);
 
-    // The board, hidden, and the registry of its desktop notes.
-    ContentView::Services board = ViewWiring::contentView(s.container->mainContext());
-    board.clock = m_clock;
-    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)), ViewWiring::boardWindow());
-    s.panel->hide();
-    s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes([self]() -> QRectF {
-        return self && self->panel() ? self->panel()->frame() : QRectF();
-    }));
-
-    // The status item.
+    // The status item. Its callbacks ask for the board, which finishes the launch first
+    // when a click or the hot key comes before the idle turns below.
     StatusBarController::Actions actions;
     actions.setAnchor = [self](StatusBarController::AnchorButton anchor) {
-        if (self && self->panel())
-            self->panel()->setAnchorButton(std::move(anchor));
+        if (!self)
+            return;
+        if (FloatingPanel *board = self->m_services->panel.get())
+            board->setAnchorButton(std::move(anchor));
+        else
+            self->m_services->anchor = std::move(anchor);
     };
     actions.toggleRelativeTo = [self](StatusBarController::AnchorButton anchor) {
         if (self && self->panel())
@@ -198,6 +208,50 @@ bool AppDelegate::applicationDidFinishLaunching()
         s.session.get());
     s.wakeResurface->start();
 
+    // What the user waits for is the tray icon: the board, the reminders and the rest of
+    // the launch follow, in their order, in the first idle turns after it is painted.
+    s.launchPending = true;
+    s.statusBar->item()->whenShown([self] {
+        if (self)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->buildBoard();
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->finishLaunchingNow();
+                });
+            });
+    });
+    return true;
+}
+
+void AppDelegate::buildBoard()
+{
+    Services &s = *m_services;
+    if (s.panel || !s.container || s.terminated)
+        return;
+    QPointer<AppDelegate> self(this);
+    // The board, hidden, and the registry of its desktop notes.
+    ContentView::Services board = ViewWiring::contentView(s.container->mainContext());
+    board.clock = m_clock;
+    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)), ViewWiring::boardWindow());
+    s.panel->hide();
+    if (s.anchor)
+        s.panel->setAnchorButton(std::move(s.anchor));
+    s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes([self]() -> QRectF {
+        return self && self->m_services->panel ? self->m_services->panel->frame() : QRectF();
+    }));
+}
+
+void AppDelegate::finishLaunchingNow()
+{
+    Services &s = *m_services;
+    if (!s.launchPending || s.finishingLaunch || s.terminated)
+        return;
+    s.finishingLaunch = true;
+    buildBoard();
+    QPointer<AppDelegate> self(this);
+
     // The editor context.
     ContextEngine::shared().start();
     s.contextEngineStarted = true;
@@ -228,7 +282,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     }
     for (auto signal : {&SessionEvents::didWake, &SessionEvents::screensDidWake, &SessionEvents::sessionDidBecomeActive})
         connect(s.session.get(), signal, this, [this] { scheduleNudge(wakeNudgeDelayMs); });
-    return true;
+    s.launchPending = false;
+    s.finishingLaunch = false;
 }
 
 void AppDelegate::scheduleNudge(int delayMs)

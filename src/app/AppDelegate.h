@@ -35,9 +35,13 @@ public:
     static AppDelegate *shared();
 
     ModelContainer *container() const;
+    // The board window. The launch makes it in an idle turn after the tray icon is
+    // painted; asking for it earlier finishes the launch's remaining steps first.
     FloatingPanel *panel() const;
-    // The desktop note windows; made with the board window.
+    // The desktop note windows; made with the board window (asking for them finishes the launch too).
     DesktopNoteRegistry *noteWindows() const;
+    // The launch returned, and its steps after the tray icon have not run yet.
+    bool isLaunchPending() const;
     StatusBarController *statusBar() const;
     HotkeyManager *hotkey() const;
     TaskScheduler *scheduler() const;
@@ -76,6 +80,10 @@ private:
     void startScheduler(const NoteWindowRegistryProvider &registry);
     void stopScheduler();
     void rebuildReminders();
+    void buildBoard();
+    // The launch's steps from the board on (editor context, reminders, desktop notes,
+    // observers, update check, welcome or nudge), once.
+    void finishLaunchingNow();
     void startNotifications();
     void scheduleNudge(int delayMs);
 

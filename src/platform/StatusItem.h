@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     virtual void hide() = 0;
     // False when the desktop has no tray host (no icon can be shown).
     virtual bool isAvailable() const = 0;
+    // Calls `done` once, when the icon shown by show() is on screen; where the backend
+    // cannot tell, on the next event-loop turn.
+    virtual void whenShown(std::function<void()> done) { QTimer::singleShot(0, this, std::move(done)); }
     // The icon's rectangle in Qt global coordinates; empty when the tray reports none
     // (StatusNotifierItem trays), so callers use their fallback placement.
     virtual QRect geometry() const = 0;

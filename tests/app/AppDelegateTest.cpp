@@ -8,7 +8,9 @@
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -270,4 +272,36 @@ TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
     EXPECT_EQ(stale->isBurned(), true); // the burn at launch, before any board existed
     EXPECT_EQ(stale->isTornOff(), false);
     EXPECT_EQ(Task::fetch(container->mainContext(), QUuid(sleepingId))->isTornOff(), true);
+}
+
+TEST(AppDelegateTest, TheBoardAndTheRestOfTheLaunchFollowTheTrayIconInIdleTurns)
+{
+    LaunchFolders folders;
+    QDir().mkpath(QFileInfo(folders.storePath()).path());
+    Defaults defaults;
+    defaults.setValue("hasSeenWelcome", true);
+    Defaults::setStandard(&defaults);
+    for (const bool askEarly : {false, true}) {
+        SCOPED_TRACE(askEarly ? "the board asked for at once" : "left to the idle turns");
+        AppDelegate delegate(fixedClock(berlin(2026, 12, 18, 10, 0)));
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+        // The status item, hot key and burn exist when the launch returns; the board not yet.
+        EXPECT_NE(delegate.statusBar(), nullptr);
+        EXPECT_NE(delegate.hotkey(), nullptr);
+        EXPECT_NE(delegate.scheduler(), nullptr);
+        EXPECT_TRUE(delegate.isLaunchPending());
+        if (askEarly) {
+            // A click or the hot key before the idle turns: the launch finishes first.
+            ASSERT_NE(delegate.panel(), nullptr);
+            EXPECT_FALSE(delegate.isLaunchPending());
+        } else {
+            for (int turn = 0; turn < 100 && delegate.isLaunchPending(); ++turn)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_FALSE(delegate.isLaunchPending());
+            EXPECT_NE(delegate.panel(), nullptr);
+        }
+        EXPECT_NE(delegate.noteWindows(), nullptr);
+        delegate.applicationWillTerminate();
+    }
+    Defaults::setStandard(nullptr);
 }

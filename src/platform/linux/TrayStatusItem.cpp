@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -13,6 +17,56 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+
+namespace {
+
+// Qt's own window for an icon in an XEmbed tray.
+QWidget *embeddedIconWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->inherits("QSystemTrayIconSys"))
+            return window;
+    }
+    return nullptr;
+}
+
+// Calls back once, on the turn after `window`'s first paint (so after its flush), or
+// when the time is up.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *window, std::function<void()> done, int limitMs)
+        : m_window(window), m_done(std::move(done))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(limitMs, this, [this] { finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_window)
+            QTimer::singleShot(0, this, [this] { finish(); });
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        if (!m_done)
+            return;
+        qApp->removeEventFilter(this);
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        deleteLater();
+        done();
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_done;
+};
+
+} // namespace
 
 std::unique_ptr<StatusItem> StatusItem::create(QObject *parent)
 {
@@ -98,6 +152,16 @@ void TrayStatusItem::show()
 void TrayStatusItem::hide()
 {
     m_tray.hide();
+}
+
+void TrayStatusItem::whenShown(std::function<void()> done)
+{
+    QWidget *window = m_tray.isVisible() ? embeddedIconWindow() : nullptr;
+    if (!window) {
+        QTimer::singleShot(0, this, std::move(done));
+        return;
+    }
+    new FirstPaint(window, std::move(done), 1000);
 }
 
 bool TrayStatusItem::isAvailable() const

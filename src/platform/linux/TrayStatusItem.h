@@ -25,6 +25,9 @@ public:
     bool isAvailable() const override;
     QRect geometry() const override;
     std::optional<QPoint> lastClickPosition() const override { return m_lastClick; }
+    // On an XEmbed tray Qt draws the icon in a window of its own: after its first paint
+    // (at most a second later); with a StatusNotifierItem host or no tray, the next turn.
+    void whenShown(std::function<void()> done) override;
 
     QMenu *menu() const { return m_menu.get(); }
     // Fills `menu` with `entries`. `hostDrawsMenu`: the tray host renders the menu from
