@@ -1,6 +1,7 @@
 #include "app/VastrelkinApp.h"
 
 #include "app/AppDelegate.h"
+#include "look/BoardPopupLook.h"
 #include "look/InputlessToolTips.h"
 #include "services/AppVersion.h"
 #include "platform/AppId.h"
@@ -132,6 +133,7 @@ int VastrelkinApp::run(int argc, char **argv)
     Accessibility::setShared(accessibility.get());
 
     InputlessToolTips::install();
+    BoardPopupLook::applyToToolTips();
 
     SignalQuitter quitter(app);
     // The session manager ending the session: an orderly quit as well.

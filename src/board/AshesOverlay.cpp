@@ -1,5 +1,6 @@
 #include "board/AshesOverlay.h"
 
+#include "look/BoardPopupLook.h"
 #include "look/LiquidGlass.h"
 #include "look/CardFaceFonts.h"
 #include "model/Task.h"
@@ -212,6 +213,7 @@ AshesOverlay::AshesOverlay(QList<Task *> burned, std::function<void()> onClose,
     m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_scroll->setFixedWidth(panelWidth - 32);
+    BoardPopupLook::apply(m_scroll->verticalScrollBar()); // a dark scroll indicator
     m_column->addWidget(m_scroll);
 
     m_sweep = new QPushButton(tr("Sweep all ashes"), m_panel);

@@ -2,6 +2,7 @@
 
 #include "look/Animation.h"
 #include "services/ContextEngine.h"
+#include "look/BoardPopupLook.h"
 #include "look/LiquidGlass.h"
 #include "services/UpdateChecker.h"
 #include "board/AshesOverlay.h"
@@ -177,24 +178,6 @@ QWidget *standInForm(const QString &title, std::function<void()> back, QWidget *
     return form;
 }
 
-QPalette darkPalette()
-{
-    QPalette pal;
-    const QColor text(255, 255, 255, 217);
-    pal.setColor(QPalette::Window, QColor(0x1C, 0x1C, 0x1E));
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Base, QColor(0x1C, 0x1C, 0x1E));
-    pal.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2E));
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::Button, QColor(0x2C, 0x2C, 0x2E));
-    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 110));
-    pal.setColor(QPalette::Highlight, QColor(0xFF, 0xE1, 0x69));
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    pal.setColor(QPalette::ToolTipBase, QColor(0x2C, 0x2C, 0x2E));
-    pal.setColor(QPalette::ToolTipText, text);
-    return pal;
-}
 
 } // namespace
 
@@ -212,7 +195,7 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     setObjectName(QStringLiteral("ContentView"));
     setFixedSize(boardSize, boardSize);
     setAttribute(Qt::WA_TranslucentBackground);
-    setPalette(darkPalette());
+    setPalette(BoardPopupLook::palette());
     setAutoFillBackground(false);
 
     m_state = std::make_unique<BoardState>(m_services.defaults, m_services.clock);

@@ -1,6 +1,8 @@
 #include "editors/DueDatePopover.h"
 
+#include "look/BoardPopupLook.h"
 #include "look/CardFaceFonts.h"
+#include "platform/SymbolIcon.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
@@ -9,12 +11,45 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The calendar in the board's colours: a quiet month bar with the board's chevrons, the
+// weekend in the plain text colour, the chosen day in the accent.
+void styleCalendar(QCalendarWidget *calendar)
+{
+    const QPalette look = BoardPopupLook::palette();
+    const QColor text = look.color(QPalette::Text);
+    if (auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"))) {
+        QPalette pal = bar->palette();
+        pal.setColor(QPalette::Highlight, look.color(QPalette::AlternateBase));
+        pal.setColor(QPalette::HighlightedText, text);
+        pal.setColor(QPalette::ButtonText, text);
+        bar->setPalette(pal);
+    }
+    const QImage left = SymbolIcon::pixmap(QStringLiteral("chevron.left"), 14, text, SymbolIcon::Weight::bold, 2.0).toImage();
+    QPixmap right = QPixmap::fromImage(left.mirrored(true, false));
+    right.setDevicePixelRatio(2.0);
+    if (auto *prev = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")))
+        prev->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 14, text, SymbolIcon::Weight::bold, 2.0)));
+    if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(QIcon(right));
+    QTextCharFormat weekend;
+    weekend.setForeground(text);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+}
+
+} // namespace
 
 DueDatePopover::DueDatePopover(QWidget *parent) : QFrame(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("dueDatePopover"));
+    BoardPopupLook::apply(this);
     setFrameShape(QFrame::StyledPanel);
     setMinimumWidth(280);
     auto *column = new QVBoxLayout(this);
@@ -26,6 +61,7 @@ DueDatePopover::DueDatePopover(QWidget *parent) : QFrame(parent, Qt::Popup)
     m_calendar->setAccessibleName(QStringLiteral("Due"));
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    styleCalendar(m_calendar);
     column->addWidget(m_calendar);
 
     auto *timeRow = new QHBoxLayout;

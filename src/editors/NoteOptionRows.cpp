@@ -1,5 +1,7 @@
 #include "editors/NoteOptionRows.h"
 
+#include "look/BoardPopupLook.h"
+
 #include "editors/DueDatePopover.h"
 #include "editors/NoteFormOptions.h"
 #include "editors/OptionChip.h"
@@ -93,6 +95,7 @@ NoteOptionRows::NoteOptionRows(Variant variant, NoteFormState &state, AppPinChip
 QMenu *NoteOptionRows::menu(OptionChip *chip, const QStringList &items, std::function<void(int)> choose)
 {
     auto *m = new QMenu(chip);
+    BoardPopupLook::apply(m);
     m->setObjectName(chip->objectName() + QStringLiteral("Menu"));
     for (int i = 0; i < items.size(); ++i) {
         QAction *action = m->addAction(items.at(i));

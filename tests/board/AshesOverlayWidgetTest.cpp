@@ -80,6 +80,36 @@ TEST(AshesOverlayWidgetTest, EveryReviveShowsWhateverTheTexts)
     }
 }
 
+// With $VASTRELKIN_DOCS_DIR set, the overlay with three ashes is kept there as ashes-overlay.png.
+TEST(AshesOverlayWidgetTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("VASTRELKIN_DOCS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VASTRELKIN_DOCS_DIR is not set";
+    std::vector<std::unique_ptr<Task>> notes;
+    QList<Task *> burned;
+    for (const QString &t : {QStringLiteral("Reply to the landlord about the heating"),
+                             QStringLiteral("https://example.org/a/very/long/link/that/never/breaks/anywhere/at/all"),
+                             QStringLiteral("Water the plants")}) {
+        notes.push_back(ash(t));
+        burned.append(notes.back().get());
+    }
+    QWidget board;
+    board.resize(390, 390);
+    QPalette pal = board.palette();
+    pal.setColor(QPalette::Window, QColor(0x26, 0x26, 0x2A));
+    board.setPalette(pal);
+    board.setAutoFillBackground(true);
+    auto *overlay = new AshesOverlay(burned, [] {}, [](Task &) {}, [] {}, &board);
+    overlay->resize(board.size());
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QImage img(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    board.render(&img);
+    EXPECT_TRUE(img.save(dir + QStringLiteral("/ashes-overlay.png")));
+}
+
 TEST(AshesOverlayWidgetTest, TheFlameIsDrawnAtTheTitlesSize)
 {
     AshesOverlay overlay({}, [] {}, [](Task &) {}, [] {});

@@ -12,6 +12,7 @@
 #include "editors/WindowTrafficLights.h"
 #include "look/StampBadgeView.h"
 #include "model/Task.h"
+#include "support/Lightness.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -137,6 +138,28 @@ TEST(NoteFormsWidget, KeyboardOnlyTypeTabSpaceSticks)
 
 // The due time can be set from the keyboard: Tab from the calendar to the time field, Tab
 // to its minutes, Up; Escape dismisses the popup and keeps the date on.
+TEST(NoteFormsWidget, TheFormsPopupsAreAsDarkAsTheBoard)
+{
+    EditorRecorder rec;
+    Board board;
+    auto *form = new AddTaskView([] {}, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    NoteOptionRows *rows = form->optionRows();
+    click(rows->dueChip());
+    DueDatePopover *popover = rows->datePopover();
+    ASSERT_NE(popover, nullptr);
+    const QList<QWidget *> popups{popover, popover->calendar(), popover->timeEdit(), rows->boardChip()->menu(),
+                                  rows->stampChip()->menu(), rows->paperChip()->menu()};
+    for (QWidget *popup : popups) {
+        ASSERT_NE(popup, nullptr);
+        EXPECT_LT(averageLightness(popup), 80) << popup->objectName().toStdString();
+        EXPECT_GT(popup->palette().color(QPalette::WindowText).lightness(), 180) << popup->objectName().toStdString();
+    }
+    popover->hide();
+}
+
 TEST(NoteFormsWidget, DatePopupByKeyboard)
 {
     EditorRecorder rec;
@@ -443,6 +466,29 @@ TEST(NoteFormsWidget, Screenshots)
         QDir().mkpath(dir);
         EXPECT_TRUE(addImage.save(dir + QStringLiteral("/editor-add.png")));
         EXPECT_TRUE(editImage.save(dir + QStringLiteral("/editor-edit.png")));
+
+        // The form's popups: the date popover, and the board and stamp menus side by side.
+        click(add->optionRows()->dueChip());
+        DueDatePopover *popover = add->optionRows()->datePopover();
+        ASSERT_NE(popover, nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(snapshot(*popover).save(dir + QStringLiteral("/date-popover.png")));
+        popover->hide();
+        QList<QImage> menus;
+        for (OptionChip *chip : {add->optionRows()->boardChip(), add->optionRows()->stampChip()}) {
+            QMenu *menu = chip->menu();
+            menu->ensurePolished();
+            menu->resize(menu->sizeHint());
+            menus << snapshot(*menu);
+        }
+        QImage both(menus[0].width() + 24 + menus[1].width(), std::max(menus[0].height(), menus[1].height()),
+                    QImage::Format_ARGB32_Premultiplied);
+        both.fill(QColor(0x2A, 0x2A, 0x2E));
+        QPainter painter(&both);
+        painter.drawImage(0, 0, menus[0]);
+        painter.drawImage(menus[0].width() + 24, 0, menus[1]);
+        painter.end();
+        EXPECT_TRUE(both.save(dir + QStringLiteral("/menus.png")));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "board/card/TaskStickyCard.h"
 
+#include "look/BoardPopupLook.h"
+
 #include "look/Animation.h"
 #include "desktop/ScreenFrameReader.h"
 #include "model/Events.h"
@@ -430,6 +432,7 @@ void TaskStickyCard::mouseDoubleClickEvent(QMouseEvent *event)
 QMenu *TaskStickyCard::buildMenu(bool ellipsis)
 {
     auto *menu = new QMenu(this);
+    BoardPopupLook::apply(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(ellipsis ? QStringLiteral("cardEllipsisMenu") : QStringLiteral("cardContextMenu"));
     const bool focus = m_task && m_task->isDaily3().value_or(false);

@@ -1,5 +1,7 @@
 #include "board/strips/BoardHeader.h"
 
+#include "look/BoardPopupLook.h"
+
 #include "model/SettingsKeys.h"
 #include "look/LiquidGlass.h"
 #include "board/strips/BoardStatsPopover.h"
@@ -148,6 +150,7 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("displayModeMenu"));
+    BoardPopupLook::apply(m_menu);
     for (const DisplayModeEntry &entry : displayModes()) {
         // Plain buttons: no check mark for the mode in force.
         QAction *action = m_menu->addAction(SymbolIcon::icon(entry.itemSymbol, QColor(255, 255, 255, 217)),

@@ -4,6 +4,7 @@
 #include "look/LiquidGlass.h"
 #include "model/Events.h"
 #include "platform/Defaults.h"
+#include "support/Lightness.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,14 @@ TEST_F(HeaderFixture, DisplayModeMenuWritesTheSettingAndPostsTheEventEveryTime)
         EXPECT_EQ(chosen.count(), expected);
         EXPECT_EQ(BoardHeader::entryFor(header.displayMode()).labelText, QLatin1String(choice.label));
     }
+}
+
+TEST_F(HeaderFixture, TheDisplayModeMenuIsDarkWithItsSymbols)
+{
+    QMenu *menu = header.displayModeMenu();
+    EXPECT_LT(averageLightness(menu), 80);
+    for (QAction *item : menu->actions())
+        EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
 }
 
 TEST_F(HeaderFixture, MenuItemsArePlainButtonsInDeclarationOrder)
