@@ -121,5 +121,9 @@ board_visible || press_hotkey
 wait_for 5 board_visible || fail "the board is not visible"
 xdotool mousemove --window "$board" 364 26 click 1
 wait_for 5 settings_open || fail "the board's gear did not open the settings window"
+# The same one window, still on the tab it was left at (About is taller than General).
+[ "$(xdotool search --onlyvisible --name '^Vastrelkin Settings$' | wc -l)" = 1 ] || fail "more than one settings window"
+again_h=$(xwininfo -id "$(settings_window)" | awk '/Height:/ {print $2}')
+[ "$again_h" -gt "$sh" ] || fail "the settings window came back ${again_h} high, not on the About tab it was left at"
 
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
