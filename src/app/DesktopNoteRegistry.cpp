@@ -43,14 +43,22 @@ void DesktopNoteRegistry::tearOffTask(Task *task, ModelContainer *container, std
 
     QPointer<DesktopNoteRegistry> self(this);
     QPointer<Task> note(task);
-    auto *panel = new TornNotePanel(task, container, [self, note, id] {
-        if (!self)
-            return;
-        if (note)
-            self->redockTask(*note);
-        else
-            self->closePanel(id);
-    });
+    DesktopNoteServices services = m_services.note;
+    services.closePanel = [self](const QUuid &taskID) {
+        if (self)
+            self->closePanel(taskID);
+    };
+    auto *panel = new TornNotePanel(
+        task, container,
+        [self, note, id] {
+            if (!self)
+                return;
+            if (note)
+                self->redockTask(*note);
+            else
+                self->closePanel(id);
+        },
+        std::move(services));
 
     // The screen under the mouse, else the main screen; with none, the board's own frame.
     QRectF vf = m_services.boardFrame ? m_services.boardFrame() : QRectF();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/DesktopNoteServices.h"
 #include "model/NoteWindowRegistry.h"
 
 #include <QHash>
@@ -28,6 +29,7 @@ public:
         std::function<void()> playTear;
         std::function<void()> playStick;
         std::function<void()> activateApplication;
+        DesktopNoteServices note; // each window's engines; the registry adds its close
     };
 
     explicit DesktopNoteRegistry(Services services, QObject *parent = nullptr);

@@ -1,8 +1,8 @@
 #include "app/StatusBarController.h"
 
-#include "model/SettingsKeys.h"
 #include "platform/WindowTraits.h"
 #include "app/TrayIconArt.h"
+#include "model/AppNotesPrefs.h"
 #include "model/Events.h"
 #include "platform/Defaults.h"
 #include "platform/KeyChordText.h"
@@ -95,7 +95,7 @@ QList<StatusMenuEntry> StatusBarController::menuEntries() const
     StatusMenuEntry privacy = entry(QStringLiteral("Hide Notes from Screen Sharing"), nullptr, QKeySequence(),
                                     QStringLiteral("eye.slash"), call(&StatusBarController::togglePrivacy));
     privacy.checkable = true;
-    privacy.checked = defaults.boolOr(SettingsKeys::hideFromScreenShare, false);
+    privacy.checked = AppNotesPrefs::hideFromCapture(defaults);
     // This desktop cannot keep windows out of capture: the item says so instead of promising it.
     privacy.enabled = m_canHideFromCapture;
     if (!m_canHideFromCapture)
@@ -134,9 +134,7 @@ void StatusBarController::newNoteAction()
 void StatusBarController::togglePrivacy()
 {
     Defaults &defaults = m_defaults ? *m_defaults : Defaults::standard();
-    defaults.setValue(SettingsKeys::hideFromScreenShare, !defaults.boolOr(SettingsKeys::hideFromScreenShare, false));
-    if (m_events)
-        emit m_events->notePrivacyChanged();
+    AppNotesPrefs::setHideFromCapture(!AppNotesPrefs::hideFromCapture(defaults), defaults, m_events.data());
 }
 
 void StatusBarController::openSettings()

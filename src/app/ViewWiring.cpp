@@ -6,6 +6,7 @@
 #include "desktop/CrushToTrashAnimator.h"
 #include "editors/AddTaskView.h"
 #include "editors/TaskNoteView.h"
+#include "model/AppNotesPrefs.h"
 #include "model/CrushUndoStore.h"
 #include "model/Events.h"
 #include "model/NotificationEngine.h"
@@ -39,7 +40,7 @@ void activateOwnApplication()
         workspace->activateOwnApplication();
 }
 
-bool hideFromScreenShare() { return Defaults::standard().boolOr(SettingsKeys::hideFromScreenShare, false); }
+bool hideFromScreenShare() { return AppNotesPrefs::hideFromCapture(Defaults::standard()); }
 } // namespace
 
 namespace ViewWiring {
@@ -179,6 +180,23 @@ DesktopNoteRegistry::Services desktopNotes(std::function<QRectF()> boardFrame)
     s.playTear = [] { SoundEngine::shared().playTear(); };
     s.playStick = &playStick;
     s.activateApplication = &activateOwnApplication;
+    s.note = desktopNote();
+    return s;
+}
+
+DesktopNoteServices desktopNote()
+{
+    DesktopNoteServices s;
+    s.clock = systemClock();
+    s.playCrush = &playCrush;
+    s.hapticTap = &hapticTap;
+    s.play = [](const QRectF &from, const QColor &paper, bool reduceMotion, std::function<void()> completion) {
+        CrushToTrashAnimator::play(from, paper, reduceMotion, std::move(completion));
+    };
+    s.cancelReminders = &cancelReminders;
+    s.scheduleReminders = &scheduleReminders;
+    s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
+    s.reduceMotion = &Accessibility::sharedReduceMotion;
     return s;
 }
 

@@ -27,6 +27,8 @@ ContentView::Services contentView(ModelContext &context);
 FloatingPanel::Services boardWindow();
 // `boardFrame`: the board window's frame in up space, the placement's last resort.
 DesktopNoteRegistry::Services desktopNotes(std::function<QRectF()> boardFrame);
+// A desktop note's engines (the registry adds its own close).
+DesktopNoteServices desktopNote();
 
 // The settings window over the standard defaults, the shared engines and `loginItem`.
 SettingsView::Services settingsView(LoginItem &loginItem);

@@ -1,90 +1,202 @@
 #include "desktop/TornNotePanel.h"
 
-#include "model/SettingsKeys.h"
-#include "model/ColorHex.h"
+#include "desktop/DesktopNoteRules.h"
+#include "desktop/DraggableHostingView.h"
+#include "desktop/GhostController.h"
+#include "desktop/HoverBridge.h"
+#include "desktop/TornStickyNoteView.h"
+#include "model/AppNotesPrefs.h"
 #include "model/Events.h"
 #include "model/Task.h"
-#include "model/TextPreview.h"
 #include "model/Theme.h"
+#include "platform/Compositor.h"
 #include "platform/Defaults.h"
+#include "platform/ScreenCoordinates.h"
 #include "platform/WindowTraits.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
-TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::function<void()> onRedock, QWidget *parent)
+TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::function<void()> onRedock,
+                             DesktopNoteServices services, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_taskID(task ? task->id() : QUuid())
+    , m_pinnedBundleID(task ? task->pinnedBundleID() : std::nullopt)
+    , m_gitRepoPath(task ? task->gitRepoPath() : std::nullopt)
+    , m_isDaily3(task ? task->isDaily3().value_or(false) : false)
     , m_task(task)
     , m_container(container)
     , m_onRedock(std::move(onRedock))
-    , m_pinnedBundleID(task ? task->pinnedBundleID() : std::nullopt)
-    , m_gitRepoPath(task ? task->gitRepoPath() : std::nullopt)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("tornNotePanel"));
     setWindowTitle(windowTitleText);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
-    setFixedSize(panelWidth, panelHeight);
+    // Before the native window exists: it needs a visual with alpha.
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_hover = new HoverBridge(this);
 
-    m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("tornNoteText"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The note view and its host; the hosted view's size never resizes the window.
+    m_view = new TornStickyNoteView(task, m_hover, m_onRedock, m_services);
+    m_host = new DraggableHostingView(m_view);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 18, 16, 16);
-    layout->addWidget(m_text);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(m_host);
+    resize(panelWidth, panelHeight);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setMouseTracking(true);
 
-    if (task)
-        connect(task, &PersistentModel::changed, this, &TornNotePanel::refresh);
-    connect(&Events::shared(), &Events::noteDisplayModeChanged, this, &TornNotePanel::applyDisplayMode);
-    connect(&Events::shared(), &Events::notePrivacyChanged, this, &TornNotePanel::applySharing);
-    connect(&Events::shared(), &Events::taskDidUpdate, this, [this](const QUuid &id) {
-        if (id == m_taskID) {
-            applySharing();
-            refresh();
-        }
-    });
-
-    WindowTraits::setSkipTaskbarAndPager(this, true);
-    WindowTraits::setAllSpaces(this, true);
-    refresh();
     applyDisplayMode();
+
+    setMinimumSize(minimumSide, minimumSide);
     applySharing();
+
+    const QPointer<TornNotePanel> self(this);
+    m_host->onHoverChange = [self](bool on) {
+        if (!self)
+            return;
+        self->m_hover->setHovered(on);
+        if (self->hoverHook)
+            self->hoverHook(on);
+    };
+    m_host->onDragEnd = [self] {
+        if (self && self->dragEndHook)
+            self->dragEndHook();
+    };
+    m_view->setCrushHooks(
+        [self]() -> QRectF {
+            return self ? ScreenCoordinates::fromQt(QRectF(self->frameGeometry())) : QRectF();
+        },
+        [self] {
+            if (self)
+                self->beginTrashFlight();
+        },
+        [self] {
+            if (self)
+                self->endTrashFlight();
+        });
+    connect(m_view, &TornStickyNoteView::shapeChanged, this, &TornNotePanel::updateMask);
+
+    Events &events = m_services.bus();
+    m_privacyObserver = connect(&events, &Events::notePrivacyChanged, this, &TornNotePanel::applySharing);
+    m_editObserver = connect(&events, &Events::taskDidUpdate, this, [this](const QUuid &id) {
+        if (id == m_taskID)
+            applySharing();
+    });
+    m_ghostObserver = connect(&events, &Events::ghostTick, this, &TornNotePanel::applyGhost);
+
+    setupAppPinning();
+    setupGitPinning();
+    setupDeepWorkObserver();
+
+    m_modeObserver = connect(&events, &Events::noteDisplayModeChanged, this, &TornNotePanel::applyDisplayMode);
+
+    m_fade.setDuration(ghostFadeMs);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setAlpha(value.toDouble()); });
+    watchScreens();
 }
 
-TornNotePanel::~TornNotePanel() = default;
+TornNotePanel::~TornNotePanel()
+{
+    for (const QMetaObject::Connection &c : {m_appObserver, m_modeObserver, m_workspaceObserver, m_contextObserver,
+                                             m_privacyObserver, m_ghostObserver, m_editObserver})
+        disconnect(c);
+    for (const QMetaObject::Connection &c : std::as_const(m_leaveObservers))
+        disconnect(c);
+    if (m_tracker)
+        m_tracker->stop();
+}
 
 Task *TornNotePanel::task() const { return m_task.data(); }
 
-void TornNotePanel::refresh()
+void TornNotePanel::setTracker(std::unique_ptr<WindowTracking> tracker)
 {
-    if (!m_task)
-        return;
-    m_paperHex = m_task->colorHex();
-    // The window shows a dozen lines or so; a label lays out all it is given.
-    m_text->setText(TextPreview::head(m_task->text(), 40, 4000));
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, inkOnPaper(m_paperHex));
-    m_text->setPalette(pal);
-    update();
+    if (m_tracker)
+        m_tracker->stop();
+    m_tracker = std::move(tracker);
 }
+
+void TornNotePanel::setTucked(bool tucked, bool animated)
+{
+    Q_UNUSED(animated);
+    if (tucked == m_isTucked)
+        return;
+    if (tucked) {
+        m_hover->setTucked(true);
+        m_expandedSize = size();
+        m_isTucked = true;
+        setMinimumSize(0, 0);
+        resize(210, 46);
+    } else {
+        m_isTucked = false;
+        setMinimumSize(minimumSide, minimumSide);
+        resize(m_expandedSize);
+        m_hover->setTucked(false);
+    }
+}
+
+// Display mode, sharing, ghost.
 
 void TornNotePanel::applyDisplayMode()
 {
-    const NoteDisplayMode mode = currentNoteDisplayMode(Defaults::standard());
-    WindowTraits::setLevel(this, mode == NoteDisplayMode::desktop ? WindowLevel::desktop : WindowLevel::floating);
-    WindowTraits::setClickThrough(this, mode == NoteDisplayMode::mouseThrough);
+    const NoteDisplayMode mode = currentNoteDisplayMode(m_services.settings());
+    const DesktopNoteRules::DisplayPolicy policy = DesktopNoteRules::displayPolicy(mode);
+    m_isGhost = policy.ghost;
+    applySharing();
+    if (!m_isGhost) {
+        m_fade.stop();
+        setAlpha(1.0);
+        GhostController::shared().stop();
+    }
+    WindowTraits::setLevel(this, policy.level);
+    WindowTraits::setAllSpaces(this, policy.allSpaces);
+    WindowTraits::setSkipTaskbarAndPager(this, policy.skipTaskbarAndPager);
+    WindowTraits::setClickThrough(this, policy.clickThrough || m_inFlight);
+    if (m_isGhost) {
+        m_fade.stop();
+        setAlpha(policy.alpha);
+        GhostController::shared().start();
+        if (m_isTucked)
+            setTucked(false, false);
+    }
 }
 
 void TornNotePanel::applySharing()
 {
-    const bool hidden = Defaults::standard().boolOr(SettingsKeys::hideFromScreenShare, false)
-        || (m_task && m_task->isPrivate().value_or(false))
-        || currentNoteDisplayMode(Defaults::standard()) == NoteDisplayMode::mouseThrough;
-    WindowTraits::setHiddenFromScreenCapture(this, hidden);
+    const bool isPrivate = m_task && m_task->isPrivate().value_or(false);
+    WindowTraits::setHiddenFromScreenCapture(
+        this, DesktopNoteRules::hiddenFromCapture(isPrivate, m_isGhost, AppNotesPrefs::hideFromCapture(m_services.settings())));
+}
+
+void TornNotePanel::applyGhost()
+{
+    if (!m_isGhost || !isVisible() || m_inFlight)
+        return;
+    const GhostController &ghost = GhostController::shared();
+    const bool through = !ghost.optionDown();
+    if (WindowTraits::clickThrough(windowHandle()) != through)
+        WindowTraits::setClickThrough(this, through);
+    const double target = DesktopNoteRules::ghostTargetAlpha(ghost.optionDown(), frameGeometry().contains(ghost.mouse()));
+    const double current = m_fade.state() == QAbstractAnimation::Running ? m_fade.endValue().toDouble() : windowOpacity();
+    if (DesktopNoteRules::ghostAlphaChanges(current, target))
+        fadeTo(target);
+}
+
+void TornNotePanel::setAlpha(double alpha)
+{
+    // Nothing shows a window mid-flight again.
+    WindowTraits::setOpacity(this, m_inFlight ? 0.0 : alpha);
+}
+
+void TornNotePanel::fadeTo(double alpha)
+{
+    m_fade.stop();
+    m_fade.setStartValue(windowOpacity());
+    m_fade.setEndValue(alpha);
+    m_fade.start();
 }
 
 void TornNotePanel::redock()
@@ -93,15 +205,113 @@ void TornNotePanel::redock()
         m_onRedock();
 }
 
-void TornNotePanel::paintEvent(QPaintEvent *)
+void TornNotePanel::beginTrashFlight()
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), colorFromHex(m_paperHex.isEmpty() ? notePalette().value(0) : m_paperHex));
+    m_inFlight = true;
+    m_fade.stop();
+    setAlpha(0.0);
+    WindowTraits::setClickThrough(this, true);
 }
 
-void TornNotePanel::mouseDoubleClickEvent(QMouseEvent *)
+void TornNotePanel::endTrashFlight()
 {
-    // Until the desktop note's own controls exist, a double click returns it to the board.
-    redock();
+    if (!m_inFlight)
+        return;
+    m_inFlight = false;
+    applyDisplayMode();
+}
+
+// Visibility rules.
+
+void TornNotePanel::setupAppPinning()
+{
+    // Docking to the pinned application's window builds on the hooks and fields above; a
+    // note bound to a repository follows the repository rule instead.
+}
+
+void TornNotePanel::setupGitPinning()
+{
+    if (!m_gitRepoPath)
+        return;
+    m_contextObserver = connect(&m_services.bus(), &Events::contextChanged, this,
+                                [this](const QString &gitRoot, const QString &bundleID) {
+                                    const bool repoMatches = !gitRoot.isNull() && gitRoot == *m_gitRepoPath;
+                                    bool show = repoMatches;
+                                    if (m_pinnedBundleID)
+                                        show = repoMatches && !bundleID.isNull() && bundleID == *m_pinnedBundleID;
+                                    if (show)
+                                        WindowTraits::showWithoutActivating(this);
+                                    else
+                                        hide();
+                                });
+}
+
+void TornNotePanel::setupDeepWorkObserver()
+{
+    m_workspaceObserver = connect(&m_services.bus(), &Events::workspaceModeChanged, this, [this](const QString &mode) {
+        if (mode == QLatin1String("deepWork")) {
+            m_wasVisibleBeforeDeepWork = isVisible();
+            if (!m_isDaily3)
+                hide();
+        } else if (m_wasVisibleBeforeDeepWork) {
+            WindowTraits::showWithoutActivating(this);
+        }
+    });
+}
+
+// Screens.
+
+void TornNotePanel::keepOnScreen()
+{
+    QList<QRect> screens;
+    QList<QRect> available;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        screens.append(screen->geometry());
+        available.append(screen->availableGeometry());
+    }
+    const QRect now = frameGeometry();
+    const QRect kept = DesktopNoteRules::keptOnScreen(now, screens, available);
+    if (kept.topLeft() != now.topLeft())
+        move(pos() + (kept.topLeft() - now.topLeft()));
+}
+
+void TornNotePanel::watchScreens()
+{
+    auto later = [this] { QTimer::singleShot(0, this, &TornNotePanel::keepOnScreen); };
+    auto watch = [this, later](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, later);
+        connect(screen, &QScreen::availableGeometryChanged, this, later);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [later, watch](QScreen *screen) {
+        watch(screen);
+        later();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, later);
+}
+
+// Window.
+
+void TornNotePanel::showEvent(QShowEvent *event)
+{
+    keepOnScreen();
+    updateMask();
+    QWidget::showEvent(event);
+}
+
+void TornNotePanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void TornNotePanel::updateMask()
+{
+    // Without a compositor the transparent margin would show black: the window takes the
+    // paper's own outline instead (its shadows are lost).
+    if (compositorActive() || !m_view)
+        clearMask();
+    else
+        setMask(m_view->paintedRegion());
 }

@@ -81,6 +81,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The window manager builds a new frame on every map; an exposed window has one.
+        if (watched == m_window && event->type() == QEvent::Expose && clickThrough && m_window->isExposed())
+            applyInputShape();
         if (watched == m_window && event->type() == QEvent::Show) {
             // Sent after the native window exists and before it is mapped.
             syncFlags();
@@ -88,11 +91,20 @@ protected:
             // The window manager may rewrite state while it adopts the window; ask again
             // once the map went through.
             QTimer::singleShot(0, this, [this] {
-                if (m_window && m_window->isVisible())
+                if (m_window && m_window->isVisible()) {
                     sendRequests();
+                    applyInputShape();
+                }
             });
         }
         return false;
+    }
+
+public:
+    void applyInputShape()
+    {
+        if (m_window && m_window->handle() && clickThrough)
+            backend().setInputPassThrough(m_window, *clickThrough);
     }
 
 private:
@@ -167,6 +179,9 @@ void WindowTraits::setClickThrough(QWindow *window, bool on)
     TraitState *state = TraitState::ensure(window);
     state->clickThrough = on;
     state->syncFlags();
+    // Qt's flag shapes the client only; a mapped window's frame needs it too.
+    if (window->isVisible())
+        state->applyInputShape();
 }
 
 bool WindowTraits::clickThrough(const QWindow *window)
@@ -185,6 +200,36 @@ bool WindowTraits::hiddenFromScreenCapture(const QWindow *window)
 {
     const TraitState *state = TraitState::of(window);
     return state && state->hiddenFromCapture;
+}
+
+void WindowTraits::setOpacity(QWindow *window, qreal opacity)
+{
+    if (!window)
+        return;
+    window->setOpacity(opacity);
+    // Qt writes the opacity property without flushing; a fade step must reach the
+    // compositor now, not with the next unrelated request.
+    backend().flush();
+}
+
+void WindowTraits::setOpacity(QWidget *widget, qreal opacity)
+{
+    if (!widget)
+        return;
+    widget->window()->setWindowOpacity(opacity);
+    setOpacity(windowOf(widget), opacity);
+}
+
+void WindowTraits::showWithoutActivating(QWidget *widget)
+{
+    if (!widget)
+        return;
+    QWidget *top = widget->window();
+    const bool was = top->testAttribute(Qt::WA_ShowWithoutActivating);
+    top->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    top->show();
+    top->raise();
+    top->setAttribute(Qt::WA_ShowWithoutActivating, was);
 }
 
 bool WindowTraits::canHideFromScreenCapture()

@@ -32,9 +32,17 @@ public:
     static void setSkipTaskbarAndPager(QWindow *window, bool on);
     static bool skipTaskbarAndPager(const QWindow *window);
 
-    // Mouse events pass through to what lies below (Qt::WindowTransparentForInput).
+    // Mouse events pass through to what lies below: Qt::WindowTransparentForInput, and on
+    // X11 an empty input shape on the window and its frames, renewed after every map.
     static void setClickThrough(QWindow *window, bool on);
     static bool clickThrough(const QWindow *window);
+
+    // The window's alpha, written to the X server at once (_NET_WM_WINDOW_OPACITY).
+    static void setOpacity(QWindow *window, qreal opacity);
+    static void setOpacity(QWidget *widget, qreal opacity);
+
+    // Raised and shown without taking the keyboard focus from the active window.
+    static void showWithoutActivating(QWidget *widget);
 
     // Kept out of screen capture where the platform can do that. X11 cannot:
     // the state is kept and reads back, but has no effect there.

@@ -24,6 +24,10 @@ public:
     virtual void writeProperties(QWindow *window, const WindowTraitValues &traits) = 0;
     // Once it is mapped: the traits as requests to the window manager.
     virtual void sendRequests(QWindow *window, const WindowTraitValues &traits) = 0;
+    // A mapped window lets the pointer through (or takes it again), frames included.
+    virtual void setInputPassThrough(QWindow *window, bool passThrough) = 0;
+    // Sends what is queued for the display now.
+    virtual void flush() = 0;
 
     // The desktop's own: EWMH on xcb; elsewhere one that does nothing.
     static std::unique_ptr<WindowTraitsBackend> create();

@@ -1,24 +1,16 @@
 #include "board/card/CardCrush.h"
 
 #include "model/ColorHex.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 
-#include <QSet>
-
-namespace {
-QSet<QString> &pendingCommits()
-{
-    static QSet<QString> pending;
-    return pending;
-}
-} // namespace
 
 CardCrush::CardCrush(Services services) : m_services(std::move(services)) {}
 
 bool CardCrush::isCommitPending(const QString &key)
 {
-    return pendingCommits().contains(key);
+    return PendingCrushes::shared().contains(key);
 }
 
 void CardCrush::setCrushing(bool crushing, bool springBack)
@@ -53,7 +45,7 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
     if (NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows); wasTornOff && windows)
         windows->closePanel(task.id());
 
-    pendingCommits().insert(key);
+    PendingCrushes::shared().begin(key);
     // Copied out of the card: the completion may run after the card is gone.
     const Services services = m_services;
     const QPointer<ModelContext> guardedContext(context);
@@ -70,7 +62,7 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
 void CardCrush::commit(const QString &key, QPointer<ModelContext> context, bool wasTornOff,
                        std::optional<QDateTime> previousDueDate, const Services &services)
 {
-    if (!pendingCommits().remove(key))
+    if (!PendingCrushes::shared().finish(key))
         return; // this crush was already committed
     if (!context)
         return;

@@ -1,5 +1,6 @@
 #include "platform/WindowTraitsBackend.h"
 
+#include "platform/linux/X11InputShape.h"
 #include "platform/linux/XcbShell.h"
 
 #include <QList>
@@ -36,6 +37,18 @@ public:
             sendMessage(wid, XcbShell::atom("_NET_WM_DESKTOP"),
                         {*traits.allSpaces ? allDesktops : currentDesktop(), sourceApplication, 0, 0, 0});
         xcb_flush(c);
+    }
+
+    void setInputPassThrough(QWindow *window, bool passThrough) override
+    {
+        if (window && window->handle() && XcbShell::connection())
+            X11InputShape::apply(xcb_window_t(window->winId()), passThrough);
+    }
+
+    void flush() override
+    {
+        if (xcb_connection_t *c = XcbShell::connection())
+            xcb_flush(c);
     }
 
     void writeProperties(QWindow *window, const WindowTraitValues &traits) override

@@ -1,0 +1,166 @@
+#include "desktop/DesktopCrush.h"
+
+#include "model/ColorHex.h"
+#include "model/Events.h"
+#include "model/PendingCrushes.h"
+#include "model/SettingsKeys.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/store/ModelContext.h"
+
+#include <QCursor>
+
+DesktopCrush::Way DesktopCrush::way(const QString &completionEffect, bool reduceMotion)
+{
+    if (reduceMotion)
+        return Way::still;
+    return completionEffect == QLatin1String("shred") ? Way::shred : Way::flight;
+}
+
+int DesktopCrush::delayMs(Way way)
+{
+    switch (way) {
+    case Way::still:
+        return 150;
+    case Way::shred:
+        return 1000;
+    case Way::flight:
+        break;
+    }
+    return 0;
+}
+
+DesktopCrush::DesktopCrush(DesktopNoteServices services, Hooks hooks, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_hooks(std::move(hooks))
+{
+    m_delay.setSingleShot(true);
+    connect(&m_delay, &QTimer::timeout, this, &DesktopCrush::finishNow);
+}
+
+DesktopCrush::~DesktopCrush()
+{
+    // A delayed finish that can no longer run gives the note back to other crushes.
+    if (m_delay.isActive())
+        PendingCrushes::shared().abandon(m_key);
+}
+
+void DesktopCrush::setCrushing(bool crushing, bool springBack)
+{
+    if (m_crushing == crushing)
+        return;
+    m_crushing = crushing;
+    if (crushingChanged)
+        crushingChanged(crushing, springBack);
+}
+
+void DesktopCrush::crush(Task &task)
+{
+    if (m_crushing) {
+        // A second press cancels a delayed finish; a flight under way goes on.
+        if (m_delay.isActive()) {
+            m_delay.stop();
+            PendingCrushes::shared().abandon(m_key);
+        }
+        setCrushing(false, true);
+        return;
+    }
+    const QString key = task.idText();
+    if (!PendingCrushes::shared().begin(key)) {
+        // The board's card (or an earlier flight) is committing this note already.
+        setCrushing(true, false);
+        return;
+    }
+    m_key = key;
+    m_context = task.modelContext();
+    setCrushing(true, false);
+    if (m_services.playCrush)
+        m_services.playCrush();
+    if (m_services.hapticTap)
+        m_services.hapticTap();
+
+    const QString effect = m_services.settings().stringValue(SettingsKeys::completionEffect).value_or(QStringLiteral("crush"));
+    m_way = way(effect, m_services.reduceMotion && m_services.reduceMotion());
+    if (m_way != Way::flight) {
+        m_delay.start(delayMs(m_way));
+        return;
+    }
+
+    QRectF from = m_hooks.windowFrame ? m_hooks.windowFrame() : QRectF();
+    if (from.isEmpty()) {
+        // No window of its own: a 200-point square under the pointer.
+        const QPointF mouse = ScreenCoordinates::fromQt(QPointF(QCursor::pos()));
+        from = QRectF(mouse - QPointF(100, 100), QSizeF(200, 200));
+    } else if (m_hooks.hideForFlight) {
+        m_hooks.hideForFlight();
+    }
+    // Copied out: the flight may end after this window is gone.
+    const DesktopNoteServices services = m_services;
+    const QPointer<ModelContext> context = m_context;
+    const std::function<void()> onRedock = m_hooks.onRedock;
+    const QPointer<DesktopCrush> self(this);
+    auto completion = [key, context, services, onRedock, self] {
+        finish(key, context, services, onRedock);
+        if (self && self->m_hooks.flightEnded)
+            self->m_hooks.flightEnded();
+    };
+    if (m_services.play)
+        m_services.play(from, colorFromHex(task.colorHex()), false, std::move(completion));
+    else
+        completion();
+}
+
+void DesktopCrush::finishNow()
+{
+    m_delay.stop();
+    finish(m_key, m_context, m_services, m_hooks.onRedock);
+    if (m_hooks.flightEnded)
+        m_hooks.flightEnded();
+}
+
+void DesktopCrush::finish(const QString &key, QPointer<ModelContext> context, const DesktopNoteServices &services,
+                          const std::function<void()> &onRedock)
+{
+    if (!PendingCrushes::shared().finish(key))
+        return; // committed already
+    if (!context)
+        return;
+    Task *task = context->fetchByKey<Task>(key);
+    if (!task)
+        return; // deleted meanwhile
+
+    const bool wasTornOff = task->isTornOff().value_or(false);
+    const std::optional<QDateTime> previousDueDate = task->dueDate();
+    const QDateTime now = services.clock ? services.clock() : QDateTime::currentDateTime();
+    const bool advanced = task->applyCrush(now);
+
+    CrushUndoStore::Snapshot snapshot;
+    snapshot.id = key;
+    snapshot.wasTornOff = wasTornOff;
+    snapshot.completedAt = task->completedAt();
+    snapshot.previousDueDate = previousDueDate;
+    snapshot.dueDateAfterCrush = task->dueDate();
+    snapshot.recurrenceAdvanced = advanced;
+    if (services.storeSnapshot)
+        services.storeSnapshot(snapshot);
+
+    ModelContext *own = task->modelContext();
+    if (!advanced) {
+        task->setIsTornOff(false);
+        if (own)
+            own->save(); // a failure leaves the changes pending in memory
+        if (services.cancelReminders)
+            services.cancelReminders(task->id());
+        emit services.bus().crushDidComplete();
+        if (onRedock)
+            onRedock();
+    } else {
+        if (services.scheduleReminders)
+            services.scheduleReminders(*task);
+        if (own)
+            own->save();
+        emit services.bus().crushDidComplete();
+        if (services.closePanel)
+            services.closePanel(task->id());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/CrushUndoStore.h"
+#include "platform/Clock.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QUuid>
+
+#include <functional>
+
+class Defaults;
+class Events;
+class Task;
+
+// What a desktop note asks of the rest of the application: the shell's wiring fills the
+// shared engines and the registry's close; tests install recorders. Unset ones do nothing.
+struct DesktopNoteServices {
+    Clock clock;
+    Defaults *defaults = nullptr; // null: the standard defaults
+    Events *events = nullptr;     // null: the shared events
+    std::function<void()> playCrush;
+    std::function<void()> hapticTap;
+    // The Trash flight from a y-up screen rectangle; calls its completion once.
+    std::function<void(const QRectF &, const QColor &, bool, std::function<void()>)> play;
+    std::function<void(const QUuid &)> cancelReminders;
+    std::function<void(const Task &)> scheduleReminders;
+    std::function<void(const CrushUndoStore::Snapshot &)> storeSnapshot;
+    std::function<void(const QUuid &)> closePanel; // hides and forgets the note's window
+    std::function<bool()> reduceMotion;
+
+    Defaults &settings() const;
+    Events &bus() const;
+};

@@ -1,0 +1,180 @@
+#include "desktop/DraggableHostingView.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
+    : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler))
+{
+    setObjectName(QStringLiteral("draggableHostingView"));
+    setMouseTracking(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (hosted)
+        layout->addWidget(hosted);
+    m_moveWatch.setInterval(30);
+    connect(&m_moveWatch, &QTimer::timeout, this, [this] {
+        const PointerSample s = m_sampler ? m_sampler() : PointerState::shared().sample();
+        if (!s.primaryButtonDown)
+            endDrag();
+    });
+}
+
+Qt::Edges DraggableHostingView::edgesAt(QPoint p, QSize window, int zone)
+{
+    Qt::Edges edges;
+    if (p.x() < zone)
+        edges |= Qt::LeftEdge;
+    if (p.x() >= window.width() - zone)
+        edges |= Qt::RightEdge;
+    if (p.y() < zone)
+        edges |= Qt::TopEdge;
+    if (p.y() >= window.height() - zone)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool DraggableHostingView::event(QEvent *event)
+{
+    // A new native window (first show, or re-created): watch it.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange || event->type() == QEvent::ParentChange)
+        watchWindow();
+    return QWidget::event(event);
+}
+
+void DraggableHostingView::watchWindow()
+{
+    QWindow *window = this->window()->windowHandle();
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool DraggableHostingView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && !m_synthetic)
+        return windowEvent(m_window, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (onHoverChange)
+            onHoverChange(true);
+        return false;
+    case QEvent::Leave:
+        if (onHoverChange)
+            onHoverChange(false);
+        return false;
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        QWidget *top = this->window();
+        top->raise();
+        top->activateWindow();
+        const Qt::Edges edges = edgesAt(mouse->position().toPoint(), window->size());
+        if (edges && window->startSystemResize(edges))
+            return true;
+        m_tracker.press(mouse->globalPosition().toPoint(), window->position());
+        m_lastLocal = mouse->position().toPoint();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_tracker.isPressed() || !(mouse->buttons() & Qt::LeftButton)) {
+            updateCursor(mouse->position().toPoint());
+            return false;
+        }
+        if (m_systemMove)
+            return true;
+        // Moving the window under a still pointer makes Qt report a move at the same spot
+        // in the window with a global position shifted by the window's own travel.
+        const QPoint local = mouse->position().toPoint();
+        if (m_tracker.isDragging() && local == m_lastLocal)
+            return true;
+        m_lastLocal = local;
+        const DragTracker::Move move = m_tracker.move(mouse->globalPosition().toPoint());
+        if (move.passOn)
+            return false;
+        if (move.dragStarted) {
+            startDrag(window);
+            if (m_systemMove)
+                return true;
+        }
+        if (move.windowOrigin)
+            window->setPosition(*move.windowOrigin);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (!m_tracker.isDragging() && !m_systemMove) {
+            m_tracker.release();
+            return false;
+        }
+        endDrag();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        return m_systemMove;
+    default:
+        return false;
+    }
+}
+
+void DraggableHostingView::startDrag(QWindow *window)
+{
+    // The view saw the press: give it a release far outside, so it drops the press without
+    // completing a click.
+    const QPointF away(-100000, -100000);
+    QMouseEvent cancel(QEvent::MouseButtonRelease, away, window->mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    m_synthetic = true;
+    QCoreApplication::sendEvent(window, &cancel);
+    m_synthetic = false;
+    // The window manager moves the window (it knows the screens' edges and snapping); where
+    // it cannot, the window follows the pointer itself.
+    if (window->startSystemMove()) {
+        m_systemMove = true;
+        m_moveWatch.start();
+    }
+}
+
+void DraggableHostingView::endDrag()
+{
+    if (!m_tracker.isDragging() && !m_systemMove)
+        return;
+    m_tracker.release();
+    m_systemMove = false;
+    m_moveWatch.stop();
+    if (onDragEnd)
+        onDragEnd();
+}
+
+void DraggableHostingView::updateCursor(QPoint local)
+{
+    const Qt::Edges e = edgesAt(local, window()->size());
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if ((e & Qt::LeftEdge && e & Qt::TopEdge) || (e & Qt::RightEdge && e & Qt::BottomEdge))
+        shape = Qt::SizeFDiagCursor;
+    else if ((e & Qt::RightEdge && e & Qt::TopEdge) || (e & Qt::LeftEdge && e & Qt::BottomEdge))
+        shape = Qt::SizeBDiagCursor;
+    else if (e & (Qt::LeftEdge | Qt::RightEdge))
+        shape = Qt::SizeHorCursor;
+    else if (e & (Qt::TopEdge | Qt::BottomEdge))
+        shape = Qt::SizeVerCursor;
+    if (shape == Qt::ArrowCursor)
+        window()->unsetCursor();
+    else
+        window()->setCursor(shape);
+}

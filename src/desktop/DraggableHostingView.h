@@ -1,0 +1,56 @@
+#pragma once
+
+#include "desktop/DragTracker.h"
+#include "platform/PointerState.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QWindow;
+
+// The content of a desktop note window: hosts the note view and turns a press anywhere
+// on it into a window drag once the pointer has travelled past the threshold (never on
+// the press, so clicks and double clicks reach the view). A drag's release is swallowed,
+// so no button fires after it. A press in the few pixels along an edge resizes the window.
+// It watches its window's events before any child sees them.
+class DraggableHostingView : public QWidget {
+public:
+    // The band along each window edge that resizes (the paper's margin and a little more).
+    static constexpr int edgeZone = 16;
+
+    using Sampler = std::function<PointerSample()>;
+    // `sampler` null: the shared pointer state.
+    explicit DraggableHostingView(QWidget *hosted, Sampler sampler = {}, QWidget *parent = nullptr);
+
+    QWidget *hosted() const { return m_hosted; }
+    std::function<void(bool)> onHoverChange;
+    std::function<void()> onDragEnd;
+
+    // The window edges a point of the window lies on (empty inside).
+    static Qt::Edges edgesAt(QPoint point, QSize window, int zone = edgeZone);
+
+    bool isDraggingWindow() const { return m_tracker.isDragging() || m_systemMove; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void watchWindow();
+    bool windowEvent(QWindow *window, QEvent *event);
+    void startDrag(QWindow *window);
+    void endDrag();
+    void updateCursor(QPoint local);
+
+    QWidget *m_hosted;
+    Sampler m_sampler;
+    QPointer<QWindow> m_window;
+    DragTracker m_tracker;
+    bool m_systemMove = false;
+    bool m_synthetic = false;
+    QPoint m_lastLocal;
+    QTimer m_moveWatch; // the end of a system move the window manager kept to itself
+};

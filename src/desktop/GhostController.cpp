@@ -1,0 +1,39 @@
+#include "desktop/GhostController.h"
+
+#include "model/Events.h"
+
+GhostController::GhostController(Sampler sampler, Events *events, QObject *parent)
+    : QObject(parent), m_sampler(std::move(sampler)), m_events(events)
+{
+    m_timer.setInterval(intervalMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &GhostController::tick);
+}
+
+GhostController &GhostController::shared()
+{
+    static GhostController *controller = new GhostController();
+    return *controller;
+}
+
+void GhostController::start()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void GhostController::stop()
+{
+    m_timer.stop();
+    m_optionDown = false;
+}
+
+void GhostController::tick()
+{
+    const PointerSample s = m_sampler ? m_sampler() : PointerState::shared().sample();
+    if (s.altDown == m_optionDown && s.position == m_mouse)
+        return;
+    m_optionDown = s.altDown;
+    m_mouse = s.position;
+    emit (m_events ? *m_events : Events::shared()).ghostTick();
+}

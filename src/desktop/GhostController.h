@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/PointerState.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+
+#include <functional>
+
+class Events;
+
+// The see-through poller: while ghost notes exist it reads the pointer 15 times a second
+// and posts ghostTick only when the Alt state or the pointer position changed.
+class GhostController : public QObject {
+public:
+    using Sampler = std::function<PointerSample()>;
+    static constexpr int intervalMs = 1000 / 15;
+
+    // `sampler` null: the shared pointer state; `events` null: the shared events.
+    explicit GhostController(Sampler sampler = {}, Events *events = nullptr, QObject *parent = nullptr);
+    static GhostController &shared();
+
+    bool optionDown() const { return m_optionDown; }
+    QPoint mouse() const { return m_mouse; }
+    bool isRunning() const { return m_timer.isActive(); }
+
+    void start();
+    void stop();
+    // The timer's action, one poll.
+    void tick();
+
+private:
+    Sampler m_sampler;
+    Events *m_events;
+    bool m_optionDown = false;
+    QPoint m_mouse;
+    QTimer m_timer;
+};

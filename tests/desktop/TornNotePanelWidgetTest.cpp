@@ -1,0 +1,330 @@
+#include "desktop/DraggableHostingView.h"
+#include "desktop/GhostController.h"
+#include "desktop/HoverBridge.h"
+#include "desktop/TornNotePanel.h"
+#include "desktop/TornStickyNoteView.h"
+#include "model/Events.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "platform/WindowTraits.h"
+#include "support/FakePointerState.h"
+#include "support/StoreFixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TornNotePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PointerState::setShared(&pointer);
+        // The shared poller posts on the shared events.
+        QObject::connect(&Events::shared(), &Events::ghostTick, &events, &Events::ghostTick);
+    }
+    void TearDown() override
+    {
+        GhostController::shared().stop();
+        PointerState::setShared(nullptr);
+    }
+
+    Task *addNote(const QString &text)
+    {
+        auto *task = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none);
+        task->setIsTornOff(true);
+        store.context().insert(task);
+        store.context().save();
+        return task;
+    }
+    DesktopNoteServices services()
+    {
+        DesktopNoteServices s;
+        s.defaults = &defaults;
+        s.events = &events;
+        s.reduceMotion = [this] { return reduceMotion; };
+        s.playCrush = [this] { log << "sound"; };
+        s.play = [this](const QRectF &, const QColor &, bool, std::function<void()> done) {
+            log << "flight";
+            flights.push_back(std::move(done));
+        };
+        s.closePanel = [this](const QUuid &) { log << "closePanel"; };
+        return s;
+    }
+    std::unique_ptr<TornNotePanel> panelFor(Task *task)
+    {
+        return std::make_unique<TornNotePanel>(task, &store.container(), [this] { log << "redock"; }, services());
+    }
+    void setMode(const char *mode)
+    {
+        defaults.setValue(QStringLiteral("noteDisplayMode"), QString::fromLatin1(mode));
+        emit events.noteDisplayModeChanged();
+    }
+
+    FakePointerState pointer;
+    StoreFixture store;
+    Defaults defaults;
+    Events events;
+    bool reduceMotion = false;
+    QStringList log;
+    std::vector<std::function<void()>> flights;
+};
+
+TEST_F(TornNotePanelTest, SizeAndDisplayModes)
+{
+    auto panel = panelFor(addNote("Desk note"));
+    EXPECT_EQ(panel->size(), QSize(250, 230));
+    EXPECT_EQ(panel->windowTitle(), "Vastrelkin Note");
+    panel->show();
+    panel->resize(120, 90);
+    EXPECT_EQ(panel->size(), QSize(200, 200));
+    panel->resize(250, 230);
+    QWindow *window = panel->windowHandle();
+
+    struct Row {
+        const char *mode;
+        WindowLevel level;
+        bool through;
+        double alpha;
+        bool poller;
+    };
+    const Row rows[] = {
+        {"mouseThrough", WindowLevel::floating, true, 0.6, true},
+        {"desktop", WindowLevel::desktop, false, 1.0, false},
+        {"something else", WindowLevel::floating, false, 1.0, false},
+        {"mouseThrough", WindowLevel::floating, true, 0.6, true},
+        {"alwaysOnTop", WindowLevel::floating, false, 1.0, false},
+    };
+    for (const Row &r : rows) {
+        setMode(r.mode);
+        EXPECT_EQ(WindowTraits::level(window), r.level) << r.mode;
+        EXPECT_EQ(WindowTraits::clickThrough(window), r.through) << r.mode;
+        EXPECT_TRUE(WindowTraits::allSpaces(window));
+        EXPECT_TRUE(WindowTraits::skipTaskbarAndPager(window));
+        EXPECT_NEAR(panel->windowOpacity(), r.alpha, 0.01) << r.mode;
+        EXPECT_EQ(GhostController::shared().isRunning(), r.poller) << r.mode;
+        EXPECT_EQ(panel->isGhost(), r.poller);
+        EXPECT_EQ(WindowTraits::hiddenFromScreenCapture(window), r.poller); // a ghost is never captured
+    }
+}
+
+TEST_F(TornNotePanelTest, SharingFollowsThePrivateFlagOfThisNoteOnly)
+{
+    Task *task = addNote("Secret");
+    auto panel = panelFor(task);
+    panel->show();
+    QWindow *window = panel->windowHandle();
+    EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(window));
+    task->setIsPrivate(true);
+    emit events.taskDidUpdate(QUuid::createUuid());
+    EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(window)); // another note's update
+    emit events.taskDidUpdate(task->id());
+    EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(window));
+    task->setIsPrivate(std::nullopt);
+    emit events.taskDidUpdate(task->id());
+    defaults.setValue(QStringLiteral("hideFromScreenShare"), true);
+    emit events.notePrivacyChanged();
+    EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(window));
+}
+
+TEST_F(TornNotePanelTest, GhostFadesUnderThePointerAndTakesClicksWithAlt)
+{
+    auto panel = panelFor(addNote("Ghost"));
+    panel->move(300, 200);
+    panel->show();
+    setMode("mouseThrough");
+    QWindow *window = panel->windowHandle();
+    GhostController &ghost = GhostController::shared();
+
+    pointer.current.position = panel->frameGeometry().center();
+    ghost.tick();
+    QTest::qWait(TornNotePanel::ghostFadeMs + 80);
+    EXPECT_NEAR(panel->windowOpacity(), 0.12, 0.01);
+    EXPECT_TRUE(WindowTraits::clickThrough(window));
+
+    pointer.current.altDown = true;
+    ghost.tick();
+    QTest::qWait(TornNotePanel::ghostFadeMs + 80);
+    EXPECT_NEAR(panel->windowOpacity(), 1.0, 0.01);
+    EXPECT_FALSE(WindowTraits::clickThrough(window));
+
+    pointer.current = {QPoint(5, 5), false, false};
+    ghost.tick();
+    QTest::qWait(TornNotePanel::ghostFadeMs + 80);
+    EXPECT_NEAR(panel->windowOpacity(), 0.6, 0.01);
+    EXPECT_TRUE(WindowTraits::clickThrough(window));
+}
+
+TEST_F(TornNotePanelTest, InvisibleForTheFlightUntilTheCrushEnds)
+{
+    auto panel = panelFor(addNote("Flying"));
+    panel->show();
+    QWindow *window = panel->windowHandle();
+    panel->noteView()->crush();
+    EXPECT_EQ(log, (QStringList{"sound", "flight"}));
+    EXPECT_TRUE(panel->isInTrashFlight());
+    EXPECT_DOUBLE_EQ(panel->windowOpacity(), 0.0);
+    EXPECT_TRUE(WindowTraits::clickThrough(window));
+
+    // Nothing shows it again mid-flight: a mode change, the ghost fade, a second tear-off.
+    setMode("mouseThrough");
+    GhostController::shared().tick();
+    setMode("alwaysOnTop");
+    panel->show();
+    panel->raise();
+    EXPECT_DOUBLE_EQ(panel->windowOpacity(), 0.0);
+    EXPECT_TRUE(WindowTraits::clickThrough(window));
+
+    flights.at(0)();
+    EXPECT_EQ(log.mid(2), (QStringList{"redock"}));
+}
+
+// Presses go to the window, as the platform delivers them.
+struct Pointer {
+    QWindow *window;
+    void press(QPoint p) { QTest::mousePress(window, Qt::LeftButton, {}, p); }
+    void move(QPoint p) { QTest::mouseMove(window, p); }
+    void release(QPoint p) { QTest::mouseRelease(window, Qt::LeftButton, {}, p); }
+    void doubleClick(QPoint p) { QTest::mouseDClick(window, Qt::LeftButton, {}, p); }
+};
+
+TEST_F(TornNotePanelTest, ClickActsButADragMovesTheWindowAndPressesNothing)
+{
+    auto panel = panelFor(addNote("Drag me"));
+    panel->move(400, 300);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    int dragEnds = 0;
+    panel->dragEndHook = [&] { ++dragEnds; };
+    panel->hover()->setHovered(true);
+    TornStickyNoteView *view = panel->noteView();
+    ASSERT_TRUE(view->headerButtonsShown());
+    const QPoint returnButton = view->headerButtonRects().at(1).center().toPoint();
+    Pointer mouse{panel->windowHandle()};
+
+    // Dragged from the return button: the window follows, the button does not fire.
+    mouse.press(returnButton);
+    mouse.move(returnButton + QPoint(3, 0));
+    EXPECT_EQ(panel->pos(), QPoint(400, 300));
+    mouse.move(returnButton + QPoint(30, 12));
+    EXPECT_EQ(panel->pos(), QPoint(430, 312));
+    mouse.release(returnButton + QPoint(30, 12));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(dragEnds, 1);
+
+    // Within the threshold it is a click.
+    mouse.press(returnButton);
+    mouse.move(returnButton + QPoint(2, 2));
+    mouse.release(returnButton + QPoint(2, 2));
+    EXPECT_EQ(log, QStringList{"redock"});
+    EXPECT_EQ(panel->pos(), QPoint(430, 312));
+    EXPECT_EQ(dragEnds, 1);
+
+    // The header shows only while hovered.
+    panel->hover()->setHovered(false);
+    EXPECT_FALSE(view->headerButtonsShown());
+}
+
+TEST_F(TornNotePanelTest, TickingABoxSavesPostsAndRebuilds)
+{
+    Task *task = addNote("Groceries\n- [ ] bread\n- [ ] milk");
+    auto panel = panelFor(task);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    QSignalSpy updates(&events, &Events::taskDidUpdate);
+    const int tick = view->renderTick();
+
+    // The first box, through the paper's transform.
+    const QRectF body = view->bodyRect();
+    bool ticked = false;
+    Pointer mouse{panel->windowHandle()};
+    for (qreal y = body.top(); y < body.bottom() && !ticked; y += 2) {
+        const QPoint p = view->paperTransform().map(QPointF(body.left() + 6, y)).toPoint();
+        mouse.press(p);
+        mouse.release(p);
+        ticked = task->text() != "Groceries\n- [ ] bread\n- [ ] milk";
+    }
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(task->text(), "Groceries\n- [x] bread\n- [ ] milk");
+    EXPECT_FALSE(store.context().hasChanges());
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.at(0).at(0).toUuid(), task->id());
+    EXPECT_EQ(view->renderTick(), tick + 1);
+    emit events.taskDidUpdate(QUuid::createUuid());
+    EXPECT_EQ(view->renderTick(), tick + 1);
+}
+
+TEST_F(TornNotePanelTest, DoubleClickOnTheTextEditsInPlace)
+{
+    Task *task = addNote("Old text");
+    auto panel = panelFor(task);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    Pointer mouse{panel->windowHandle()};
+
+    // The tape row is not the text.
+    mouse.doubleClick(view->paperTransform().map(QPointF(view->paperRect().width() / 2, 18)).toPoint());
+    EXPECT_FALSE(view->isEditing());
+    mouse.doubleClick(view->paperTransform().map(view->bodyRect().topLeft() + QPointF(10, 8)).toPoint());
+    ASSERT_TRUE(view->isEditing());
+    ASSERT_TRUE(view->editorField());
+    EXPECT_EQ(view->editorField()->toPlainText(), "Old text");
+    EXPECT_FALSE(view->errorLabel()->isVisible());
+
+    view->editorField()->setPlainText("  \n ");
+    EXPECT_FALSE(view->saveButton()->isEnabled());
+    view->editorField()->setPlainText("Typed, then abandoned");
+    QTest::keyClick(view->editorField(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(task->text(), "Old text");
+
+    view->beginEditing();
+    EXPECT_EQ(view->editorField()->toPlainText(), "Old text");
+    view->editorField()->setPlainText("New text\n");
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(task->text(), "New text");
+
+    // A failing store keeps the editor open with its message.
+    ASSERT_TRUE(store.execRaw("CREATE TRIGGER refuse BEFORE UPDATE ON Task BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    view->beginEditing();
+    view->editorField()->setPlainText("Won't stick");
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->isEditing());
+    EXPECT_TRUE(view->errorLabel()->isVisible());
+    EXPECT_EQ(view->errorLabel()->text(), QString::fromUtf8("Couldn’t save. Try again."));
+    EXPECT_EQ(task->text(), "New text");
+}
+
+TEST_F(TornNotePanelTest, TabFaceWhileTuckedAndNotHovered)
+{
+    Task *task = addNote("\nFirst line\nsecond");
+    auto panel = panelFor(task);
+    panel->show();
+    TornStickyNoteView *view = panel->noteView();
+    panel->setTucked(true, false);
+    EXPECT_EQ(panel->size(), QSize(210, 46));
+    EXPECT_EQ(view->currentFace(), DesktopNoteRules::Face::tab);
+    EXPECT_EQ(view->tabRect(), QRectF(8, 6, 196, 30));
+    panel->hover()->setHovered(true);
+    EXPECT_EQ(view->currentFace(), DesktopNoteRules::Face::full);
+    panel->hover()->setHovered(false);
+    view->beginEditing();
+    EXPECT_EQ(view->currentFace(), DesktopNoteRules::Face::full);
+    view->cancelEditing();
+
+    // Ghost mode expands a tucked window at once.
+    setMode("mouseThrough");
+    EXPECT_FALSE(panel->isTucked());
+    EXPECT_EQ(panel->size(), QSize(250, 230));
+    EXPECT_EQ(view->currentFace(), DesktopNoteRules::Face::full);
+}
+
+} // namespace
