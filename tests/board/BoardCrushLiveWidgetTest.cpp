@@ -1,0 +1,97 @@
+// The board's crush on a real display under a window manager, run by
+// tests/e2e/test_board_crush_scroll.sh. Skipped elsewhere.
+#include "board/BoardListView.h"
+#include "board/ContentView.h"
+#include "board/card/CardFacePainter.h"
+#include "board/card/TaskStickyCard.h"
+#include "model/Events.h"
+#include "model/Task.h"
+#include "platform/Defaults.h"
+#include "platform/ScreenCoordinates.h"
+#include "support/StoreFixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
+{
+    if (qgetenv("VASTRELKIN_BOARD_LIVE").isEmpty())
+        GTEST_SKIP() << "runs on a display with a window manager";
+    StoreFixture store;
+    Defaults defaults;
+    Events events;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<Task *> notes;
+    for (int i = 0; i < 12; ++i) {
+        auto *t = new Task(QStringLiteral("note %1").arg(i), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none,
+                           TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                           Task::defaultBoard, false, false, {}, 0, now.addSecs(-60 * (i + 1)));
+        store.context().insert(t);
+        notes << t;
+    }
+    ASSERT_TRUE(store.context().save());
+
+    ContentView::Services s;
+    s.context = &store.context();
+    s.defaults = &defaults;
+    s.clock = fixedClock(now);
+    s.events = &events;
+    s.reduceMotion = [] { return true; };
+    s.playStick = [] {};
+    s.followDayChange = false;
+    s.actions.clock = s.clock;
+    s.actions.playStick = [] {};
+    s.actions.playCrush = [] {};
+    s.actions.undo = [](ModelContext &) { return false; };
+    CardCrush::Services &c = s.cardServices;
+    c = CardCrush::Services{};
+    c.clock = s.clock;
+    c.playStick = [] {};
+    c.playCrush = [] {};
+    c.cancelReminders = [](const QUuid &) {};
+    c.reduceMotion = [] { return false; };
+    c.postCrushDidComplete = [] {};
+    QRectF flight;
+    c.play = [&flight](const QRectF &from, const QColor &, bool, std::function<void()> done) {
+        flight = from;
+        done();
+    };
+
+    ContentView board(s);
+    board.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.move(300, 120);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QTest::qWait(300); // the window manager places the window
+    BoardListView *list = board.listView();
+    TaskStickyCard *card = list->cardFor(notes.at(4)->idText());
+    ASSERT_NE(card, nullptr);
+    // The pointer rests on the card, then the wheel scrolls the note area under it.
+    const QPoint over = card->mapToGlobal(card->rect().center());
+    QCursor::setPos(over);
+    QTest::qWait(100);
+    QWidget *viewport = list->noteArea()->viewport();
+    QScrollBar *bar = list->noteArea()->verticalScrollBar();
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at = viewport->mapFromGlobal(QPointF(over));
+        QWheelEvent wheel(at, QPointF(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QTest::qWait(50);
+    }
+    ASSERT_GT(bar->value(), 40) << "the wheel did not scroll the note area";
+
+    const qreal m = CardFacePainter::margin;
+    const QPoint topLeft = card->mapToGlobal(QPoint(0, 0));
+    const QRectF there = ScreenCoordinates::fromQt(QRectF(topLeft, QSizeF(card->size()))).adjusted(m, m, -m, -m);
+    card->crush();
+    ASSERT_FALSE(flight.isEmpty());
+    EXPECT_LE(std::abs(flight.x() - there.x()), 2.0);
+    EXPECT_LE(std::abs(flight.y() - there.y()), 2.0);
+    EXPECT_LE(std::abs(flight.width() - there.width()), 2.0);
+}
