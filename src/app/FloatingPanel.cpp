@@ -3,6 +3,7 @@
 #include "look/Animation.h"
 #include "look/LiquidGlass.h"
 #include "model/Events.h"
+#include "platform/Compositor.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowTraits.h"
 
@@ -212,6 +213,8 @@ void FloatingPanel::present()
     const bool wasVisible = isVisible();
     m_awaitingFirstFrame = !wasVisible;
     show();
+    if (m_env.compositorActive && m_env.compositorActive())
+        requestBackdropBlur(windowHandle());
     raise();
     activateWindow();
     if (m_env.activateApplication)

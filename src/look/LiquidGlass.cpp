@@ -242,9 +242,13 @@ QPainterPath continuousCapsule(const QRectF &rect)
     return continuousRoundedRect(rect, std::min(rect.width(), rect.height()) / 2);
 }
 
-QColor materialColor(bool translucent)
+QColor materialColor(bool translucent) { return materialColor(translucent, translucent && backdropBlurAvailable()); }
+
+QColor materialColor(bool translucent, bool blurred)
 {
-    return translucent ? QColor(24, 24, 28, 204) : QColor(34, 34, 38);
+    if (!translucent)
+        return QColor(34, 34, 38);
+    return QColor(24, 24, 28, blurred ? 204 : 247);
 }
 
 void paintBackground(QPainter &painter, const QRectF &rect, qreal cornerRadius, bool translucent)

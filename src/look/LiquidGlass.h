@@ -30,8 +30,11 @@ namespace LiquidGlass {
 QPainterPath continuousRoundedRect(const QRectF &rect, qreal cornerRadius);
 QPainterPath continuousCapsule(const QRectF &rect);
 
-// The dark material behind the glass.
+// The dark material behind the glass. Translucent, it lets 20 % through only where the
+// compositor blurs what lies behind; unblurred windows behind would read through a text,
+// so it is then nearly opaque. `blurred` defaults to backdropBlurAvailable().
 QColor materialColor(bool translucent);
+QColor materialColor(bool translucent, bool blurred);
 void paintBackground(QPainter &painter, const QRectF &rect, qreal cornerRadius, bool translucent);
 // Light on the face: a top-to-bottom and a diagonal gradient.
 void paintSheen(QPainter &painter, const QRectF &rect, qreal cornerRadius);

@@ -43,6 +43,17 @@ TEST(LiquidGlass, MaterialFollowsRadiusAndCompositor)
     EXPECT_EQ(LiquidFrostView::fillColor(0.7, false).alpha(), 255);
 }
 
+TEST(LiquidGlass, UnblurredGlassIsOpaqueEnoughThatNothingBehindReads)
+{
+    EXPECT_EQ(LiquidGlass::materialColor(false, false).alpha(), 255);
+    EXPECT_GE(LiquidGlass::materialColor(true, false).alphaF(), 0.96) << "windows behind show unblurred";
+    EXPECT_LT(LiquidGlass::materialColor(true, true).alphaF(), 0.85) << "the compositor blurs what shows";
+    // Black text on white behind the unblurred glass: the two differ by a few levels at most.
+    const QColor glass = LiquidGlass::materialColor(true, false);
+    const auto over = [&glass](int behind) { return glass.alphaF() * glass.red() + (1 - glass.alphaF()) * behind; };
+    EXPECT_LT(over(255) - over(0), 12);
+}
+
 TEST(LiquidGlass, RimLightsTheTopEdgeMoreThanTheFace)
 {
     QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);

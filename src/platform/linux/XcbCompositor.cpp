@@ -2,6 +2,8 @@
 
 #include "platform/linux/XcbShell.h"
 
+#include <QWindow>
+
 #include <cstdlib>
 
 bool compositorActive()
@@ -18,4 +20,38 @@ bool compositorActive()
     const bool owned = reply && reply->owner != XCB_NONE;
     std::free(reply);
     return owned;
+}
+
+bool backdropBlurAvailable()
+{
+    static const bool available = [] {
+        xcb_connection_t *c = XcbShell::connection();
+        const xcb_atom_t supported = XcbShell::atom("_NET_SUPPORTED");
+        const xcb_atom_t blur = XcbShell::atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+        if (!c || supported == XCB_ATOM_NONE || blur == XCB_ATOM_NONE)
+            return false;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, XcbShell::defaultRoot(), supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        bool found = false;
+        if (reply) {
+            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            for (int i = 0; i < count && !found; ++i)
+                found = atoms[i] == blur;
+        }
+        std::free(reply);
+        return found;
+    }();
+    return available;
+}
+
+void requestBackdropBlur(QWindow *window)
+{
+    xcb_connection_t *c = XcbShell::connection();
+    if (!c || !window || !backdropBlurAvailable())
+        return;
+    // An empty region asks for the whole window.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+                        XcbShell::atom("_KDE_NET_WM_BLUR_BEHIND_REGION"), XCB_ATOM_CARDINAL, 32, 0, nullptr);
+    xcb_flush(c);
 }
