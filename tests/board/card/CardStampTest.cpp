@@ -33,9 +33,10 @@ TEST(CardStamp, TextEndsShortOfTheStampAndFlowsOnBelowIt)
                 const QFontMetricsF fm = CardFaceFonts::metrics(block.font);
                 for (const auto &line : block.lines) {
                     const qreal top = stamped.body.y() + line.baseline.y() - fm.ascent();
-                    if (top < stampBottom)
+                    if (top < stampBottom) {
                         EXPECT_LE(stamped.body.x() + line.baseline.x() + line.width, stampLeft)
                             << text.toStdString() << " / " << line.text.toStdString();
+                    }
                 }
             }
             // Below the stamp the text uses the card's whole width again: nothing is lost.
