@@ -2,8 +2,12 @@
 # Runs one end-to-end test script against the real binary:
 #   harness.sh <test script> <vastrelkin binary>
 # Each test gets its own HOME and XDG folders, its own X display (Xvfb -displayfd)
-# with openbox and trayer as the tray host, and a private session bus with dunst as
-# the notification daemon. Every wait has a time-out; the whole run is capped.
+# with a window manager and a tray, and a private session bus with dunst as the
+# notification daemon. Every wait has a time-out; the whole run is capped.
+# VASTRELKIN_E2E_DESKTOP chooses the desktop:
+#   openbox (the default)  openbox, and trayer as an XEmbed tray strip at the top right
+#   xfce                   xfwm4 (compositor off) and xfce4-panel along the bottom, whose
+#                          tray is a StatusNotifierItem host (the icon reports no geometry)
 set -euo pipefail
 
 if [ -z "${VASTRELKIN_E2E_INNER:-}" ]; then
@@ -63,16 +67,43 @@ wait_for 10 test -s "$E2E_WORK/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$E2E_WORK/display" | tr -d '[:space:]')"
 wait_for 10 xdpyinfo || wait_for 10 xprop -root || fail "display $DISPLAY not reachable"
 
-openbox >"$E2E_WORK/openbox.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
-
-# The tray host: a strip at the top right of the screen.
-trayer --edge top --align right --widthtype pixel --width 96 --heighttype pixel --height 24 \
-    --SetDockType true --SetPartialStrut true --expand false --transparent false >"$E2E_WORK/trayer.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SYSTEM_TRAY_S0 2>/dev/null | grep -q "window id" || xdotool search --classname trayer' \
-    || fail "trayer did not start"
+E2E_DESKTOP=${VASTRELKIN_E2E_DESKTOP:-openbox}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+bus_has() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetNameOwner "string:$1"
+}
+case $E2E_DESKTOP in
+openbox)
+    openbox >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 wm_running || fail "openbox did not start"
+    # The tray host: a strip at the top right of the screen.
+    trayer --edge top --align right --widthtype pixel --width 96 --heighttype pixel --height 24 \
+        --SetDockType true --SetPartialStrut true --expand false --transparent false >"$E2E_WORK/trayer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 sh -c 'xprop -root _NET_SYSTEM_TRAY_S0 2>/dev/null | grep -q "window id" || xdotool search --classname trayer' \
+        || fail "trayer did not start"
+    ;;
+xfce)
+    # The settings daemon first, so the panel reads this test's configuration (a daemon the
+    # bus started would carry the bus's environment instead).
+    mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+    cp "$(dirname "$(readlink -f "$0")")/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/"
+    "$(ls /usr/lib/*/xfce4/xfconf/xfconfd | head -n1)" >"$E2E_WORK/xfconfd.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 bus_has org.xfce.Xfconf || fail "xfconfd did not start"
+    xfwm4 --compositor=off >"$E2E_WORK/xfwm4.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 wm_running || fail "xfwm4 did not start"
+    xfce4-panel >"$E2E_WORK/panel.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 15 bus_has org.kde.StatusNotifierWatcher || fail "xfce4-panel's tray did not start"
+    wait_for 10 sh -c "xprop -root _NET_WORKAREA | awk -F', ' '{ exit !(\$4 < 800) }'" \
+        || fail "xfce4-panel did not reserve the bottom edge"
+    ;;
+*) fail "unknown VASTRELKIN_E2E_DESKTOP: $E2E_DESKTOP (openbox or xfce)" ;;
+esac
 
 dunst >"$E2E_WORK/dunst.log" 2>&1 &
 E2E_PIDS+=($!)
@@ -107,15 +138,76 @@ app_ended() { ! app_running; }
 
 wait_socket() { wait_for "${1:-15}" test -S "$SOCKET" || fail "the single-instance socket did not appear"; }
 
-# The tray icon docks: a window of ours sits inside trayer's window tree.
-tray_icon_docked() {
+# The tray icon docks: a window of ours sits inside trayer's window tree, or our item is
+# registered with the StatusNotifierItem host.
+tray_icon_window() {
     local win
     for win in $(xdotool search --class trayer 2>/dev/null); do
-        xwininfo -tree -id "$win" 2>/dev/null | grep -q '("vastrelkin" "vastrelkin")' && return 0
+        xwininfo -tree -id "$win" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*("vastrelkin" "vastrelkin").*/\1/p' | head -n1 \
+            | grep . && return 0
     done
     return 1
 }
-wait_tray_icon() { wait_for "${1:-15}" tray_icon_docked || fail "the tray icon did not dock"; }
+tray_icon_docked() {
+    case $E2E_DESKTOP in
+    xfce)
+        dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+            org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+            string:RegisteredStatusNotifierItems 2>/dev/null | grep -q StatusNotifierItem ;;
+    *) tray_icon_window >/dev/null ;;
+    esac
+}
+wait_tray_icon() {
+    wait_for "${1:-15}" tray_icon_docked || fail "the tray icon did not dock"
+    # The host lays its button out after the item registers.
+    [ "$E2E_DESKTOP" = xfce ] && sleep 0.5
+    return 0
+}
+
+# The tray icon's rectangle as "x y width height" (root coordinates). Under Xfce the icon is
+# a button the panel draws itself: the square at the right end of the panel.
+tray_icon_frame() {
+    case $E2E_DESKTOP in
+    xfce)
+        local x y w h
+        read -r x y w h <<<"$(window_frame "$(xfce_panel_window)")"
+        echo "$(( x + w - h )) $y $h $h" ;;
+    *) window_frame "$(tray_icon_window)" ;;
+    esac
+}
+# The panel strip: the widest dock window of xfce4-panel.
+xfce_panel_window() {
+    local win best='' best_w=0 w
+    for win in $(xdotool search --class xfce4-panel 2>/dev/null); do
+        xprop -id "$win" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DOCK || continue
+        w=$(xwininfo -id "$win" | sed -n 's/^ *Width: *\([0-9]*\)/\1/p')
+        [ "${w:-0}" -gt "$best_w" ] && { best=$win; best_w=$w; }
+    done
+    echo "$best"
+}
+# The tray's dock window: trayer's strip, or the Xfce panel.
+panel_window() {
+    case $E2E_DESKTOP in
+    xfce) xfce_panel_window ;;
+    *)
+        local win
+        for win in $(xdotool search --class trayer 2>/dev/null); do
+            xprop -id "$win" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DOCK && { echo "$win"; return 0; }
+        done
+        return 1 ;;
+    esac
+}
+# "x y width height" of a window in root coordinates.
+window_frame() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+# A left click on the middle of the tray icon.
+click_tray_icon() {
+    local x y w h
+    read -r x y w h <<<"$(tray_icon_frame)"
+    xdotool mousemove $(( x + w / 2 )) $(( y + h / 2 )) click 1
+}
 
 board_visible() { xdotool search --onlyvisible --name '^Vastrelkin Board$' >/dev/null 2>&1; }
 note_windows() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null | wc -l; }
@@ -165,7 +257,7 @@ wait_exit() {
     APP_PID=
 }
 
-log "display $DISPLAY, work folder $E2E_WORK"
+log "display $DISPLAY ($E2E_DESKTOP), work folder $E2E_WORK"
 cd "$E2E_WORK"
 # shellcheck source=/dev/null
 source "$test_script"
