@@ -18,8 +18,10 @@ class QWindow;
 // It watches its window's events before any child sees them.
 class DraggableHostingView : public QWidget {
 public:
-    // The band along each window edge that resizes (the paper's margin and a little more).
-    static constexpr int edgeZone = 16;
+    // The band along each window edge that resizes: the paper's 10-point margin and 8
+    // points of the paper (without a compositor the window is cut to the paper), short of
+    // the header buttons.
+    static constexpr int edgeZone = 18;
 
     using Sampler = std::function<PointerSample()>;
     // `sampler` null: the shared pointer state.

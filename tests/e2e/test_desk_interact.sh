@@ -1,0 +1,89 @@
+# A torn-off note on the desktop, used as a user would: dragged from its return button (it
+# moves and returns nothing), resized from its corner (it stops at 200 x 200), a checklist
+# box ticked (the store has it), crushed from its complete button (finished in the store,
+# its window gone) and brought back with Ctrl+Z on the board (its window again).
+seed_settings
+start_app
+wait_socket
+wait_for 10 test -f "$STORE" || fail "the store file did not appear"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+id=3C9A1E20-5B7D-4F8E-A1C2-D3E4F5A6B7C8
+insert_note "$id" "$(printf 'Packing\n- [ ] tent\n- [ ] stove')" "$(epoch_ms now)" NULL 1
+field() { sql "SELECT $1 FROM Task WHERE id='$id';"; }
+
+start_app
+wait_socket
+wait_tray_icon
+note_window() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null | head -n1 || true; }
+note_mapped() { [ -n "$(note_window)" ]; }
+wait_for 10 note_mapped || fail "the torn-off note did not map"
+note=$(note_window)
+geometry() { eval "$(xdotool getwindowgeometry --shell "$note")"; }
+geometry
+[ "$WIDTH" = 250 ] && [ "$HEIGHT" = 230 ] || fail "a new desktop note is ${WIDTH}x${HEIGHT}, not 250x230"
+
+# Drag from the "Return to main list" button, past the threshold.
+x0=$X; y0=$Y
+bx=$((X + 193)); by=$((Y + 29))
+xdotool mousemove "$bx" "$by"; sleep 0.3
+xdotool mousedown 1
+for step in 1 2 3 4 5 6; do xdotool mousemove $((bx + step * 10)) $((by + step * 7)); sleep 0.05; done
+xdotool mouseup 1
+moved() { geometry; [ $((X - x0)) -ge 50 ] && [ $((Y - y0)) -ge 35 ]; }
+wait_for 5 moved || fail "the drag did not move the note (from $x0,$y0 to $X,$Y)"
+sleep 0.5
+[ "$(field isTornOff)" = 1 ] || fail "the drag pressed the return button"
+note_mapped || fail "the note went away after the drag"
+
+# Resize by the bottom edge, then by the right edge (on the paper: without a compositor the
+# window is cut to it), each far past the minimum.
+drag_from() { # x y dx dy
+    xdotool mousemove "$1" "$2"; sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $(($1 + step * $3 / 8)) $(($2 + step * $4 / 8)); sleep 0.05; done
+    xdotool mouseup 1
+    sleep 0.3
+}
+geometry
+drag_from $((X + WIDTH / 2)) $((Y + HEIGHT - 15)) 0 -160
+geometry
+drag_from $((X + WIDTH - 15)) $((Y + HEIGHT / 2)) -160 0
+shrunk() { geometry; [ "$WIDTH" -lt 250 ] && [ "$HEIGHT" -lt 230 ]; }
+wait_for 5 shrunk || fail "the corner did not resize the note (${WIDTH}x${HEIGHT})"
+sleep 0.3; geometry
+[ "$WIDTH" = 200 ] && [ "$HEIGHT" = 200 ] || fail "the resize did not stop at 200x200 (${WIDTH}x${HEIGHT})"
+
+# Tick the first box: single clicks down the box column, slow enough never to double-click.
+ticked() { field text | grep -q '\[x\] tent'; }
+for dy in $(seq 40 6 150); do
+    xdotool mousemove $((X + 30)) $((Y + dy)) click 1
+    sleep 0.6
+    ticked && break
+done
+ticked || fail "no click ticked the first box (text: $(field text))"
+field text | grep -q '\[ \] stove' || fail "the tick changed another line"
+[ "$(field isCompleted)" = 0 ] || fail "ticking a box finished the note"
+
+# Crush from the complete button (the header shows while the pointer is over the note).
+xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.3
+xdotool mousemove $((X + 171)) $((Y + 29)); sleep 0.3
+xdotool click 1
+done_in_store() { [ "$(field isCompleted)" = 1 ]; }
+wait_for 10 done_in_store || fail "the complete button did not finish the note"
+[ "$(field isTornOff)" = 0 ] || fail "the crushed note is still marked torn off"
+gone() { ! note_mapped; }
+wait_for 5 gone || fail "the crushed note's window stayed on the screen"
+
+# Ctrl+Z on the board brings the note back, and its window with it.
+press_hotkey
+wait_for 10 board_visible || fail "Super+Shift+T did not map the board"
+board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
+focused() { [ "$(xdotool getwindowfocus)" = "$board" ]; }
+wait_for 5 focused || fail "the board did not take the keyboard focus"
+xdotool key --clearmodifiers ctrl+z
+restored() { [ "$(field isCompleted)" = 0 ]; }
+wait_for 10 restored || fail "Ctrl+Z did not bring the note back"
+wait_for 10 note_mapped || fail "Ctrl+Z did not bring the note's window back"
+[ "$(field isTornOff)" = 1 ] || fail "the restored note is not torn off"
+
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
