@@ -68,11 +68,13 @@ constexpr HeaderButton headerButtons[] = {
     {"checkmark", "Complete note", true},
 };
 
+// Abbreviated month, day, hour and minute, with the AM/PM marker where the locale uses one.
 QString dueText(const QDateTime &due)
 {
     const QLocale locale;
+    const bool twelveHour = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"), Qt::CaseInsensitive);
     return locale.toString(due.date(), QStringLiteral("MMM d")) + QStringLiteral(", ")
-        + locale.toString(due.time(), QLocale::ShortFormat);
+        + locale.toString(due.time(), twelveHour ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm"));
 }
 
 } // namespace

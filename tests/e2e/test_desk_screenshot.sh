@@ -1,0 +1,88 @@
+# Desktop notes under a compositor, as pictures: a note of each paper and a checklist note
+# side by side, a ghost over the board, and a shred mid-fall. Each picture must be painted
+# (many colours); with VASTRELKIN_DOCS_DIR set they are copied there.
+command -v xcompmgr >/dev/null || fail "xcompmgr is not installed"
+seed_settings
+start_app
+wait_socket
+wait_for 10 test -f "$STORE" || fail "the store file did not appear"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+
+xsetroot -solid '#3A4860'
+xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"xcompmgr\""' || fail "xcompmgr did not start"
+
+now=$(epoch_ms now)
+seed_note() { # id text colour paper stamp due recurrence
+    sql "INSERT INTO Task (id, text, colorHex, dueDate, recurrence, isCompleted, isBurned, createdAt, isTornOff,
+                           paperThemeRaw, stampRaw)
+         VALUES ('$1', '$2', '$3', ${6:-NULL}, '${7:-none}', 0, 0, $now, 1, '$4', '$5');"
+}
+seed_note 6A000000-0000-4000-8000-000000000001 'Ship the release notes' '#FFE169' plain urgent "$(epoch_ms '+2 hours')"
+seed_note 6A000000-0000-4000-8000-000000000002 'Sketch the tide clock' '#4CC9F0' graph idea
+seed_note 6A000000-0000-4000-8000-000000000003 'Water the ferns' '#06D6A0' lined star NULL weekly
+seed_note 6A000000-0000-4000-8000-000000000004 'Letter to Mira' '#FF7597' parchment none
+seed_note 6A000000-0000-4000-8000-000000000005 'Fix the fence' '#FFA647' construction priority
+seed_note 6A000000-0000-4000-8000-000000000006 "$(printf 'Packing\n- [x] tent\n- [x] stove\n- [ ] map\n- [ ] torch')" '#C77DFF' plain none
+
+notes() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null || true; }
+all_mapped() { [ "$(notes | wc -l)" -ge "$1" ]; }
+shot=$E2E_WORK/shot.png
+colours() { identify -format '%k' "$shot" 2>/dev/null || echo 0; }
+# grab <name> <w> <h> <x> <y>: the screen there, kept when painted.
+grab() {
+    local name=$1
+    painted() { import -window root -crop "$2x$3+$4+$5" +repage "$shot" && [ "$(colours)" -ge 300 ]; }
+    wait_for 10 painted "$@" || fail "$name was not painted: $(colours) colours"
+    if [ -n "${VASTRELKIN_DOCS_DIR:-}" ]; then
+        mkdir -p "$VASTRELKIN_DOCS_DIR"
+        cp "$shot" "$VASTRELKIN_DOCS_DIR/$name.png"
+        log "copied $name.png"
+    fi
+}
+
+seed_settings '{"hasSeenWelcome": true, "planNudge": false, "v1SellableDefaultsApplied": true, "completionEffect": "shred"}'
+start_app
+wait_socket
+wait_tray_icon
+wait_for 10 all_mapped 6 || fail "the six torn-off notes did not map ($(notes | wc -l))"
+# Three by two, in creation order by title.
+i=0
+for title_id in $(notes); do
+    xdotool windowmove "$title_id" $((40 + (i % 3) * 260)) $((60 + (i / 3) * 240))
+    i=$((i + 1))
+done
+sleep 0.8
+grab desktop-notes 800 490 30 50
+
+# The shred: press the complete button of the first note and catch the strips falling.
+first=$(notes | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$first")"
+xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.3
+xdotool mousemove $((X + 221)) $((Y + 29)); sleep 0.3
+xdotool click 1
+sleep 0.45
+import -window root -crop "270x330+$((X - 10))+$((Y - 10))" +repage "$shot"
+[ "$(colours)" -ge 100 ] || fail "the shred was not painted"
+[ -n "${VASTRELKIN_DOCS_DIR:-}" ] && cp "$shot" "$VASTRELKIN_DOCS_DIR/desktop-note-shred.png"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
+
+# A ghost over the board.
+seed_settings '{"hasSeenWelcome": true, "planNudge": false, "v1SellableDefaultsApplied": true, "noteDisplayMode": "mouseThrough"}'
+start_app
+wait_socket
+wait_tray_icon
+wait_for 10 all_mapped 5 || fail "the notes did not map in ghost mode"
+press_hotkey
+wait_for 10 board_visible || fail "Super+Shift+T did not map the board"
+board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$board")"
+bx=$X; by=$Y
+ghost=$(notes | head -n1)
+xdotool windowmove "$ghost" $((bx + 70)) $((by + 90))
+xdotool windowraise "$ghost"
+xdotool mousemove 5 700
+sleep 0.8
+grab desktop-note-ghost 420 420 $((bx - 15)) $((by - 5))
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
