@@ -28,6 +28,18 @@ void GhostController::stop()
     m_optionDown = false;
 }
 
+void GhostController::setGhost(const QObject *window, bool ghost)
+{
+    if (ghost)
+        m_ghosts.insert(window);
+    else
+        m_ghosts.remove(window);
+    if (m_ghosts.isEmpty())
+        stop();
+    else
+        start();
+}
+
 void GhostController::tick()
 {
     const PointerSample s = m_sampler ? m_sampler() : PointerState::shared().sample();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -27,6 +28,8 @@ public:
 
     void start();
     void stop();
+    // The windows in ghost mode: the poll runs while there is at least one.
+    void setGhost(const QObject *window, bool ghost);
     // The timer's action, one poll.
     void tick();
 
@@ -36,4 +39,5 @@ private:
     bool m_optionDown = false;
     QPoint m_mouse;
     QTimer m_timer;
+    QSet<const QObject *> m_ghosts;
 };

@@ -101,6 +101,7 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
 TornNotePanel::~TornNotePanel()
 {
+    GhostController::shared().setGhost(this, false);
     for (const QMetaObject::Connection &c : {m_appObserver, m_modeObserver, m_workspaceObserver, m_contextObserver,
                                              m_privacyObserver, m_ghostObserver, m_editObserver})
         disconnect(c);
@@ -149,8 +150,8 @@ void TornNotePanel::applyDisplayMode()
     if (!m_isGhost) {
         m_fade.stop();
         setAlpha(1.0);
-        GhostController::shared().stop();
     }
+    GhostController::shared().setGhost(this, m_isGhost);
     WindowTraits::setLevel(this, policy.level);
     WindowTraits::setAllSpaces(this, policy.allSpaces);
     WindowTraits::setSkipTaskbarAndPager(this, policy.skipTaskbarAndPager);
@@ -158,7 +159,6 @@ void TornNotePanel::applyDisplayMode()
     if (m_isGhost) {
         m_fade.stop();
         setAlpha(policy.alpha);
-        GhostController::shared().start();
         if (m_isTucked)
             setTucked(false, false);
     }

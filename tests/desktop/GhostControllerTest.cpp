@@ -50,6 +50,23 @@ TEST(GhostController, PostsOnlyWhenAltOrThePointerChanged)
     EXPECT_EQ(ticks.count(), 3); // nothing changed since the last change
 }
 
+TEST(GhostController, RunsWhileAGhostWindowExists)
+{
+    FakePointerState pointer;
+    Events events;
+    GhostController ghost([&] { return pointer.sample(); }, &events);
+    QObject a, b;
+    ghost.setGhost(&a, true);
+    ghost.setGhost(&b, true);
+    EXPECT_TRUE(ghost.isRunning());
+    ghost.setGhost(&a, false);
+    EXPECT_TRUE(ghost.isRunning());
+    ghost.setGhost(&b, false);
+    EXPECT_FALSE(ghost.isRunning());
+    ghost.setGhost(&b, false);
+    EXPECT_FALSE(ghost.isRunning());
+}
+
 TEST(AppNotesPrefs, TuckDefaultsOnAndPrivacyAlwaysPosts)
 {
     Defaults defaults;

@@ -111,6 +111,11 @@ TEST_F(TornNotePanelTest, SizeAndDisplayModes)
         EXPECT_EQ(panel->isGhost(), r.poller);
         EXPECT_EQ(WindowTraits::hiddenFromScreenCapture(window), r.poller); // a ghost is never captured
     }
+    // The last ghost going away stops the poll.
+    setMode("mouseThrough");
+    EXPECT_TRUE(GhostController::shared().isRunning());
+    panel.reset();
+    EXPECT_FALSE(GhostController::shared().isRunning());
 }
 
 TEST_F(TornNotePanelTest, SharingFollowsThePrivateFlagOfThisNoteOnly)
@@ -325,6 +330,51 @@ TEST_F(TornNotePanelTest, TabFaceWhileTuckedAndNotHovered)
     EXPECT_FALSE(panel->isTucked());
     EXPECT_EQ(panel->size(), QSize(250, 230));
     EXPECT_EQ(view->currentFace(), DesktopNoteRules::Face::full);
+}
+
+TEST_F(TornNotePanelTest, RepositoryAndDeepWorkRules)
+{
+    Task *bound = addNote("Bound to a repository and an editor");
+    bound->setGitRepoPath(QStringLiteral("/src/tide"));
+    bound->setPinnedBundleID(QStringLiteral("org.gnome.TextEditor"));
+    Task *focus = addNote("Focus note");
+    focus->setIsDaily3(true);
+    auto repo = panelFor(bound);
+    auto daily = panelFor(focus);
+    auto plain = panelFor(addNote("Plain"));
+    for (auto *panel : {repo.get(), daily.get(), plain.get()})
+        panel->show();
+
+    struct Row {
+        QString root, app;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"/src/tide", "org.gnome.TextEditor", true},
+        {"/src/tide", "org.mozilla.firefox", false},
+        {"/src/other", "org.gnome.TextEditor", false},
+        {QString(), QString(), false},
+        {"/src/tide", "org.gnome.TextEditor", true},
+    };
+    for (const Row &r : rows) {
+        emit events.contextChanged(r.root, r.app);
+        EXPECT_EQ(repo->isVisible(), r.shown) << r.root.toStdString() << " " << r.app.toStdString();
+        EXPECT_TRUE(plain->isVisible()); // notes without a repository ignore it
+    }
+
+    // Deep work hides all but Focus notes; back to normal, only those visible before return.
+    emit events.contextChanged(QStringLiteral("/src/other"), QString());
+    ASSERT_FALSE(repo->isVisible());
+    emit events.workspaceModeChanged(QStringLiteral("deepWork"));
+    EXPECT_FALSE(plain->isVisible());
+    EXPECT_TRUE(daily->isVisible());
+    emit events.workspaceModeChanged(QStringLiteral("normal"));
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_FALSE(repo->isVisible());
+    EXPECT_TRUE(daily->isVisible());
+    // Copied at creation: a later edit of the pin changes nothing.
+    bound->setGitRepoPath(std::nullopt);
+    EXPECT_EQ(repo->gitRepoPath(), std::optional<QString>(QStringLiteral("/src/tide")));
 }
 
 } // namespace
