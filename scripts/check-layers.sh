@@ -2,7 +2,7 @@
 # Fails when an include crosses the layers of src/ the wrong way:
 #  - the shell (src/app/) included from any other folder (main.cpp aside);
 #  - a view folder (board, editors, desktop, settings) included from look/, services/,
-#    model/ or platform/;
+#    model/, platform/ or dormant/;
 #  - an xcb or X11 header (or a Linux backend header) included outside src/platform/linux/.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -21,8 +21,8 @@ check() {
 
 check "the shell (app/) included outside src/app/" \
   "$(sources "${inc}app/" src | grep -vE '^src/(app/|main\.cpp:)' || true)"
-check "a view included from look/, services/, model/ or platform/" \
-  "$(sources "${inc}(board|editors|desktop|settings)/" src/look src/services src/model src/platform)"
+check "a view included from look/, services/, model/, platform/ or dormant/" \
+  "$(sources "${inc}(board|editors|desktop|settings)/" src/look src/services src/model src/platform src/dormant)"
 check "an X11 header included outside src/platform/linux/" \
   "$(sources "${inc}((xcb|X11)/|xcb\.h|platform/linux/)" src | grep -v '^src/platform/linux/' || true)"
 

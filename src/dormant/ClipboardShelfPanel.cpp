@@ -1,6 +1,6 @@
-#include "app/dormant/QuickAddHUDPanel.h"
+#include "dormant/ClipboardShelfPanel.h"
 
-QuickAddHUDPanel::QuickAddHUDPanel(QWidget *parent)
+ClipboardShelfPanel::ClipboardShelfPanel(QWidget *parent)
     : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
 {
 }

@@ -1,4 +1,4 @@
-#include "look/FrostedBackdrop.h"
+#include "dormant/FrostedBackdrop.h"
 
 #include "platform/Compositor.h"
 

@@ -1,4 +1,4 @@
-#include "app/dormant/NotchHUDPanel.h"
+#include "dormant/NotchHUDPanel.h"
 
 #include "platform/WindowTraits.h"
 

@@ -1,4 +1,4 @@
-#include "app/dormant/NorthStarPanel.h"
+#include "dormant/NorthStarPanel.h"
 
 NorthStarPanel::NorthStarPanel(QWidget *parent)
     : DormantPanel(parent, QSize(contentWidth, contentHeight), /*hasShadow=*/true, movableByWindowBackground)

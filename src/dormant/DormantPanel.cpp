@@ -1,4 +1,4 @@
-#include "app/dormant/DormantPanel.h"
+#include "dormant/DormantPanel.h"
 
 #include "platform/WindowTraits.h"
 

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QWidget>
 
+// Dormant: nothing creates this. Kept only as the common window of the dormant panels here.
 // The window of a borderless floating panel that nothing creates yet: translucent, above
 // normal windows on every desktop, out of the taskbar, and dragged by its background
 // when `movableByWindowBackground`.

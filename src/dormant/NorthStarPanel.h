@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/dormant/DormantPanel.h"
+#include "dormant/DormantPanel.h"
 
 #include <QUuid>
 
 #include <optional>
 
+// Dormant: nothing creates this. Kept because the design names this panel and its window settings, though no feature opens it.
 // A small resizable floating panel for one chosen note.
 // Nothing creates it; it keeps only its window settings and its field.
 class NorthStarPanel : public DormantPanel {

@@ -1,4 +1,4 @@
-#include "app/dormant/GlobalSearchPanel.h"
+#include "dormant/GlobalSearchPanel.h"
 
 GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
     : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)

@@ -1,6 +1,6 @@
-#include "app/dormant/ClipboardShelfPanel.h"
+#include "dormant/QuickAddHUDPanel.h"
 
-ClipboardShelfPanel::ClipboardShelfPanel(QWidget *parent)
+QuickAddHUDPanel::QuickAddHUDPanel(QWidget *parent)
     : DormantPanel(parent, QSize(contentWidth, contentHeight), hasShadow, movableByWindowBackground)
 {
 }
