@@ -19,6 +19,13 @@ struct RunningApplication {
     QString localizedName;   // the desktop entry's Name, else the window class; may be null
 
     bool operator==(const RunningApplication &) const = default;
+    // The same application: the same process when both name one, else the same identifier.
+    bool isSameApplication(const RunningApplication &other) const
+    {
+        if (pid > 0 && other.pid > 0)
+            return pid == other.pid;
+        return pid == other.pid && bundleIdentifier == other.bundleIdentifier;
+    }
 };
 
 // What a .desktop file says about an application.
@@ -63,6 +70,12 @@ signals:
     // Another window became active. The application is none when the active window
     // went away or belongs to nothing we can identify.
     void didActivateApplication(const std::optional<RunningApplication> &application);
+    // The front application changed away from this one (once per change of application,
+    // not per window of it), just before the next one is announced as activated.
+    void didDeactivateApplication(const RunningApplication &application);
+    // An application that was in front since launch has quit: its process ended or, for a
+    // process we cannot watch, its last window went away. Once per application.
+    void didTerminateApplication(const RunningApplication &application);
 };
 
 Q_DECLARE_METATYPE(RunningApplication)

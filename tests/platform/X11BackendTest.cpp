@@ -4,7 +4,10 @@
 #include "services/ContextEngine.h"
 #include "platform/AppId.h"
 #include "platform/linux/X11Accessibility.h"
+#include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbShell.h"
+#include "platform/linux/XcbWindowInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +50,8 @@ public:
     }
 
     // `type`: a _NET_WM_WINDOW_TYPE atom name, set before the window maps.
-    xcb_window_t createWindow(const QByteArray &wmClass, const QByteArray &title, const char *type = nullptr)
+    xcb_window_t createWindow(const QByteArray &wmClass, const QByteArray &title, const char *type = nullptr,
+                              quint32 pid = fakePid)
     {
         const xcb_window_t w = xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_screen->root, 100, 100, 400, 300, 0,
@@ -56,7 +60,7 @@ public:
                             uint32_t(wmClass.size()), wmClass.constData());
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
                             uint32_t(title.size()), title.constData());
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &fakePid);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
         if (type) {
             const xcb_atom_t value = atom(type);
             xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
@@ -96,6 +100,15 @@ public:
         xcb_configure_window(m_c, w,
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                              values);
+        xcb_flush(m_c);
+    }
+
+    void grabServer(bool on)
+    {
+        if (on)
+            xcb_grab_server(m_c);
+        else
+            xcb_ungrab_server(m_c);
         xcb_flush(m_c);
     }
 
@@ -248,3 +261,96 @@ TEST_F(X11BackendTest, OwnWindowIsThisApplication)
 }
 
 } // namespace
+
+TEST_F(X11BackendTest, WindowListNamesEachWindowsProcessFrameAndKind)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    X11WindowList list;
+    const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "list - Visual Studio Code");
+    const xcb_window_t panel = client.createWindow(QByteArray("panel\0Panel\0", 12), "panel",
+                                                   "_NET_WM_WINDOW_TYPE_DOCK", fakePid + 1);
+    client.moveResize(editor, 220, 180, 500, 320);
+    auto find = [&](xcb_window_t w) -> std::optional<ListedWindow> {
+        for (const ListedWindow &listed : list.windows())
+            if (listed.window == w)
+                return listed;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(editor) && find(panel) && find(editor)->frame.width() >= 500; }, 5000));
+    const ListedWindow e = *find(editor);
+    EXPECT_EQ(e.pid, fakePid);
+    EXPECT_EQ(e.kind, ListedWindow::Kind::Normal);
+    EXPECT_FALSE(e.hidden);
+    // The frame holds the window manager's decorations around the 500 x 320 client.
+    EXPECT_GE(e.frame.height(), 320);
+    EXPECT_EQ(find(panel)->kind, ListedWindow::Kind::Dock);
+    EXPECT_EQ(find(panel)->pid, fakePid + 1);
+
+    // A client holding a server grab: the list answers in bounded time, as no windows.
+    client.grabServer(true);
+    EXPECT_TRUE(list.windows().isEmpty());
+    client.grabServer(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find(editor).has_value(); }, 5000));
+    client.destroy(editor);
+    client.destroy(panel);
+}
+
+TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLastWindow)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+
+    // A real local process stands behind one application, a pid no process has behind the other.
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const auto localPid = quint32(sleeper.processId());
+    const xcb_window_t local = client.createWindow(QByteArray("localapp\0Localapp\0", 18), "local", nullptr, localPid);
+    const xcb_window_t first = client.createWindow(QByteArray("code\0Code\0", 10), "one - Visual Studio Code");
+    const xcb_window_t second = client.createWindow(QByteArray("code\0Code\0", 10), "two - Visual Studio Code");
+    // Start from a live active window: a window id of an earlier client may come back.
+    auto activeIs = [](xcb_window_t w) {
+        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
+    };
+    client.activate(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeIs(second); }, 5000));
+    X11Workspace workspace;
+    QSignalSpy deactivated(&workspace, &Workspace::didDeactivateApplication);
+    QSignalSpy terminated(&workspace, &Workspace::didTerminateApplication);
+    auto frontPid = [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid; };
+
+    auto deactivations = [&](qint64 pid) {
+        int n = 0;
+        for (const QList<QVariant> &args : std::as_const(deactivated))
+            n += args.at(0).value<RunningApplication>().pid == pid;
+        return n;
+    };
+    client.activate(local);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == qint64(localPid); }, 5000));
+    client.activate(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deactivations(localPid) == 1; }, 5000));
+    // Another window of the same application: no deactivation.
+    QSignalSpy activated(&workspace, &Workspace::didActivateApplication);
+    const qsizetype before = deactivated.size();
+    client.activate(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeIs(second); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !activated.isEmpty(); }, 5000));
+    EXPECT_EQ(deactivated.size(), before);
+
+    // The local process ends while its window stays: its pidfd tells.
+    sleeper.kill();
+    sleeper.waitForFinished();
+    ASSERT_TRUE(terminated.count() > 0 || terminated.wait(5000));
+    EXPECT_EQ(terminated.last().at(0).value<RunningApplication>().pid, qint64(localPid));
+
+    // No process to watch: the application's last window leaving the client list tells.
+    terminated.clear();
+    client.destroy(first);
+    QTest::qWait(300);
+    EXPECT_EQ(terminated.count(), 0);
+    client.destroy(second);
+    ASSERT_TRUE(terminated.wait(5000));
+    EXPECT_EQ(terminated.last().at(0).value<RunningApplication>().pid, fakePid);
+    client.destroy(local);
+}

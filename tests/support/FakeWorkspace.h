@@ -33,6 +33,25 @@ public:
         emit didActivateApplication(application);
     }
 
+    // As the desktop does it: the application in front before, when it is another one, is
+    // deactivated first; then `application` is activated.
+    void switchTo(const std::optional<RunningApplication> &application)
+    {
+        const auto before = front;
+        front = application;
+        if (before && !(application && before->isSameApplication(*application)))
+            emit didDeactivateApplication(*before);
+        emit didActivateApplication(application);
+    }
+    // `application` quits; when it was in front, nothing is in front afterwards.
+    void terminate(const RunningApplication &application)
+    {
+        if (front && front->isSameApplication(application))
+            front.reset();
+        running.removeIf([&](const RunningApplication &r) { return r.isSameApplication(application); });
+        emit didTerminateApplication(application);
+    }
+
     std::optional<RunningApplication> front;
     QList<RunningApplication> running;
     QHash<QString, DesktopEntry> entries;

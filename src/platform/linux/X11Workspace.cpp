@@ -10,7 +10,10 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QSet>
+#include <QSysInfo>
 #include <QWindow>
+
+#include <utility>
 
 X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
 {
@@ -22,6 +25,21 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
     XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_activeWindow = XcbWindowInfo::activeWindow(c, m_root);
     m_frontWindow = frontWindowFor(m_activeWindow, 0);
+    m_frontApplication = applicationOf(m_frontWindow);
+    m_leaveSettle = new QTimer(this);
+    m_leaveSettle->setSingleShot(true);
+    m_leaveSettle->setInterval(noWindowSettleMs);
+    connect(m_leaveSettle, &QTimer::timeout, this, [this] {
+        if (const auto left = std::exchange(m_leaving, std::nullopt))
+            emit didDeactivateApplication(*left);
+    });
+    if (m_frontApplication)
+        watchForExit(*m_frontApplication, m_frontWindow);
+    connect(&m_exits, &ProcessExitWatcher::exited, this, [this](qint64 pid) {
+        const auto app = m_exitWatched.take(pid);
+        if (app.pid > 0)
+            emit didTerminateApplication(app);
+    });
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_filtering = true;
 }
@@ -180,7 +198,81 @@ void X11Workspace::activeWindowMayHaveChanged()
     if (front == m_frontWindow && active != front)
         return;
     m_frontWindow = front;
-    emit didActivateApplication(applicationOf(front));
+    const auto application = applicationOf(front);
+    applicationMayHaveChanged(application, front);
+    emit didActivateApplication(application);
+}
+
+void X11Workspace::applicationMayHaveChanged(const std::optional<RunningApplication> &front, quint32 window)
+{
+    auto before = m_frontApplication;
+    m_frontApplication = front;
+    if (m_leaving) {
+        // The application left for "no window" a moment ago.
+        m_leaveSettle->stop();
+        before = std::exchange(m_leaving, std::nullopt);
+    }
+    if (before && front && before->isSameApplication(*front))
+        return;
+    if (before && !front) {
+        m_leaving = before;
+        m_leaveSettle->start();
+        return;
+    }
+    if (before)
+        emit didDeactivateApplication(*before);
+    if (front)
+        watchForExit(*front, window);
+}
+
+void X11Workspace::watchForExit(const RunningApplication &application, quint32 window)
+{
+    if (application.bundleIdentifier == AppId::id())
+        return;
+    if (application.pid > 0 && m_exitWatched.contains(application.pid))
+        return;
+    for (const RunningApplication &watched : std::as_const(m_windowWatched))
+        if (watched.isSameApplication(application))
+            return;
+    // A pid names a local process only when the window's client runs on this host.
+    QByteArray machine = XcbWindowInfo::property(XcbShell::connection(), window, XCB_ATOM_WM_CLIENT_MACHINE,
+                                                 XCB_ATOM_STRING);
+    while (machine.endsWith('\0'))
+        machine.chop(1);
+    const bool local = machine.isEmpty() || QString::fromLocal8Bit(machine) == QSysInfo::machineHostName();
+    if (local && m_exits.watch(application.pid)) {
+        m_exitWatched.insert(application.pid, application);
+        return;
+    }
+    m_windowWatched.append(application);
+    XcbWindowInfo::selectEvents(XcbShell::connection(), m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+}
+
+void X11Workspace::clientListChanged()
+{
+    if (m_windowWatched.isEmpty())
+        return;
+    xcb_connection_t *c = XcbShell::connection();
+    QList<xcb_window_t> clients;
+    for (quint32 w : XcbWindowInfo::cardinals(c, m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
+        clients.append(w);
+    const QList<qint64> pids = XcbWindowInfo::pids(c, clients);
+    QList<RunningApplication> gone;
+    for (const RunningApplication &watched : std::as_const(m_windowWatched)) {
+        bool present = false;
+        for (qsizetype i = 0; i < clients.size() && !present; ++i) {
+            if (watched.pid > 0)
+                present = pids.at(i) == watched.pid;
+            else if (pids.at(i) == 0)
+                present = applicationOf(clients.at(i)).value_or(RunningApplication{}).isSameApplication(watched);
+        }
+        if (!present)
+            gone.append(watched);
+    }
+    for (const RunningApplication &app : std::as_const(gone)) {
+        m_windowWatched.removeIf([&](const RunningApplication &w) { return w.isSameApplication(app); });
+        emit didTerminateApplication(app);
+    }
 }
 
 bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -193,6 +285,8 @@ bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message,
     const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
     if (property->window == m_root && property->atom == XcbShell::atom("_NET_ACTIVE_WINDOW"))
         activeWindowMayHaveChanged();
+    else if (property->window == m_root && property->atom == XcbShell::atom("_NET_CLIENT_LIST"))
+        clientListChanged();
     return false;
 }
 

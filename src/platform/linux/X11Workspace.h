@@ -2,8 +2,10 @@
 
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/ProcessExitWatcher.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QTimer>
 
 #include <memory>
 
@@ -12,6 +14,9 @@
 // _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, translated by LinuxBundleIds, with our own
 // windows as AppId. Panels, menus and the like never stand for the front application
 // (FrontWindowRule): while one is active, the application before it stays in front. Without an X connection (offscreen, Wayland) nothing is in front.
+// Each application that was in front is watched until it quits: a local process through its
+// pidfd, any other (another host's, or one without a pid) by its windows leaving
+// _NET_CLIENT_LIST.
 class X11Workspace : public Workspace, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -45,7 +50,20 @@ private:
     // panel, menu or the like (FrontWindowRule), which leaves the previous one.
     static quint32 frontWindowFor(quint32 active, quint32 previousFront);
 
+    void applicationMayHaveChanged(const std::optional<RunningApplication> &front, quint32 window);
+    void watchForExit(const RunningApplication &application, quint32 window);
+    void clientListChanged();
+
     DesktopEntryIndex m_index;
+    std::optional<RunningApplication> m_frontApplication;
+    // Window managers clear the active window for a moment between two windows of one
+    // application; a deactivation waits that long before it counts.
+    static constexpr int noWindowSettleMs = 120;
+    std::optional<RunningApplication> m_leaving;
+    QTimer *m_leaveSettle = nullptr;
+    ProcessExitWatcher m_exits;
+    QHash<qint64, RunningApplication> m_exitWatched;  // by pid, watched through pidfds
+    QList<RunningApplication> m_windowWatched;        // watched through the client list
     quint32 m_root = 0;
     quint32 m_activeWindow = 0;
     quint32 m_frontWindow = 0;

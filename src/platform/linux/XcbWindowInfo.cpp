@@ -1,5 +1,6 @@
 #include "platform/linux/XcbWindowInfo.h"
 
+#include "platform/linux/XcbBoundedReply.h"
 #include "platform/linux/XcbShell.h"
 
 #include <QGuiApplication>
@@ -9,15 +10,10 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-} // namespace
+// Every read waits a bounded time (XcbBoundedReply): a client holding a server grab never
+// freezes the main thread, and what did not come in time reads as nothing.
+using XcbBoundedReply::Reply;
+using XcbBoundedReply::reply;
 
 namespace XcbWindowInfo {
 
@@ -26,12 +22,12 @@ QByteArray property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t propert
 {
     if (!c || !window || property == XCB_ATOM_NONE)
         return QByteArray();
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, (maxBytes + 3) / 4), nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE)
+    const auto value = reply<xcb_get_property_reply_t>(
+        c, xcb_get_property(c, 0, window, property, type, 0, (maxBytes + 3) / 4), XcbBoundedReply::fromNow());
+    if (!value || value->type == XCB_ATOM_NONE)
         return QByteArray();
-    const int length = xcb_get_property_value_length(reply.get());
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+    const int length = xcb_get_property_value_length(value.get());
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(value.get())), length);
 }
 
 QString utf8Property(xcb_connection_t *c, xcb_window_t window, const QByteArray &name)
@@ -84,10 +80,11 @@ QList<qint64> pids(xcb_connection_t *c, const QList<xcb_window_t> &windows)
     cookies.reserve(windows.size());
     for (xcb_window_t window : windows)
         cookies.append(xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1));
+    const auto deadline = XcbBoundedReply::fromNow();
     for (qsizetype i = 0; i < cookies.size(); ++i) {
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookies.at(i), nullptr));
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4)
-            out[i] = *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+        const auto value = reply<xcb_get_property_reply_t>(c, cookies.at(i), deadline);
+        if (value && value->format == 32 && xcb_get_property_value_length(value.get()) >= 4)
+            out[i] = *static_cast<const quint32 *>(xcb_get_property_value(value.get()));
     }
     return out;
 }
@@ -121,8 +118,9 @@ std::optional<QRect> outerFrame(xcb_connection_t *c, xcb_window_t window, xcb_wi
         return std::nullopt;
     const auto geometryCookie = xcb_get_geometry(c, window);
     const auto translateCookie = xcb_translate_coordinates(c, window, root, 0, 0);
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
-    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, translateCookie, nullptr));
+    const auto deadline = XcbBoundedReply::fromNow();
+    const auto geometry = reply<xcb_get_geometry_reply_t>(c, geometryCookie, deadline);
+    const auto origin = reply<xcb_translate_coordinates_reply_t>(c, translateCookie, deadline);
     if (!geometry || !origin)
         return std::nullopt;
     QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
@@ -136,7 +134,7 @@ xcb_window_t topLevelAncestor(xcb_connection_t *c, xcb_window_t window, xcb_wind
 {
     xcb_window_t current = window;
     for (int depth = 0; c && current && depth < 16; ++depth) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
+        const auto tree = reply<xcb_query_tree_reply_t>(c, xcb_query_tree(c, current), XcbBoundedReply::fromNow());
         if (!tree)
             return 0;
         if (tree->parent == root || tree->parent == 0)
@@ -150,8 +148,8 @@ void selectEvents(xcb_connection_t *c, xcb_window_t window, quint32 mask)
 {
     if (!c || !window)
         return;
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    const auto attributes = reply<xcb_get_window_attributes_reply_t>(c, xcb_get_window_attributes(c, window),
+                                                                    XcbBoundedReply::fromNow());
     if (!attributes)
         return;
     const quint32 wanted = attributes->your_event_mask | mask;

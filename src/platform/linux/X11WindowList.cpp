@@ -1,0 +1,171 @@
+#include "platform/linux/X11WindowList.h"
+
+#include "platform/linux/XcbBoundedReply.h"
+#include "platform/linux/XcbShell.h"
+#include "platform/linux/XcbWindowInfo.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+using XcbBoundedReply::reply;
+
+namespace {
+
+constexpr quint32 allDesktops = 0xFFFFFFFF;
+// One list read waits at most this long in all.
+constexpr std::chrono::milliseconds listBound{150};
+
+const std::array<std::pair<const char *, ListedWindow::Kind>, 14> kinds = {{
+    {"_NET_WM_WINDOW_TYPE_NORMAL", ListedWindow::Kind::Normal},
+    {"_NET_WM_WINDOW_TYPE_DIALOG", ListedWindow::Kind::Dialog},
+    {"_NET_WM_WINDOW_TYPE_UTILITY", ListedWindow::Kind::Utility},
+    {"_NET_WM_WINDOW_TYPE_TOOLBAR", ListedWindow::Kind::Toolbar},
+    {"_NET_WM_WINDOW_TYPE_MENU", ListedWindow::Kind::Menu},
+    {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", ListedWindow::Kind::Menu},
+    {"_NET_WM_WINDOW_TYPE_POPUP_MENU", ListedWindow::Kind::Menu},
+    {"_NET_WM_WINDOW_TYPE_DOCK", ListedWindow::Kind::Dock},
+    {"_NET_WM_WINDOW_TYPE_DESKTOP", ListedWindow::Kind::Desktop},
+    {"_NET_WM_WINDOW_TYPE_SPLASH", ListedWindow::Kind::Splash},
+    {"_NET_WM_WINDOW_TYPE_NOTIFICATION", ListedWindow::Kind::Notification},
+    {"_NET_WM_WINDOW_TYPE_TOOLTIP", ListedWindow::Kind::Other},
+    {"_NET_WM_WINDOW_TYPE_COMBO", ListedWindow::Kind::Other},
+    {"_NET_WM_WINDOW_TYPE_DND", ListedWindow::Kind::Other},
+}};
+
+QList<quint32> words(const xcb_get_property_reply_t *value)
+{
+    QList<quint32> out;
+    if (!value || value->format != 32)
+        return out;
+    const int length = xcb_get_property_value_length(value);
+    const auto *data = static_cast<const char *>(xcb_get_property_value(value));
+    for (int i = 0; i + 4 <= length; i += 4) {
+        quint32 word;
+        std::memcpy(&word, data + i, 4);
+        out.append(word);
+    }
+    return out;
+}
+
+xcb_get_property_cookie_t ask(xcb_connection_t *c, xcb_window_t window, const char *name, xcb_atom_t type)
+{
+    return xcb_get_property(c, 0, window, XcbShell::atom(name), type, 0, 64);
+}
+
+} // namespace
+
+X11WindowList::X11WindowList(QObject *parent) : WindowList(parent)
+{
+    xcb_connection_t *c = XcbShell::connection();
+    if (!c)
+        return;
+    m_root = XcbShell::defaultRoot();
+    XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_filtering = true;
+}
+
+X11WindowList::~X11WindowList()
+{
+    if (m_filtering && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+ListedWindow::Kind X11WindowList::kindOf(const QList<QByteArray> &typeNames)
+{
+    for (const QByteArray &name : typeNames)
+        for (const auto &[standard, kind] : kinds)
+            if (name == standard)
+                return kind;
+    return ListedWindow::Kind::Normal;
+}
+
+std::optional<quint32> X11WindowList::currentDesktop() const
+{
+    const QList<quint32> value = XcbWindowInfo::cardinals(XcbShell::connection(), m_root, "_NET_CURRENT_DESKTOP");
+    if (value.isEmpty())
+        return std::nullopt;
+    return value.first();
+}
+
+QList<ListedWindow> X11WindowList::windows() const
+{
+    QList<ListedWindow> out;
+    xcb_connection_t *c = XcbShell::connection();
+    if (!c || !m_root)
+        return out;
+    const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
+
+    struct Asked {
+        xcb_window_t window;
+        xcb_get_property_cookie_t pid, type, state, desktop, extents;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+        xcb_get_window_attributes_cookie_t attributes;
+    };
+    QList<Asked> asked;
+    asked.reserve(stacking.size());
+    for (auto it = stacking.crbegin(); it != stacking.crend(); ++it) {
+        const xcb_window_t w = *it;
+        asked.append({w, ask(c, w, "_NET_WM_PID", XCB_ATOM_CARDINAL), ask(c, w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),
+                      ask(c, w, "_NET_WM_STATE", XCB_ATOM_ATOM), ask(c, w, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
+                      ask(c, w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL), xcb_get_geometry(c, w),
+                      xcb_translate_coordinates(c, w, m_root, 0, 0), xcb_get_window_attributes(c, w)});
+    }
+
+    const auto deadline = XcbBoundedReply::fromNow(listBound);
+    const xcb_atom_t hiddenState = XcbShell::atom("_NET_WM_STATE_HIDDEN");
+    for (const Asked &a : asked) {
+        // Every reply is collected (or discarded) so none is left queued.
+        const auto pid = reply<xcb_get_property_reply_t>(c, a.pid, deadline);
+        const auto type = reply<xcb_get_property_reply_t>(c, a.type, deadline);
+        const auto state = reply<xcb_get_property_reply_t>(c, a.state, deadline);
+        const auto desktop = reply<xcb_get_property_reply_t>(c, a.desktop, deadline);
+        const auto extents = reply<xcb_get_property_reply_t>(c, a.extents, deadline);
+        const auto geometry = reply<xcb_get_geometry_reply_t>(c, a.geometry, deadline);
+        const auto origin = reply<xcb_translate_coordinates_reply_t>(c, a.origin, deadline);
+        const auto attributes = reply<xcb_get_window_attributes_reply_t>(c, a.attributes, deadline);
+        if (!geometry || !origin || !attributes)
+            continue; // gone, or no answer in time
+
+        ListedWindow window;
+        window.window = a.window;
+        if (const QList<quint32> p = words(pid.get()); !p.isEmpty())
+            window.pid = p.first();
+        QList<QByteArray> typeNames;
+        for (quint32 atom : words(type.get()))
+            for (const auto &[standard, kind] : kinds)
+                if (XcbShell::atom(standard) == atom) {
+                    typeNames.append(standard);
+                    break;
+                }
+        window.kind = kindOf(typeNames);
+        window.hidden = attributes->map_state != XCB_MAP_STATE_VIEWABLE || words(state.get()).contains(hiddenState);
+        if (const QList<quint32> d = words(desktop.get()); !d.isEmpty() && d.first() != allDesktops)
+            window.desktop = d.first();
+        QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        if (const QList<quint32> e = words(extents.get()); e.size() == 4)
+            frame.adjust(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+        window.frame = XcbWindowInfo::toLogical(frame);
+        out.append(window);
+    }
+    return out;
+}
+
+bool X11WindowList::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    if (property->window == m_root && property->atom == XcbShell::atom("_NET_CLIENT_LIST"))
+        emit changed();
+    return false;
+}
+
+std::unique_ptr<WindowList> WindowList::create(QObject *parent) { return std::make_unique<X11WindowList>(parent); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/WindowList.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+// The EWMH stacking list (_NET_CLIENT_LIST_STACKING) with each window's _NET_WM_PID,
+// _NET_WM_WINDOW_TYPE, _NET_WM_STATE, _NET_WM_DESKTOP and geometry with _NET_FRAME_EXTENTS.
+// Every window's requests go out together and share one bounded wait. changed() follows the
+// root's _NET_CLIENT_LIST. Without an X connection the list is empty.
+class X11WindowList : public WindowList, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit X11WindowList(QObject *parent = nullptr);
+    ~X11WindowList() override;
+
+    QList<ListedWindow> windows() const override;
+    std::optional<quint32> currentDesktop() const override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+    // The kind of the first standard type among the window's _NET_WM_WINDOW_TYPE names;
+    // none given is Normal.
+    static ListedWindow::Kind kindOf(const QList<QByteArray> &typeNames);
+
+private:
+    quint32 m_root = 0;
+    bool m_filtering = false;
+};

@@ -1,0 +1,37 @@
+#include "platform/linux/XcbBoundedReply.h"
+
+#include <xcb/xcbext.h>
+
+#include <algorithm>
+
+#include <poll.h>
+
+namespace XcbBoundedReply {
+
+void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
+{
+    if (!c || xcb_connection_has_error(c))
+        return nullptr;
+    xcb_flush(c);
+    const int fd = xcb_get_file_descriptor(c);
+    for (;;) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
+            std::free(error);
+            return reply;
+        }
+        if (xcb_connection_has_error(c))
+            return nullptr;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            xcb_discard_reply(c, sequence);
+            return nullptr;
+        }
+        // Qt's event reader may take the bytes off the socket first: never wait long on it.
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, int(std::min<long long>(left.count(), 2)));
+    }
+}
+
+} // namespace XcbBoundedReply

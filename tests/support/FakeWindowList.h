@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/WindowList.h"
+
+// A window list the test fills, front-most first.
+class FakeWindowList : public WindowList {
+    Q_OBJECT
+public:
+    using WindowList::WindowList;
+
+    QList<ListedWindow> windows() const override
+    {
+        ++reads;
+        return listed;
+    }
+    std::optional<quint32> currentDesktop() const override { return desktop; }
+
+    // Replaces the list and says so.
+    void set(const QList<ListedWindow> &windows)
+    {
+        listed = windows;
+        emit changed();
+    }
+
+    QList<ListedWindow> listed;
+    std::optional<quint32> desktop = 0;
+    mutable int reads = 0;
+};
