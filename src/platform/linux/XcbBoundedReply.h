@@ -14,7 +14,7 @@ namespace XcbBoundedReply {
 using Deadline = std::chrono::steady_clock::time_point;
 
 // The usual bound for one read from the main thread.
-constexpr std::chrono::milliseconds defaultBound{100};
+constexpr std::chrono::milliseconds defaultBound{250};
 inline Deadline fromNow(std::chrono::milliseconds bound = defaultBound)
 {
     return std::chrono::steady_clock::now() + bound;
