@@ -298,6 +298,7 @@ void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layou
     }
 
     if (look.selected) {
+        p.setOpacity(opacity * std::clamp(look.ring, 0.0, 1.0));
         const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
         QPainterPath path;
         path.addRoundedRect(ring.adjusted(1, 1, -1, -1), 5, 5);
@@ -404,6 +405,8 @@ CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, cons
 bool CardFacePainter::paintLayers(QPainter &p, const Layers &layers, const Layout &layout, const Look &look)
 {
     if (layers.isNull() || std::abs(look.angle - layers.angle) > 1e-6 || look.selected != layers.selected)
+        return false;
+    if (look.selected && look.ring < 1.0 - 1e-6) // a fading ring is drawn each frame
         return false;
     if (look.opacity <= 0.001)
         return true;

@@ -48,6 +48,7 @@ public:
         double opacity = 1;
         double hover = 0;     // 0 resting .. 1 hovered
         bool selected = false;
+        double ring = 1;      // the selection ring's opacity while it fades in or out
     };
     // Card coordinates -> painter coordinates for a card whose top-left is at `origin`.
     static QTransform transform(QSizeF cardSize, QPointF origin, const Look &look);

@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int hoverMs = 160;
+constexpr int selectionMs = 120;
 constexpr int crushMs = 320;
 constexpr int springBackMs = 200;
 } // namespace
@@ -30,6 +31,7 @@ TaskStickyCard::TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, Model
     : QWidget(parent), m_task(task), m_onEdit(std::move(onEdit)), m_isSelected(isSelected), m_context(context),
       m_crush(std::move(services))
 {
+    m_ring = isSelected ? 1.0 : 0.0;
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("TaskStickyCard"));
@@ -76,7 +78,17 @@ void TaskStickyCard::setSelected(bool selected)
     if (selected == m_isSelected)
         return;
     m_isSelected = selected;
-    update();
+    // The keyboard's selection moves in an ease-out of 0.12 s: the old ring fades as the new one comes.
+    if (m_ringAnimation)
+        m_ringAnimation->stop();
+    const bool reduceMotion = m_crush.services().reduceMotion && m_crush.services().reduceMotion();
+    m_ringAnimation = Animation::eased(
+        this, m_ring, selected ? 1.0 : 0.0, selectionMs, Animation::easeOut(),
+        [this](const QVariant &v) {
+            m_ring = v.toDouble();
+            update();
+        },
+        {}, reduceMotion);
 }
 
 QStringList TaskStickyCard::contextMenuTitles(bool isDaily3)
@@ -184,7 +196,8 @@ CardFacePainter::Look TaskStickyCard::look() const
     look.scale = restScale + (0.15 - restScale) * m_crushed;
     look.opacity = 1.0 - m_crushed;
     look.hover = m_hover;
-    look.selected = m_isSelected;
+    look.selected = m_ring > 0.001;
+    look.ring = m_ring;
     return look;
 }
 
@@ -270,9 +283,9 @@ void TaskStickyCard::paintEvent(QPaintEvent *)
         CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, current);
         return;
     }
-    if (m_layers.isNull() || m_layers.selected != m_isSelected || m_layers.angle != current.angle
+    if (m_layers.isNull() || m_layers.selected != current.selected || m_layers.angle != current.angle
         || m_layers.face.size() != size() * dpr)
-        m_layers = CardFacePainter::renderLayers(layout, m_face, size(), QPointF(m, m), current.angle, m_isSelected, dpr);
+        m_layers = CardFacePainter::renderLayers(layout, m_face, size(), QPointF(m, m), current.angle, current.selected, dpr);
     if (!CardFacePainter::paintLayers(p, m_layers, layout, current))
         CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, current);
 }

@@ -34,6 +34,8 @@ public:
 
     Task *task() const;
     bool isSelected() const { return m_isSelected; }
+    // The selection ring's opacity now (mid-fade while the selection moves).
+    double selectionRing() const { return m_ring; }
     void setSelected(bool selected);
     bool isCrushing() const { return m_crush.crushing(); }
     bool isHovered() const { return m_isHovered; }
@@ -102,6 +104,8 @@ private:
     ScreenFrameReader *m_frameReader = nullptr;
 
     double m_hover = 0;   // animated 0..1
+    double m_ring = 0;    // the selection ring, animated 0..1
+    QPointer<QVariantAnimation> m_ringAnimation;
     double m_crushed = 0; // animated 0..1
     QPointer<QVariantAnimation> m_hoverAnimation;
     QPointer<QVariantAnimation> m_crushAnimation;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,43 @@ TEST(TaskStickyCardWidget, HoverAndCrushingLooks)
     ASSERT_EQ(flights.size(), 1u);
     flights[0]();
     EXPECT_TRUE(task->isCompleted());
+}
+
+TEST(TaskStickyCardWidget, TheSelectionRingEasesInAndOutOverATenthOfASecond)
+{
+    StoreFixture store;
+    Log log;
+    CardCrush::Services services = log.services();
+    services.reduceMotion = [] { return false; };
+    Task *task = tiltedNote(store.context(), QStringLiteral("ring"));
+    TaskStickyCard card(task, {}, false, &store.context(), nullptr, services);
+    card.resize(TaskStickyCard::sizeForCardWidth(164));
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    EXPECT_EQ(card.selectionRing(), 0.0);
+
+    for (const bool on : {true, false}) {
+        card.setSelected(on);
+        EXPECT_EQ(card.isSelected(), on);
+        QVariantAnimation *ease = nullptr;
+        for (QVariantAnimation *a : card.findChildren<QVariantAnimation *>()) {
+            if (a->state() == QAbstractAnimation::Running)
+                ease = a;
+        }
+        ASSERT_NE(ease, nullptr) << on;
+        EXPECT_EQ(ease->duration(), 120);
+        ease->setCurrentTime(40); // an ease-out: well past a third of the way after a third of the time
+        const double third = on ? card.selectionRing() : 1.0 - card.selectionRing();
+        EXPECT_GT(third, 0.4) << on;
+        EXPECT_LT(third, 1.0) << on;
+        EXPECT_EQ(card.look().selected, true); // still drawn while it fades
+        QPixmap frame(card.size());
+        frame.fill(Qt::transparent);
+        card.render(&frame); // the fading ring paints through the slow path
+        ease->setCurrentTime(120);
+        EXPECT_DOUBLE_EQ(card.selectionRing(), on ? 1.0 : 0.0);
+        EXPECT_EQ(card.look().selected, on);
+    }
 }
 
 TEST(TaskStickyCardWidget, ClickInTheMarginReachesTheNeighbourCardBelow)
