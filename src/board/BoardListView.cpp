@@ -4,15 +4,18 @@
 #include "board/BoardState.h"
 #include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
+#include "look/Animation.h"
 #include "model/Events.h"
 #include "model/Task.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +23,7 @@
 namespace {
 constexpr qreal cardHeight = CardFacePainter::idealHeight;
 constexpr int boardWidth = 390; // before the first layout
+constexpr int filterFadeMs = 180;
 } // namespace
 
 int BoardListView::columnCount(int width)
@@ -273,8 +277,39 @@ void BoardListView::updateSelection()
 
 void BoardListView::updateFilterBar()
 {
-    if (m_filterBar)
-        m_filterBar->setVisible(m_state.showSearch() || m_state.showTags());
+    if (!m_filterBar)
+        return;
+    const bool show = m_state.showSearch() || m_state.showTags();
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_filterBar->graphicsEffect());
+    const bool reduceMotion = !isVisible() || (m_services.cardServices.reduceMotion && m_services.cardServices.reduceMotion());
+    if (m_filterFade)
+        m_filterFade->stop();
+    if (reduceMotion || (show == m_filterBar->isVisible() && (!fade || fade->opacity() >= 1.0))) {
+        m_filterBar->setGraphicsEffect(nullptr);
+        m_filterBar->setVisible(show);
+        return;
+    }
+    // The search field comes and goes with a fade of 0.18 s.
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_filterBar);
+        fade->setOpacity(show ? 0.0 : 1.0);
+        m_filterBar->setGraphicsEffect(fade);
+    }
+    m_filterBar->setVisible(true);
+    QPointer<QWidget> bar(m_filterBar);
+    QPointer<QGraphicsOpacityEffect> effect(fade);
+    m_filterFade = Animation::eased(
+        this, fade->opacity(), show ? 1.0 : 0.0, filterFadeMs, Animation::easeInOut(),
+        [effect](const QVariant &v) {
+            if (effect)
+                effect->setOpacity(v.toDouble());
+        },
+        [bar, show] {
+            if (!bar)
+                return;
+            bar->setGraphicsEffect(nullptr);
+            bar->setVisible(show);
+        });
 }
 
 void BoardListView::keyPressEvent(QKeyEvent *event)

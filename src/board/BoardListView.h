@@ -14,6 +14,7 @@ class BoardState;
 class ModelContext;
 class QScrollArea;
 class QVBoxLayout;
+class QVariantAnimation;
 class Task;
 class TaskStickyCard;
 
@@ -98,6 +99,7 @@ private:
 
     QVBoxLayout *m_stack = nullptr;
     QPointer<QWidget> m_filterBar;
+    QPointer<QVariantAnimation> m_filterFade;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_area = nullptr; // inside the scroll area
     QPointer<QWidget> m_empty;
