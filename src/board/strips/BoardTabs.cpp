@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 constexpr qreal tabHeight = 24;
 constexpr qreal tabPadding = 11;
@@ -31,8 +33,11 @@ private:
     BoardTabPill *m_pill;
 };
 
-BoardStripStyle::SymbolText tabLabel(const QString &board, bool selected)
+// `level` 1 for the selected tab, 0 for the others, between while the pill slides: the colour
+// blends and the weight turns at half way.
+BoardStripStyle::SymbolText tabLabel(const QString &board, qreal level)
 {
+    const bool selected = level >= 0.5;
     BoardStripStyle::SymbolText row;
     row.symbol = BoardTabs::symbolFor(board);
     row.symbolPoints = 8;
@@ -40,7 +45,13 @@ BoardStripStyle::SymbolText tabLabel(const QString &board, bool selected)
     row.spacing = 3;
     row.text = board;
     row.font = BoardStripStyle::font(10.5, selected ? QFont::Bold : QFont::Medium);
-    const QColor colour = selected ? QColor(0, 0, 0, 217) : BoardStripStyle::primary(0.78);
+    const QColor on(0, 0, 0, 217);
+    const QColor off = BoardStripStyle::primary(0.78);
+    const qreal t = std::clamp(level, 0.0, 1.0);
+    const QColor colour = QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * t,
+                                           off.greenF() + (on.greenF() - off.greenF()) * t,
+                                           off.blueF() + (on.blueF() - off.blueF()) * t,
+                                           off.alphaF() + (on.alphaF() - off.alphaF()) * t);
     row.symbolColor = colour;
     row.textColor = colour;
     return row;
@@ -121,11 +132,14 @@ void BoardTabs::rebuild()
     for (const QString &board : std::as_const(m_boards)) {
         auto *button = new BoardStripButton(QStringLiteral("boardTab:") + board, tabHeight,
                                             [this, board](QPainter &painter, const QRectF &r) {
-                                                tabLabel(board, board == m_selected).paint(painter, r);
+                                                tabLabel(board, labelLevel(board)).paint(painter, r);
                                             },
                                             m_row);
         button->setText(board);
-        button->setContentWidth([this, board] { return tabLabel(board, board == m_selected).width(); }, tabPadding);
+        // Measured at the end state, so the row does not reflow while the pill slides.
+        button->setContentWidth([this, board] { return tabLabel(board, board == m_selected ? 1.0 : 0.0).width(); },
+                                tabPadding);
+        connect(m_pill, &BoardTabPill::frameChanged, button, qOverload<>(&QWidget::update));
         button->addHoverPlate(false, m_reduceMotion);
         connect(button, &QAbstractButton::clicked, this, [this, board] {
             setSelectedBoard(board, true);
@@ -136,6 +150,18 @@ void BoardTabs::rebuild()
     }
     rowLayout->addStretch(1);
     syncPill(false);
+}
+
+qreal BoardTabs::labelLevel(const QString &board) const
+{
+    BoardStripButton *button = tab(board);
+    const std::optional<QRectF> pill = m_pill->frame();
+    if (!button || !pill || button->width() <= 0)
+        return board == m_selected ? 1.0 : 0.0;
+    // How much of the tab the pill covers now: the labels change under the pill's spring.
+    const QRectF tabFrame(button->geometry());
+    const qreal covered = std::max(0.0, std::min(tabFrame.right(), pill->right()) - std::max(tabFrame.left(), pill->left()));
+    return std::clamp(covered / std::max(1.0, std::min(tabFrame.width(), pill->width())), 0.0, 1.0);
 }
 
 QRectF BoardTabs::selectedTabFrame() const

@@ -31,6 +31,8 @@ public:
     BoardStripButton *tab(const QString &board) const;
     BoardTabPill *pill() const { return m_pill; }
     QScrollArea *scrollArea() const { return m_scroll; }
+    // A tab label's blend towards the selected look: 1 selected, 0 not, between while the pill slides.
+    qreal labelLevel(const QString &board) const;
     // The selected tab's frame in the row's coordinates.
     QRectF selectedTabFrame() const;
 

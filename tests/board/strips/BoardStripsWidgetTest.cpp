@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QTimeZone>
 
 namespace {
@@ -123,6 +124,34 @@ TEST(BoardTabsWidgetTest, PillSlidesAlongTheSpringWhenAnimated)
     EXPECT_EQ(*tabs.pill()->target(), QRectF(tabs.tab(QStringLiteral("Work"))->geometry()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs.pill()->isSliding(); }, 3000));
     EXPECT_EQ(*tabs.pill()->frame(), QRectF(tabs.tab(QStringLiteral("Work"))->geometry()));
+}
+
+TEST(BoardTabsWidgetTest, LabelsChangeColourUnderThePillsSpring)
+{
+    BoardTabs tabs(nullptr, [] { return false; });
+    tabs.resize(390, 32);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    const QString all = QStringLiteral("All"), focus = QStringLiteral("Focus");
+    tabs.setSelectedBoard(focus, true);
+    EXPECT_DOUBLE_EQ(tabs.labelLevel(all), 1.0);
+    EXPECT_DOUBLE_EQ(tabs.labelLevel(focus), 0.0);
+    QVariantAnimation *spring = nullptr;
+    for (QVariantAnimation *a : tabs.findChildren<QVariantAnimation *>()) {
+        if (a->state() == QAbstractAnimation::Running)
+            spring = a;
+    }
+    ASSERT_NE(spring, nullptr);
+    bool between = false;
+    for (int t = 0; t <= spring->duration(); t += 10) {
+        spring->setCurrentTime(t);
+        const qreal level = tabs.labelLevel(focus);
+        between = between || (level > 0.05 && level < 0.95);
+    }
+    EXPECT_TRUE(between) << "the new tab's label blends in while the pill slides";
+    spring->setCurrentTime(spring->duration());
+    EXPECT_NEAR(tabs.labelLevel(focus), 1.0, 0.002);
+    EXPECT_NEAR(tabs.labelLevel(all), 0.0, 0.002);
 }
 
 // Search bar
