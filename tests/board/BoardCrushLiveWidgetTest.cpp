@@ -8,6 +8,7 @@
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
+#include "support/BoardServices.h"
 #include "support/StoreFixture.h"
 
 #include <QScrollArea>
@@ -35,28 +36,10 @@ TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
     }
     ASSERT_TRUE(store.context().save());
 
-    ContentView::Services s;
-    s.context = &store.context();
-    s.defaults = &defaults;
-    s.clock = fixedClock(now);
-    s.events = &events;
-    s.reduceMotion = [] { return true; };
-    s.playStick = [] {};
-    s.followDayChange = false;
-    s.actions.clock = s.clock;
-    s.actions.playStick = [] {};
-    s.actions.playCrush = [] {};
-    s.actions.undo = [](ModelContext &) { return false; };
-    CardCrush::Services &c = s.cardServices;
-    c = CardCrush::Services{};
-    c.clock = s.clock;
-    c.playStick = [] {};
-    c.playCrush = [] {};
-    c.cancelReminders = [](const QUuid &) {};
-    c.reduceMotion = [] { return false; };
-    c.postCrushDidComplete = [] {};
+    ContentView::Services s = boardTestServices(store.context(), defaults, events, fixedClock(now));
+    s.cardServices.reduceMotion = [] { return false; };
     QRectF flight;
-    c.play = [&flight](const QRectF &from, const QColor &, bool, std::function<void()> done) {
+    s.cardServices.play = [&flight](const QRectF &from, const QColor &, bool, std::function<void()> done) {
         flight = from;
         done();
     };

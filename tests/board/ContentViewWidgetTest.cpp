@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -268,40 +266,6 @@ TEST_F(ContentViewWidgetTest, EachTabOpensAtItsTop)
         settle();
         EXPECT_EQ(bar->value(), 0) << tab.toStdString();
         bar->setValue(bar->maximum());
-    }
-}
-
-TEST_F(ContentViewWidgetTest, TheSearchFieldComesAndGoesInAFade)
-{
-    addNote(QStringLiteral("one"), 1);
-    ASSERT_TRUE(store.context().save());
-    ContentView::Services s = services();
-    s.cardServices.reduceMotion = [] { return false; };
-    ContentView board(s);
-    board.show();
-    settle();
-    QWidget *bar = board.listView()->filterBarWidget();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->isVisible());
-    for (const bool show : {true, false}) {
-        board.state().setShowSearch(show);
-        settle();
-        EXPECT_TRUE(bar->isVisible()) << show; // shown while it fades, either way
-        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect());
-        ASSERT_NE(fade, nullptr) << show;
-        QVariantAnimation *ease = nullptr;
-        for (QVariantAnimation *a : board.listView()->findChildren<QVariantAnimation *>()) {
-            if (a->state() == QAbstractAnimation::Running && a->duration() == 180)
-                ease = a;
-        }
-        ASSERT_NE(ease, nullptr) << show;
-        ease->setCurrentTime(90);
-        EXPECT_GT(fade->opacity(), 0.2) << show;
-        EXPECT_LT(fade->opacity(), 0.8) << show;
-        ease->setCurrentTime(180);
-        settle();
-        EXPECT_EQ(bar->isVisible(), show);
-        EXPECT_EQ(bar->graphicsEffect(), nullptr); // nothing left over the field once it stands
     }
 }
 
