@@ -25,6 +25,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QTimer>
 
 namespace {
 void playStick() { SoundEngine::shared().playStick(); }
@@ -127,6 +128,7 @@ CardCrush::Services cardCrush()
     s.postTaskDidUpdate = &postTaskDidUpdate;
     s.dailyBurn = [] { return Defaults::standard().value(SettingsKeys::dailyBurn); };
     s.reduceMotion = &Accessibility::sharedReduceMotion;
+    s.after = [](int ms, std::function<void()> then) { QTimer::singleShot(ms, std::move(then)); };
     return s;
 }
 

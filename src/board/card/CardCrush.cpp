@@ -5,6 +5,8 @@
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 
+#include <algorithm>
+
 
 CardCrush::CardCrush(Services services) : m_services(std::move(services)) {}
 
@@ -50,8 +52,17 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
     const Services services = m_services;
     const QPointer<ModelContext> guardedContext(context);
     const bool reduceMotion = m_services.reduceMotion && m_services.reduceMotion();
-    auto completion = [key, guardedContext, wasTornOff, previousDueDate, services] {
-        commit(key, guardedContext, wasTornOff, previousDueDate, services);
+    const QDateTime pressed = services.clock ? services.clock() : QDateTime::currentDateTime();
+    auto completion = [key, guardedContext, wasTornOff, previousDueDate, services, reduceMotion, pressed] {
+        auto commitNow = [key, guardedContext, wasTornOff, previousDueDate, services] {
+            commit(key, guardedContext, wasTornOff, previousDueDate, services);
+        };
+        const QDateTime now = services.clock ? services.clock() : QDateTime::currentDateTime();
+        const qint64 shown = pressed.msecsTo(now);
+        if (services.after && !reduceMotion && shown < crumpleMs)
+            services.after(int(crumpleMs - std::max<qint64>(0, shown)), std::move(commitNow));
+        else
+            commitNow();
     };
     if (m_services.play)
         m_services.play(screenFrame, paper, reduceMotion, std::move(completion));

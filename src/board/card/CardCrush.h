@@ -43,7 +43,12 @@ public:
         std::function<void(const QUuid &)> postTaskDidUpdate;
         std::function<QVariant()> dailyBurn;             // the stored setting as it is
         std::function<bool()> reduceMotion;
+        // Runs `then` after `ms`; empty: the commit never waits for the card's crumple.
+        std::function<void(int ms, std::function<void()> then)> after;
     };
+    // The card's own crumple; a flight that lands sooner (none without a compositor) waits
+    // for it, so the card is seen crushing before it leaves the board.
+    static constexpr int crumpleMs = 320;
     explicit CardCrush(Services services);
     const Services &services() const { return m_services; }
 

@@ -22,7 +22,7 @@
 namespace {
 constexpr int hoverMs = 160;
 constexpr int selectionMs = 120;
-constexpr int crushMs = 320;
+constexpr int crushMs = CardCrush::crumpleMs;
 constexpr int springBackMs = 200;
 } // namespace
 

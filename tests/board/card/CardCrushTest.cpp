@@ -102,6 +102,48 @@ TEST_F(CardCrushTest, PlainTornOffNoteCommitsWhenTheFlightLands)
     EXPECT_EQ(stored->isTornOff(), false);
 }
 
+TEST_F(CardCrushTest, AFlightThatLandsAtOnceWaitsForTheCardsCrumple)
+{
+    // Without a compositor the flight lands inside play(); the card is still seen crumpling.
+    const struct {
+        const char *name;
+        bool reduceMotion;
+        qint64 flightMs;
+        int waits; // -1: commits at once
+    } cases[] = {
+        {"lands at once", false, 0, CardCrush::crumpleMs},
+        {"lands mid-crumple", false, 120, CardCrush::crumpleMs - 120},
+        {"lands after it", false, 900, -1},
+        {"reduced motion", true, 0, -1},
+    };
+    for (const auto &c : cases) {
+        Recorder r;
+        r.context = &store.context();
+        Task *task = addNote(Recurrence::none, std::nullopt, false);
+        CardCrush::Services s = r.services();
+        const QDateTime pressed = r.now;
+        s.play = [&r, &c, pressed](const QRectF &, const QColor &, bool, std::function<void()> done) {
+            r.now = pressed.addMSecs(c.flightMs);
+            done();
+        };
+        s.reduceMotion = [&c] { return c.reduceMotion; };
+        std::vector<std::pair<int, std::function<void()>>> later;
+        s.after = [&later](int ms, std::function<void()> then) { later.emplace_back(ms, std::move(then)); };
+        CardCrush crush(s);
+        crush.crush(*task, &store.context(), QRectF(10, 10, 160, 148));
+        if (c.waits < 0) {
+            EXPECT_TRUE(later.empty()) << c.name;
+            EXPECT_TRUE(task->isCompleted()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(later.size(), 1u) << c.name;
+        EXPECT_EQ(later[0].first, c.waits) << c.name;
+        EXPECT_FALSE(task->isCompleted()) << c.name;
+        later[0].second();
+        EXPECT_TRUE(task->isCompleted()) << c.name;
+    }
+}
+
 TEST_F(CardCrushTest, RepeatingTornOffNoteAdvancesOnceEvenWhenPressedAgain)
 {
     rec.context = &store.context();
