@@ -1,7 +1,10 @@
 #include "desktop/DraggableHostingView.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -21,6 +24,19 @@ DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWi
             endDrag();
     });
 }
+
+namespace {
+bool isTextInput(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QLineEdit *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+} // namespace
 
 Qt::Edges DraggableHostingView::edgesAt(QPoint p, QSize window, int zone)
 {
@@ -84,6 +100,9 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         const Qt::Edges edges = edgesAt(mouse->position().toPoint(), window->size());
         if (edges && window->startSystemResize(edges))
             return true;
+        // A press in a text field selects text there, as in any editor.
+        if (isTextInput(top->childAt(mouse->position().toPoint())))
+            return false;
         m_tracker.press(mouse->globalPosition().toPoint(), window->position());
         m_lastLocal = mouse->position().toPoint();
         return false;

@@ -259,6 +259,10 @@ void TornStickyNoteView::rebuild()
     ++m_renderTick;
     m_pressedBox.reset();
     m_pressedButton.reset();
+    // The face is built anew: falling strips start over.
+    delete m_shred;
+    m_shred = nullptr;
+    syncShred();
     invalidate();
 }
 

@@ -292,6 +292,13 @@ TEST_F(TornNotePanelTest, DoubleClickOnTheTextEditsInPlace)
 
     view->beginEditing();
     EXPECT_EQ(view->editorField()->toPlainText(), "Old text");
+    // A press dragged inside the text field selects text; the window stays.
+    const QPoint before = panel->pos();
+    const QPoint inField = view->editorField()->mapTo(panel.get(), QPoint(8, 8));
+    mouse.press(inField);
+    mouse.move(inField + QPoint(40, 0));
+    mouse.release(inField + QPoint(40, 0));
+    EXPECT_EQ(panel->pos(), before);
     view->editorField()->setPlainText("New text\n");
     QTest::mouseClick(view->saveButton(), Qt::LeftButton);
     EXPECT_FALSE(view->isEditing());
