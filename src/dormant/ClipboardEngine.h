@@ -6,7 +6,8 @@
 
 class ModelContainer;
 
-// Dormant: nothing creates this. Kept because the store already holds clipboard items and the design names this engine for them.
+// Dormant: nothing creates this. Kept because the store already holds clipboard items and the
+// design names this engine for them.
 // Would watch the clipboard into the store's clipboard items. Nothing creates
 // it and it has no operations; the setting clipboardCaptureEnabled is never read.
 class ClipboardEngine : public QObject {

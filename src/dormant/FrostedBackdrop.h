@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// Dormant: nothing creates this. Kept because the design puts it under the board, but here the board surface paints its own glass.
+// Dormant: nothing creates this. Kept because the design puts it under the board, but here the
+// board surface paints its own glass.
 // The frosted backdrop under the board: a Gaussian blur of radius 16 of what lies behind,
 // a black dimming fill at alpha 0.7 and no tone. This desktop has no standard way to blur
 // what lies behind a window, so the backdrop paints the dimming fill alone: translucent when

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// Dormant: nothing creates this. Kept because the design names this panel and its window settings, though no feature opens it.
+// Dormant: nothing creates this. Kept because the design names this panel and its window settings,
+// though no feature opens it.
 // A small resizable floating panel for one chosen note.
 // Nothing creates it; it keeps only its window settings and its field.
 class NorthStarPanel : public DormantPanel {

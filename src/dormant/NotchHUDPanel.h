@@ -6,7 +6,8 @@
 
 class ModelContainer;
 
-// Dormant: nothing creates this. Kept because the design names this panel and its window settings, though no feature opens it.
+// Dormant: nothing creates this. Kept because the design names this panel and its window settings,
+// though no feature opens it.
 // A small heads-up strip that would expand into a panel, shown without taking
 // activation. Nothing creates it; it keeps only its window settings and fields.
 class NotchHUDPanel : public QWidget {

@@ -2,7 +2,8 @@
 
 #include "dormant/DormantPanel.h"
 
-// Dormant: nothing creates this. Kept because the design names this panel and its window settings, though no feature opens it.
+// Dormant: nothing creates this. Kept because the design names this panel and its window settings,
+// though no feature opens it.
 // A borderless floating quick-add panel.
 // Nothing creates it; it keeps only its window settings.
 class QuickAddHUDPanel : public DormantPanel {
