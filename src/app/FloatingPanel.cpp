@@ -1,6 +1,7 @@
 #include "app/FloatingPanel.h"
 
 #include "look/Animation.h"
+#include "look/CardFaceShadow.h"
 #include "look/LiquidGlass.h"
 #include "model/Events.h"
 #include "platform/Compositor.h"
@@ -45,11 +46,13 @@ void FloatingPanel::build(QWidget *rootView)
     setObjectName(QStringLiteral("floatingPanel"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle(windowTitleText);
-    setFixedSize(boardSize, boardSize);
     setMouseTracking(true);
-    // Rounded corners and the fade need a compositor; without one the board is opaque.
-    if (m_env.compositorActive && m_env.compositorActive())
+    // Rounded corners, the shadow and the fade need a compositor; without one the board is opaque.
+    if (m_env.compositorActive && m_env.compositorActive()) {
         setAttribute(Qt::WA_TranslucentBackground);
+        m_margins = shadowMargins();
+    }
+    setFixedSize(boardSize + m_margins.left() + m_margins.right(), boardSize + m_margins.top() + m_margins.bottom());
     updateShape();
     setContent(rootView);
 
@@ -70,7 +73,7 @@ void FloatingPanel::setContent(QWidget *rootView)
     m_content = rootView;
     if (rootView) {
         rootView->setParent(this);
-        rootView->setGeometry(rect());
+        rootView->setGeometry(boardRect());
         rootView->show();
     }
 }
@@ -88,13 +91,17 @@ void FloatingPanel::updateShape()
     // The spring and tuck paint inside the full-size window, so the final geometry's shape
     // holds throughout; they only run with a compositor, where the corners are transparent.
     const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
-    if (translucent && m_env.compositorActive && m_env.compositorActive())
+    if (translucent && m_env.compositorActive && m_env.compositorActive()) {
         clearMask();
-    else
-        setMask(roundedRegion(size()));
+        // The shadow's margin takes no clicks: they reach what lies below.
+        if (!m_margins.isNull() && windowHandle())
+            WindowTraits::setInputRegion(windowHandle(), roundedRegion(boardRect().size()).translated(boardRect().topLeft()));
+    } else {
+        setMask(roundedRegion(boardRect().size()).translated(boardRect().topLeft()));
+    }
 }
 
-QRectF FloatingPanel::frame() const { return upFrameOf(frameGeometry()); }
+QRectF FloatingPanel::frame() const { return upFrameOf(frameGeometry().marginsRemoved(m_margins)); }
 
 bool FloatingPanel::togglePresents(bool isVisible, bool isDismissing) { return !isVisible || isDismissing; }
 
@@ -118,9 +125,14 @@ void FloatingPanel::applyPrivacy()
     WindowTraits::setHiddenFromScreenCapture(this, hidden);
 }
 
+void FloatingPanel::moveBoardTo(const QPoint &boardTopLeft)
+{
+    move(boardTopLeft - QPoint(m_margins.left(), m_margins.top()));
+}
+
 QPointF FloatingPanel::anchorToStatusItem()
 {
-    const QSizeF size(width(), height());
+    const QSizeF size(boardSize, boardSize); // the board, without the shadow's margin
     if (m_anchorButton) {
         const PanelPlacement::TrayIconHint hint = m_anchorButton();
         QScreen *screen = nullptr;
@@ -139,7 +151,7 @@ QPointF FloatingPanel::anchorToStatusItem()
             const QRectF full = ScreenCoordinates::frame(screen);
             if (const auto anchor = PanelPlacement::trayAnchor(icon, click, full, visible)) {
                 const auto placement = PanelPlacement::underStatusItem(*anchor, full, visible, size);
-                move(qtTopLeft(placement.origin, size));
+                moveBoardTo(qtTopLeft(placement.origin, size));
                 m_edge = placement.edge;
                 return placement.pivot;
             }
@@ -149,7 +161,7 @@ QPointF FloatingPanel::anchorToStatusItem()
     QScreen *main = QGuiApplication::primaryScreen();
     if (!isVisible() && main) {
         const auto placement = PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size);
-        move(qtTopLeft(placement.origin, size));
+        moveBoardTo(qtTopLeft(placement.origin, size));
         return placement.pivot;
     }
     return QPointF(size.width() / 2, 0);
@@ -213,8 +225,10 @@ void FloatingPanel::present()
     const bool wasVisible = isVisible();
     m_awaitingFirstFrame = !wasVisible;
     show();
-    if (m_env.compositorActive && m_env.compositorActive())
+    if (m_env.compositorActive && m_env.compositorActive()) {
         requestBackdropBlur(windowHandle());
+        updateShape(); // the input region needs the native window, made by the first show
+    }
     raise();
     activateWindow();
     if (m_env.activateApplication)
@@ -305,8 +319,8 @@ void FloatingPanel::finishTuck()
 void FloatingPanel::setFrameTopRight()
 {
     if (QScreen *main = QGuiApplication::primaryScreen()) {
-        const QSizeF size(width(), height());
-        move(qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
+        const QSizeF size(boardSize, boardSize);
+        moveBoardTo(qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
     }
 }
 
@@ -356,14 +370,25 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
 void FloatingPanel::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (!m_snapshot.isNull()) {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(m_pivot);
-        p.scale(m_scale.width(), m_scale.height());
-        p.translate(-m_pivot);
-        p.drawPixmap(rect(), m_snapshot);
+    const bool shadow = !m_margins.isNull() && m_env.compositorActive && m_env.compositorActive();
+    if (!shadow && m_snapshot.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect board = boardRect();
+    const QPointF pivot = board.topLeft() + m_pivot;
+    p.translate(pivot);
+    p.scale(m_scale.width(), m_scale.height());
+    p.translate(-pivot);
+    if (shadow) {
+        const qreal radius = 28;
+        const QPixmap cast = CardFaceShadow::roundedRect(QSizeF(board.size()), cornerRadius,
+                                                         QColor(0, 0, 0, qRound(0.35 * 255)), radius, devicePixelRatioF());
+        const int spread = CardFaceShadow::spread(radius);
+        p.drawPixmap(QPointF(board.topLeft()) + QPointF(-spread, 8 - spread), cast);
     }
+    if (!m_snapshot.isNull())
+        p.drawPixmap(board, m_snapshot);
 }
 
 void FloatingPanel::resizeEvent(QResizeEvent *event)

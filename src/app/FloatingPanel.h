@@ -23,6 +23,11 @@ public:
     static constexpr int boardSize = 390;
     static inline const QString windowTitleText = QStringLiteral("Vastrelkin Board");
     static constexpr qreal cornerRadius = 26;
+    // With a compositor the board's shadow (black at 0.35, radius 28, 8 below) is drawn in a
+    // transparent margin around the board that lets the pointer through; without one, none.
+    static QMargins shadowMargins() { return QMargins(28, 20, 28, 36); }
+    // Where the board sits in the window (the whole window without a compositor).
+    QRect boardRect() const { return rect().marginsRemoved(m_margins); }
 
     // The board's rounded shape as a window region (the window mask without a compositor).
     static QRegion roundedRegion(const QSize &size);
@@ -91,6 +96,8 @@ private:
     void build(QWidget *rootView);
     // Places the board under the tray icon; the drop's pivot (board-local, y down).
     QPointF anchorToStatusItem();
+    // Moves the window so the board's top-left lands there (Qt global coordinates).
+    void moveBoardTo(const QPoint &boardTopLeft);
     void setTransformState(const QSizeF &scale);
     // Without a compositor nothing is transparent: the window itself is cut to the shape.
     void updateShape();
@@ -110,4 +117,5 @@ private:
     PanelPlacement::TrayEdge m_edge = PanelPlacement::TrayEdge::top;
     QPixmap m_snapshot; // the content painted scaled while a transform runs
     DragThreshold m_drag; // a background press moves the board once it travels
+    QMargins m_margins;   // the shadow's room, set once with the window's translucency
 };

@@ -45,6 +45,7 @@ public:
     std::optional<bool> allSpaces;
     std::optional<bool> skipTaskbarAndPager;
     std::optional<bool> clickThrough;
+    std::optional<QRegion> inputRegion;
     bool hiddenFromCapture = false;
 
     WindowTraitValues values() const { return {level, allSpaces, skipTaskbarAndPager}; }
@@ -82,7 +83,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The window manager builds a new frame on every map; an exposed window has one.
-        if (watched == m_window && event->type() == QEvent::Expose && clickThrough && m_window->isExposed())
+        if (watched == m_window && event->type() == QEvent::Expose && (clickThrough || inputRegion)
+            && m_window->isExposed())
             applyInputShape();
         if (watched == m_window && event->type() == QEvent::Show) {
             // Sent after the native window exists and before it is mapped.
@@ -103,8 +105,14 @@ protected:
 public:
     void applyInputShape()
     {
-        if (m_window && m_window->handle() && clickThrough)
-            backend().setInputPassThrough(m_window, *clickThrough);
+        if (!m_window || !m_window->handle())
+            return;
+        if (clickThrough && *clickThrough)
+            backend().setInputPassThrough(m_window, true);
+        else if (inputRegion)
+            backend().setInputRegion(m_window, *inputRegion);
+        else if (clickThrough)
+            backend().setInputPassThrough(m_window, false);
     }
 
 private:
@@ -182,6 +190,22 @@ void WindowTraits::setClickThrough(QWindow *window, bool on)
     // Qt's flag shapes the client only; a mapped window's frame needs it too.
     if (window->isVisible())
         state->applyInputShape();
+}
+
+void WindowTraits::setInputRegion(QWindow *window, const QRegion &region)
+{
+    if (!window)
+        return;
+    TraitState *state = TraitState::ensure(window);
+    state->inputRegion = region;
+    if (window->isVisible())
+        state->applyInputShape();
+}
+
+QRegion WindowTraits::inputRegion(const QWindow *window)
+{
+    const TraitState *state = TraitState::of(window);
+    return state && state->inputRegion ? *state->inputRegion : QRegion();
 }
 
 bool WindowTraits::clickThrough(const QWindow *window)

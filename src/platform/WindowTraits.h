@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QRegion>
 #include <QString>
 
 class QWidget;
@@ -36,6 +37,10 @@ public:
     // X11 an empty input shape on the window and its frames, renewed after every map.
     static void setClickThrough(QWindow *window, bool on);
     static bool clickThrough(const QWindow *window);
+    // The window takes the pointer only inside `region` (window coordinates); elsewhere it
+    // falls through to what lies below. Kept across maps.
+    static void setInputRegion(QWindow *window, const QRegion &region);
+    static QRegion inputRegion(const QWindow *window);
 
     // The window's alpha, written to the X server at once (_NET_WM_WINDOW_OPACITY).
     static void setOpacity(QWindow *window, qreal opacity);

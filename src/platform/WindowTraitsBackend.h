@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+class QRegion;
 class QWindow;
 
 // The traits WindowTraits records for one window; unset ones are left alone.
@@ -26,6 +27,8 @@ public:
     virtual void sendRequests(QWindow *window, const WindowTraitValues &traits) = 0;
     // A mapped window lets the pointer through (or takes it again), frames included.
     virtual void setInputPassThrough(QWindow *window, bool passThrough) = 0;
+    // A mapped window takes the pointer only inside `region` (window coordinates), frames included.
+    virtual void setInputRegion(QWindow *window, const QRegion &region) = 0;
     // Sends what is queued for the display now.
     virtual void flush() = 0;
 

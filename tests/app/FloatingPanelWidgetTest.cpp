@@ -1,6 +1,8 @@
 #include "app/FloatingPanel.h"
+#include "platform/WindowTraits.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -161,6 +163,43 @@ TEST_F(FloatingPanelWidgetTest, HangsUnderTheTrayIconElseTopRight)
     const QPoint click(s.right() - 100, s.bottom() - 10);
     panel.toggleVisible([click] { return PanelPlacement::TrayIconHint(QRect(), click); });
     EXPECT_EQ(panel.pos(), QPoint(s.right() + 1 - 390 - 8, click.y() - 6 - 390));
+}
+
+TEST_F(FloatingPanelWidgetTest, WithACompositorTheShadowLiesInAMarginThatTakesNoClicks)
+{
+    const QRect s = screen();
+    rec.compositor = true;
+    rec.reduceMotion = true;
+    auto *content = new QWidget;
+    FloatingPanel panel(content, environment(rec));
+    const QMargins m = FloatingPanel::shadowMargins();
+    EXPECT_EQ(panel.size(), QSize(390 + m.left() + m.right(), 390 + m.top() + m.bottom()));
+    EXPECT_EQ(panel.boardRect(), QRect(m.left(), m.top(), 390, 390));
+    EXPECT_EQ(content->geometry(), panel.boardRect());
+
+    panel.present();
+    panel.completeAnimations();
+    // The board itself hangs where it did without the margin.
+    EXPECT_EQ(panel.pos() + panel.boardRect().topLeft(), QPoint(s.right() + 1 - 390 - 28, s.top() + 28));
+    EXPECT_EQ(panel.frame().size(), QSizeF(390, 390));
+    const QRegion input = WindowTraits::inputRegion(panel.windowHandle());
+    EXPECT_EQ(input.boundingRect(), panel.boardRect());
+    EXPECT_FALSE(input.contains(QPoint(m.left() / 2, 200))); // the margin lets the pointer through
+    EXPECT_TRUE(input.contains(panel.boardRect().center()));
+
+    // The shadow: dark under the board's bottom edge, nothing in the far corner.
+    const QImage shot = panel.grab().toImage();
+    const QColor under = shot.pixelColor(panel.boardRect().center().x(), panel.boardRect().bottom() + 10);
+    EXPECT_GT(under.alpha(), 20);
+    EXPECT_LT(under.lightness(), 40);
+    EXPECT_EQ(shot.pixelColor(1, 1).alpha(), 0);
+}
+
+TEST_F(FloatingPanelWidgetTest, WithoutCompositorThereIsNoShadowMargin)
+{
+    FloatingPanel panel(nullptr, environment(rec));
+    EXPECT_EQ(panel.size(), QSize(390, 390));
+    EXPECT_EQ(panel.boardRect(), panel.rect());
 }
 
 TEST_F(FloatingPanelWidgetTest, ABackgroundPressMovesTheBoardOnlyOnceItTravels)

@@ -1,6 +1,8 @@
 #include "platform/WindowTraitsBackend.h"
 
 #include "platform/linux/X11InputShape.h"
+
+#include <QRegion>
 #include "platform/linux/XcbShell.h"
 
 #include <QList>
@@ -43,6 +45,14 @@ public:
     {
         if (window && window->handle() && XcbShell::connection())
             X11InputShape::apply(xcb_window_t(window->winId()), passThrough);
+    }
+
+    void setInputRegion(QWindow *window, const QRegion &region) override
+    {
+        if (!window || !window->handle() || !XcbShell::connection())
+            return;
+        const QList<QRect> rects(region.begin(), region.end());
+        X11InputShape::applyRectangles(xcb_window_t(window->winId()), rects);
     }
 
     void flush() override

@@ -5,6 +5,7 @@
 #include <xcb/shape.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace X11InputShape {
 
@@ -54,6 +55,22 @@ void apply(xcb_window_t window, bool passThrough)
         else
             xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, w, 0, 0, XCB_PIXMAP_NONE);
     }
+    xcb_flush(c);
+}
+
+void applyRectangles(xcb_window_t window, const QList<QRect> &rects)
+{
+    xcb_connection_t *c = XcbShell::connection();
+    if (!c || window == XCB_WINDOW_NONE || !available())
+        return;
+    std::vector<xcb_rectangle_t> shape;
+    shape.reserve(size_t(rects.size()));
+    for (const QRect &r : rects)
+        shape.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    // An undecorated window sits at the origin of each frame around it.
+    for (xcb_window_t w : chainToRoot(c, window))
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                             uint32_t(shape.size()), shape.data());
     xcb_flush(c);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 #include <xcb/xcb.h>
 
 // Click-through on X11: an empty input shape lets the pointer fall through a window to
@@ -11,5 +14,7 @@ namespace X11InputShape {
 bool available();
 // Empties (passThrough) or restores the input shape of `window` and its frames.
 void apply(xcb_window_t window, bool passThrough);
+// Sets the input shape of `window` and its frames to these rectangles (window coordinates).
+void applyRectangles(xcb_window_t window, const QList<QRect> &rects);
 
 } // namespace X11InputShape

@@ -1,0 +1,32 @@
+# With a compositor the board casts its shadow in a transparent margin around it, and the
+# margin lets the pointer through to what lies below; the board itself still takes clicks.
+command -v xcompmgr >/dev/null || fail "xcompmgr is not installed"
+xsetroot -solid '#8090A0' 2>/dev/null || true
+xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"xcompmgr\""' || fail "xcompmgr did not start"
+seed_settings
+start_app
+wait_socket
+wait_tray_icon
+press_hotkey
+wait_for 10 board_visible || fail "the hot key did not drop the board"
+board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$board")"
+[ "$WIDTH" = 446 ] && [ "$HEIGHT" = 446 ] || fail "the board window is ${WIDTH}x${HEIGHT}, not 390 with the shadow's margin"
+
+# Below the board's bottom edge the desktop shows darkened by the shadow.
+read -r r g b <<<"$(import -silent -window root -crop "1x1+$((X + 223))+$((Y + 20 + 390 + 8))" -depth 8 txt:- 2>/dev/null \
+    | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p')"
+[ -n "$r" ] && [ "$r" -lt 120 ] || fail "no shadow under the board (pixel $r $g $b over the desktop's 128 144 160)"
+
+# The pointer over the board is over the board's window (or the frame the window manager
+# put around it); over the margin it is over whatever lies below instead.
+under_pointer() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+on_board=$(under_pointer $((X + 223)) $((Y + 220)))
+on_margin=$(under_pointer $((X + 6)) $((Y + 200)))
+[ -n "$on_board" ] && [ "$on_margin" != "$on_board" ] || fail "the shadow's margin takes the pointer ($on_margin)"
+below=$(under_pointer $((X + 223)) $((Y + 440)))
+[ "$below" != "$on_board" ] || fail "the margin below the board takes the pointer"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
