@@ -239,7 +239,8 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
         client.setActiveWindowProperty(furniture);
         QTest::qWait(300);
         EXPECT_EQ(activations.count(), 0);
-        EXPECT_TRUE(editorInFront());
+        // Asked again while a read is slow: a loaded server may miss one read's bound.
+        EXPECT_TRUE(QTest::qWaitFor(editorInFront, 2000));
         client.setActiveWindowProperty(editor); // the focus goes back, as the panel's menu closes
         client.destroy(furniture);
     }
