@@ -1,6 +1,7 @@
 #include "model/Task.h"
 
 #include "model/ClipboardItem.h"
+#include "platform/SystemTimeZone.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/UuidText.h"
 
@@ -24,12 +25,17 @@ std::optional<T> optionalOf(const QVariant &v)
     return v.value<T>();
 }
 
-// Dates come out of the store in UTC; callers read wall-clock parts from them.
+// Dates come out of the store in UTC; callers read wall-clock parts from them, in the
+// one loaded system zone (a local-time conversion would read the zone file each time).
 std::optional<QDateTime> localDate(const QVariant &v)
 {
     if (!v.isValid())
         return std::nullopt;
-    return v.toDateTime().toLocalTime();
+    const QDateTime utc = v.toDateTime();
+    const QDateTime local = utc.toTimeZone(SystemTimeZone::current());
+    // At the far ends of the range a zone's offset leaves no wall time to show: the same
+    // moment in UTC, rather than an invalid date.
+    return local.isValid() ? local : utc;
 }
 
 template <class T>

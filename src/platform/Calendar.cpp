@@ -1,5 +1,7 @@
 #include "platform/Calendar.h"
 
+#include "platform/SystemTimeZone.h"
+
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QMutex>
@@ -8,34 +10,29 @@ namespace {
 
 constexpr qint64 secondsPerDay = 24 * 3600;
 
-struct SystemCalendar {
+struct SystemWeekend {
     QMutex mutex;
     QElapsedTimer age;
-    QTimeZone zone;
-    QList<Qt::DayOfWeek> weekend;
+    QList<Qt::DayOfWeek> days;
 };
 
-// Reading the system zone costs several microseconds, and views ask for the
-// calendar once per note: take it afresh at most once a second.
-void systemCalendar(QTimeZone *zone, QList<Qt::DayOfWeek> *weekend)
+// The locale's weekend costs a locale lookup; views ask for the calendar once per
+// note, so it is taken afresh at most once a second.
+QList<Qt::DayOfWeek> systemWeekend()
 {
-    static SystemCalendar cache;
+    static SystemWeekend cache;
     QMutexLocker lock(&cache.mutex);
     if (!cache.age.isValid() || cache.age.elapsed() >= 1000) {
-        QTimeZone system = QTimeZone::systemTimeZone();
-        cache.zone = system.isValid() ? system : QTimeZone::utc();
-        cache.weekend = Calendar::weekendOf(QLocale::system());
+        cache.days = Calendar::weekendOf(QLocale::system());
         cache.age.start();
     }
-    *zone = cache.zone;
-    *weekend = cache.weekend;
+    return cache.days;
 }
 
 } // namespace
 
-Calendar::Calendar()
+Calendar::Calendar() : m_timeZone(SystemTimeZone::current()), m_weekendDays(systemWeekend())
 {
-    systemCalendar(&m_timeZone, &m_weekendDays);
 }
 
 Calendar::Calendar(QTimeZone timeZone, QList<Qt::DayOfWeek> weekendDays)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemTimeZone.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -7,9 +9,11 @@
 // Logic that reads the time takes a Clock, so tests pass fixed times and never sleep.
 using Clock = std::function<QDateTime()>;
 
+// The time now in the one loaded system zone (a local-time date would read the zone
+// file at each conversion).
 inline Clock systemClock()
 {
-    return [] { return QDateTime::currentDateTime(); };
+    return [] { return QDateTime::currentDateTimeUtc().toTimeZone(SystemTimeZone::current()); };
 }
 
 inline Clock fixedClock(const QDateTime &at)

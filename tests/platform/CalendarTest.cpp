@@ -1,6 +1,10 @@
 #include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/SystemTimeZone.h"
 
 #include <QLocale>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +127,19 @@ TEST(Calendar, WeekendFollowsTheGivenDaysAndTheLocale)
 TEST(Calendar, DefaultCalendarIsTheSystemZone)
 {
     EXPECT_EQ(Calendar().timeZone(), QTimeZone::systemTimeZone());
+}
+
+TEST(Calendar, TheLoadedSystemZoneFollowsAChangeOfZoneAtOnce)
+{
+    const QByteArray saved = qgetenv("TZ");
+    for (const char *zone : {"America/New_York", "Asia/Kolkata", "Europe/Berlin"}) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        tzset();
+        EXPECT_EQ(SystemTimeZone::current().id(), QByteArray(zone));
+        EXPECT_EQ(Calendar().timeZone().id(), QByteArray(zone));
+        EXPECT_EQ(systemClock()().timeZone().id(), QByteArray(zone));
+    }
+    qputenv("TZ", saved);
+    tzset();
 }

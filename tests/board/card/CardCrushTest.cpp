@@ -40,7 +40,10 @@ struct Recorder {
                 flights.push_back(std::move(done));
         };
         s.cancelReminders = [this](const QUuid &) { log << "cancel"; };
-        s.scheduleReminders = [this](const Task &task) { log << "schedule " + task.dueDate()->toString(Qt::ISODate); };
+        // The wall-clock time of the local zone, without its offset.
+        s.scheduleReminders = [this](const Task &task) {
+            log << "schedule " + task.dueDate()->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        };
         s.storeSnapshot = [this](const CrushUndoStore::Snapshot &snap) {
             // The save came first: nothing is pending any more.
             log << (context && !context->hasChanges() ? "snapshot after save" : "snapshot before save");
