@@ -75,24 +75,29 @@ BENCHMARK(BM_OpenAndFetchNewestFirst)->Unit(benchmark::kMillisecond);
 // The floor under the fetch on this machine: SQLite alone reading every column
 // of every row in its stored type (reading numbers as text would make SQLite
 // format each one and inflate the floor).
-void BM_RawScanBaseline(benchmark::State &state)
+// SQLite alone reading every column of every row in its stored type.
+qint64 rawScan(SqliteDatabase &db)
 {
     const EntitySchema &schema = Task::entitySchema();
+    SqliteStatement scan(db, QStringLiteral("SELECT * FROM Task"));
+    qint64 sum = 0;
+    while (scan.step() == SqliteStatement::Step::Row) {
+        for (int c = 0; c < schema.fields.size(); ++c) {
+            if (scan.isNull(c))
+                continue;
+            const FieldType type = schema.fields[c].type;
+            sum += type == FieldType::Text || type == FieldType::Uuid ? scan.utf8Value(c).size() : scan.intValue(c);
+        }
+    }
+    return sum;
+}
+
+void BM_RawScanBaseline(benchmark::State &state)
+{
     SqliteDatabase db;
     db.open(populatedStore(), SqliteDatabase::Mode::ReadOnly);
-    for (auto _ : state) {
-        SqliteStatement scan(db, QStringLiteral("SELECT * FROM Task"));
-        qint64 sum = 0;
-        while (scan.step() == SqliteStatement::Step::Row) {
-            for (int c = 0; c < schema.fields.size(); ++c) {
-                if (scan.isNull(c))
-                    continue;
-                const FieldType type = schema.fields[c].type;
-                sum += type == FieldType::Text || type == FieldType::Uuid ? scan.utf8Value(c).size() : scan.intValue(c);
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawScan(db));
 }
 BENCHMARK(BM_RawScanBaseline)->Unit(benchmark::kMillisecond);
 
@@ -101,7 +106,6 @@ BENCHMARK(BM_RawScanBaseline)->Unit(benchmark::kMillisecond);
 void BM_OpenAndFetchVersusRawScan(benchmark::State &state)
 {
     using Steady = std::chrono::steady_clock;
-    const EntitySchema &schema = Task::entitySchema();
     const QString &path = populatedStore();
     std::vector<double> ours, raw;
     for (auto _ : state) {
@@ -118,18 +122,7 @@ void BM_OpenAndFetchVersusRawScan(benchmark::State &state)
         {
             SqliteDatabase db;
             db.open(path, SqliteDatabase::Mode::ReadOnly);
-            SqliteStatement scan(db, QStringLiteral("SELECT * FROM Task"));
-            qint64 sum = 0;
-            while (scan.step() == SqliteStatement::Step::Row) {
-                for (int c = 0; c < schema.fields.size(); ++c) {
-                    if (scan.isNull(c))
-                        continue;
-                    const FieldType type = schema.fields[c].type;
-                    sum += type == FieldType::Text || type == FieldType::Uuid ? scan.utf8Value(c).size()
-                                                                              : scan.intValue(c);
-                }
-            }
-            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(rawScan(db));
         }
         raw.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
     }

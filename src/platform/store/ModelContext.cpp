@@ -311,10 +311,7 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
             return {};
         }
     }
-    for (PersistentModel *object : std::as_const(m_inserted)) {
-        if (&object->schema() == &schema)
-            result.append(object);
-    }
+    appendInserted(schema, result);
     return result;
 }
 
@@ -360,11 +357,16 @@ QList<PersistentModel *> ModelContext::fetchMatching(const EntitySchema &schema,
         setError(error, statement->errorMessage());
         return {};
     }
+    appendInserted(schema, result);
+    return result;
+}
+
+void ModelContext::appendInserted(const EntitySchema &schema, QList<PersistentModel *> &result) const
+{
     for (PersistentModel *object : std::as_const(m_inserted)) {
         if (&object->schema() == &schema)
             result.append(object);
     }
-    return result;
 }
 
 void ModelContext::releaseUnchanged()

@@ -108,6 +108,8 @@ private:
 
     QHash<QString, PersistentModel *> &map(const EntitySchema &schema);
     void noteDirty(PersistentModel *object);
+    // This context's unsaved inserts of the type, appended in insertion order.
+    void appendInserted(const EntitySchema &schema, QList<PersistentModel *> &result) const;
     void merge(const StoreChanges &changes);
     void detachAll();
     PersistentModel *materialise(const EntitySchema &schema, QHash<QString, PersistentModel *> &objects,
