@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/SingleInstance.h"
 #include "platform/Accessibility.h"
+#include "platform/WindowList.h"
 #include "platform/Workspace.h"
 
 #include <QApplication>
@@ -131,6 +132,8 @@ int VastrelkinApp::run(int argc, char **argv)
     Workspace::setShared(workspace.get());
     const std::unique_ptr<Accessibility> accessibility = Accessibility::create();
     Accessibility::setShared(accessibility.get());
+    const std::unique_ptr<WindowList> windowList = WindowList::create();
+    WindowList::setShared(windowList.get());
 
     InputlessToolTips::install();
     BoardPopupLook::applyToToolTips();

@@ -17,6 +17,8 @@
 #include "platform/Defaults.h"
 #include "platform/Haptics.h"
 #include "platform/WindowTraits.h"
+#include "platform/Timers.h"
+#include "platform/WindowList.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
 #include "services/ContextEngine.h"
@@ -199,6 +201,10 @@ DesktopNoteServices desktopNote()
     s.scheduleReminders = &scheduleReminders;
     s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
     s.reduceMotion = &Accessibility::sharedReduceMotion;
+    s.workspace = Workspace::shared();
+    s.windows.accessibility = Accessibility::shared();
+    s.windows.windowList = WindowList::shared();
+    s.windows.timers = &Timers::main();
     return s;
 }
 

@@ -1,4 +1,6 @@
 #include "board/BoardActions.h"
+#include "model/AppNoteOffset.h"
+#include "platform/Defaults.h"
 
 #include "board/BoardState.h"
 #include "board/BoardToasts.h"
@@ -37,6 +39,7 @@ void BoardActions::sweep()
         NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows);
         if (windows && !id.isNull())
             windows->closePanel(id);
+        AppNoteOffset::remove(Defaults::standard(), id);
         if (task)
             m_context.remove(task.data());
     }

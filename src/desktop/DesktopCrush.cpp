@@ -5,6 +5,7 @@
 #include "model/PendingCrushes.h"
 #include "model/SettingsKeys.h"
 #include "model/Task.h"
+#include "model/AppNoteOffset.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/store/ModelContext.h"
@@ -147,6 +148,7 @@ void DesktopCrush::finish(const QString &key, QPointer<ModelContext> context, co
     ModelContext *own = task->modelContext();
     if (!advanced) {
         task->setIsTornOff(false);
+        AppNoteOffset::remove(services.settings(), task->id());
         if (own)
             own->save(); // a failure leaves the changes pending in memory
         if (services.cancelReminders)

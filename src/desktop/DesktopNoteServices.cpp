@@ -2,6 +2,7 @@
 
 #include "model/Events.h"
 #include "platform/Defaults.h"
+#include "platform/Timers.h"
 
 Defaults &DesktopNoteServices::settings() const
 {
@@ -11,4 +12,9 @@ Defaults &DesktopNoteServices::settings() const
 Events &DesktopNoteServices::bus() const
 {
     return events ? *events : Events::shared();
+}
+
+Timers &DesktopNoteServices::timers() const
+{
+    return windows.timers ? *windows.timers : Timers::main();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/WindowFollowing.h"
 #include "model/CrushUndoStore.h"
 #include "platform/Clock.h"
 
@@ -12,6 +13,8 @@
 class Defaults;
 class Events;
 class Task;
+class Timers;
+class Workspace;
 
 // What a desktop note asks of the rest of the application: the shell's wiring fills the
 // shared engines and the registry's close; tests install recorders. Unset ones do nothing.
@@ -28,7 +31,12 @@ struct DesktopNoteServices {
     std::function<void(const CrushUndoStore::Snapshot &)> storeSnapshot;
     std::function<void(const QUuid &)> closePanel; // hides and forgets the note's window
     std::function<bool()> reduceMotion;
+    // A pinned note's application coming and going, and the followers of its window.
+    Workspace *workspace = nullptr; // null: no application pin
+    WindowFollowing::Services windows;
 
     Defaults &settings() const;
     Events &bus() const;
+    // windows.timers, else the main loop's.
+    Timers &timers() const;
 };

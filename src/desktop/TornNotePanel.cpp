@@ -1,14 +1,20 @@
 #include "desktop/TornNotePanel.h"
 
+#include "desktop/AppPinRules.h"
+#include "desktop/AppWindowTracker.h"
 #include "desktop/DesktopNoteRules.h"
+#include "desktop/DockGeometry.h"
+#include "desktop/PolledWindowTracker.h"
 #include "desktop/DraggableHostingView.h"
 #include "desktop/GhostController.h"
 #include "desktop/HoverBridge.h"
 #include "desktop/TornStickyNoteView.h"
+#include "model/AppNoteOffset.h"
 #include "model/AppNotesPrefs.h"
 #include "model/Events.h"
 #include "model/Task.h"
 #include "model/Theme.h"
+#include "platform/AppId.h"
 #include "platform/Compositor.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
@@ -58,10 +64,14 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
         if (!self)
             return;
         self->m_hover->setHovered(on);
-        if (self->hoverHook)
+        self->hoverChanged(on);
+        if (self && self->hoverHook)
             self->hoverHook(on);
     };
     m_host->onDragEnd = [self] {
+        if (!self)
+            return;
+        self->dragEnded();
         if (self && self->dragEndHook)
             self->dragEndHook();
     };
@@ -93,6 +103,15 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
     m_modeObserver = connect(&events, &Events::noteDisplayModeChanged, this, &TornNotePanel::applyDisplayMode);
 
+    m_tuckAnimation.setDuration(tuckAnimationMs);
+    m_tuckAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_tuckAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setTabGeometry(value.toSize()); });
+    connect(&m_tuckAnimation, &QVariantAnimation::finished, this, [this] {
+        if (!m_isTucked)
+            setMinimumSize(minimumSide, minimumSide);
+    });
+
     m_fade.setDuration(ghostFadeMs);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setAlpha(value.toDouble()); });
@@ -122,21 +141,44 @@ void TornNotePanel::setTracker(std::unique_ptr<WindowTracking> tracker)
 
 void TornNotePanel::setTucked(bool tucked, bool animated)
 {
-    Q_UNUSED(animated);
     if (tucked == m_isTucked)
         return;
+    m_tuckAnimation.stop();
+    QSize target;
     if (tucked) {
-        m_hover->setTucked(true);
         m_expandedSize = size();
         m_isTucked = true;
-        setMinimumSize(0, 0);
-        resize(210, 46);
+        target = DockGeometry::tabSize.toSize();
+        setMinimumSize(target);
+        // The view shows its tab face before the frame changes.
+        m_hover->setTucked(true);
     } else {
         m_isTucked = false;
-        setMinimumSize(minimumSide, minimumSide);
-        resize(m_expandedSize);
-        m_hover->setTucked(false);
+        target = m_expandedSize;
     }
+    const bool reduce = m_services.reduceMotion && m_services.reduceMotion();
+    if (animated && !reduce && isVisible()) {
+        if (!tucked)
+            setMinimumSize(std::min(width(), target.width()), std::min(height(), target.height()));
+        m_tuckAnimation.setStartValue(size());
+        m_tuckAnimation.setEndValue(target);
+        m_tuckAnimation.start();
+    } else {
+        if (!tucked)
+            setMinimumSize(std::min(width(), target.width()), std::min(height(), target.height()));
+        setTabGeometry(target);
+        if (!tucked)
+            setMinimumSize(minimumSide, minimumSide);
+    }
+    if (!tucked)
+        m_hover->setTucked(false);
+}
+
+void TornNotePanel::setTabGeometry(QSize size)
+{
+    // The top-right corner stays where it is, wherever the window is by now.
+    const QRect now = geometry();
+    setGeometry(QRect(now.x() + now.width() - size.width(), now.y(), size.width(), size.height()));
 }
 
 // Display mode, sharing, ghost.
@@ -225,8 +267,185 @@ void TornNotePanel::endTrashFlight()
 
 void TornNotePanel::setupAppPinning()
 {
-    // Docking to the pinned application's window builds on the hooks and fields above; a
-    // note bound to a repository follows the repository rule instead.
+    // A note bound to a repository follows the repository rule instead.
+    Workspace *workspace = m_services.workspace;
+    if (!m_pinnedBundleID || m_gitRepoPath || !workspace)
+        return;
+    m_appObserver = connect(workspace, &Workspace::didActivateApplication, this, &TornNotePanel::applicationActivated);
+    m_leaveObservers.append(connect(workspace, &Workspace::didTerminateApplication, this,
+                                    [this](const RunningApplication &app) { applicationLeft(app, true); }));
+    m_leaveObservers.append(connect(workspace, &Workspace::didDeactivateApplication, this,
+                                    [this](const RunningApplication &app) { applicationLeft(app, false); }));
+}
+
+void TornNotePanel::applicationActivated(const std::optional<RunningApplication> &application)
+{
+    if (!application)
+        return;
+    const std::optional<QString> id = application->bundleIdentifier.isNull()
+                                          ? std::nullopt
+                                          : std::optional<QString>(application->bundleIdentifier);
+    switch (AppPinRules::onActivation(id, AppId::id(), *m_pinnedBundleID)) {
+    case AppPinRules::Reaction::nothing:
+        break;
+    case AppPinRules::Reaction::dock:
+        dock(*application);
+        break;
+    case AppPinRules::Reaction::hide:
+        undock();
+        hide();
+        break;
+    }
+}
+
+void TornNotePanel::applicationLeft(const RunningApplication &application, bool terminated)
+{
+    const std::optional<QString> id = application.bundleIdentifier.isNull()
+                                          ? std::nullopt
+                                          : std::optional<QString>(application.bundleIdentifier);
+    if (!AppPinRules::leaveConcerns(id, *m_pinnedBundleID))
+        return;
+    const QPointer<TornNotePanel> self(this);
+    m_services.timers().after(leaveDelayMs, [self, terminated] {
+        if (!self)
+            return;
+        std::optional<QString> front;
+        if (Workspace *workspace = self->m_services.workspace)
+            if (const auto app = workspace->frontmostApplication(); app && !app->bundleIdentifier.isNull())
+                front = app->bundleIdentifier;
+        if (AppPinRules::afterLeave(terminated, front, AppId::id(), *self->m_pinnedBundleID)
+            == AppPinRules::Reaction::hide) {
+            self->undock();
+            self->hide();
+        }
+    });
+}
+
+bool TornNotePanel::tuckAllowed() const
+{
+    return AppNotesPrefs::tuck(m_services.settings()) && !m_isGhost && !m_hover->isHovered();
+}
+
+void TornNotePanel::dock(const RunningApplication &application)
+{
+    m_docked = true;
+    if (tuckAllowed())
+        setTucked(true, false);
+    if (m_tracker)
+        m_tracker->stop();
+    const QPointer<TornNotePanel> self(this);
+    auto onFrame = [self](const std::optional<QRectF> &frame) {
+        if (self)
+            self->trackedFrame(frame);
+    };
+    std::unique_ptr<WindowTracking> tracker = AppWindowTracker::create(application.pid, onFrame, m_services.windows);
+    if (!tracker)
+        tracker = PolledWindowTracker::create(application.pid, onFrame, m_services.windows);
+    if (!self)
+        return;
+    m_tracker = std::move(tracker);
+    if (m_tracker && !m_tracker->lastFrame())
+        return; // the first report found no window: left hidden
+    orderFront();
+}
+
+void TornNotePanel::undock()
+{
+    m_docked = false;
+    if (m_collapseWork) {
+        m_collapseWork->cancel();
+        m_collapseWork.reset();
+    }
+    if (m_tracker) {
+        m_tracker->stop();
+        m_tracker.reset();
+    }
+}
+
+void TornNotePanel::trackedFrame(const std::optional<QRectF> &frame)
+{
+    if (!m_docked)
+        return;
+    if (!frame || !DockGeometry::isUsable(*frame)) {
+        hide();
+        return;
+    }
+    follow(*frame);
+    if (!isVisible())
+        orderFront();
+}
+
+void TornNotePanel::follow(const QRectF &frame)
+{
+    if (!DockGeometry::isUsable(frame))
+        return;
+    QList<DockGeometry::Screen> screens;
+    int mainIndex = -1;
+    const QList<QScreen *> all = QGuiApplication::screens();
+    for (int i = 0; i < all.size(); ++i) {
+        screens.append({ScreenCoordinates::frame(all.at(i)), ScreenCoordinates::visibleFrame(all.at(i))});
+        if (all.at(i) == QGuiApplication::primaryScreen())
+            mainIndex = i;
+    }
+    const QSizeF size = frameGeometry().size();
+    const QPointF origin = DockGeometry::followOrigin(frame, dockOffset(), size, screens, mainIndex);
+    const QRectF qtRect = ScreenCoordinates::toQt(QRectF(origin, size));
+    move(pos() + (qtRect.topLeft().toPoint() - frameGeometry().topLeft()));
+}
+
+QPointF TornNotePanel::dockOffset() const { return AppNoteOffset::read(m_services.settings(), m_taskID); }
+
+void TornNotePanel::setDockOffset(QPointF offset) { AppNoteOffset::write(m_services.settings(), m_taskID, offset); }
+
+void TornNotePanel::dragEnded()
+{
+    if (!m_docked || !m_tracker || !m_tracker->lastFrame())
+        return;
+    const QRectF note = ScreenCoordinates::fromQt(QRectF(frameGeometry()));
+    setDockOffset(DockGeometry::offsetBetween(note, *m_tracker->lastFrame()));
+}
+
+void TornNotePanel::hoverChanged(bool entered)
+{
+    if (!m_docked || !AppNotesPrefs::tuck(m_services.settings()) || m_isGhost)
+        return;
+    if (m_collapseWork) {
+        m_collapseWork->cancel();
+        m_collapseWork.reset();
+    }
+    if (entered)
+        setTucked(false, true);
+    else
+        scheduleTuck();
+}
+
+void TornNotePanel::scheduleTuck()
+{
+    const QPointer<TornNotePanel> self(this);
+    // A reschedule replaces the stored work without cancelling it; each checks when it runs.
+    m_collapseWork = m_services.timers().after(tuckDelayMs, [self] {
+        if (self && self->m_docked && !self->m_hover->isHovered() && !self->isActiveWindow())
+            self->setTucked(true, true);
+    });
+}
+
+void TornNotePanel::resignedKey()
+{
+    if (m_docked && tuckAllowed())
+        scheduleTuck();
+}
+
+void TornNotePanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        resignedKey();
+}
+
+void TornNotePanel::orderFront()
+{
+    WindowTraits::showWithoutActivating(this);
+    raise();
 }
 
 void TornNotePanel::setupGitPinning()

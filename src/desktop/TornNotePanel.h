@@ -2,6 +2,8 @@
 
 #include "desktop/DesktopNoteServices.h"
 #include "desktop/WindowTracking.h"
+#include "platform/Timers.h"
+#include "platform/Workspace.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -62,8 +64,22 @@ public:
     void setExpandedSize(QSize size) { m_expandedSize = size; }
     void setTracker(std::unique_ptr<WindowTracking> tracker);
     WindowTracking *tracker() const { return m_tracker.get(); }
-    // Collapses to the tab or expands again; the hover bridge follows.
+    // Collapses to the 210 x 46 tab or expands again to expandedSize, the top-right corner
+    // kept; the hover bridge follows. Animated only when asked and motion is not reduced.
     void setTucked(bool tucked, bool animated);
+
+    // Pinned notes (a pin and no repository): follow the application's front window.
+    static constexpr int tuckDelayMs = 800;
+    static constexpr int leaveDelayMs = 80;
+    static constexpr int tuckAnimationMs = 200;
+    void dock(const RunningApplication &application);
+    void undock();
+    // Places the window against the followed window's frame (up space).
+    void follow(const QRectF &frame);
+    QPointF dockOffset() const;
+    void setDockOffset(QPointF offset);
+    // Tucks 0.8 s from now, unless by then the window was undocked, is hovered or is key.
+    void scheduleTuck();
     // Told when the pointer enters or leaves, and when a drag of the window ends.
     std::function<void(bool hovered)> hoverHook;
     std::function<void()> dragEndHook;
@@ -86,11 +102,21 @@ public:
     void keepOnScreen();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setupAppPinning();
+    void applicationActivated(const std::optional<RunningApplication> &application);
+    void applicationLeft(const RunningApplication &application, bool terminated);
+    void trackedFrame(const std::optional<QRectF> &frame);
+    void hoverChanged(bool entered);
+    void dragEnded();
+    void resignedKey();
+    bool tuckAllowed() const;
+    void orderFront();
+    void setTabGeometry(QSize size);
     void setupGitPinning();
     void setupDeepWorkObserver();
     void setAlpha(double alpha);
@@ -118,7 +144,7 @@ private:
     bool m_docked = false;
     bool m_isTucked = false;
     QSize m_expandedSize{panelWidth, panelHeight};
-    QTimer *m_collapseWork = nullptr;
+    std::shared_ptr<Timers::Work> m_collapseWork;
     bool m_isGhost = false;
 
     ModelContainer *m_container;
@@ -128,4 +154,5 @@ private:
     DraggableHostingView *m_host = nullptr;
     bool m_inFlight = false;
     QVariantAnimation m_fade;
+    QVariantAnimation m_tuckAnimation;
 };

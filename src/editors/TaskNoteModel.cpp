@@ -1,4 +1,6 @@
 #include "editors/TaskNoteModel.h"
+#include "model/AppNoteOffset.h"
+#include "platform/Defaults.h"
 
 #include "editors/NoteText.h"
 #include "model/Task.h"
@@ -143,6 +145,7 @@ void TaskNoteModel::deleteTask()
         windows->closePanel(id);
     if (services.cancelReminders && !id.isNull())
         services.cancelReminders(id);
+    AppNoteOffset::remove(Defaults::standard(), id);
     if (task) {
         if (ModelContext *context = contextFor(services, task)) {
             context->remove(task);

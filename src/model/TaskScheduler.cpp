@@ -1,4 +1,5 @@
 #include "model/TaskScheduler.h"
+#include "model/AppNoteOffset.h"
 
 #include "model/SettingsKeys.h"
 #include "model/NotificationEngine.h"
@@ -84,6 +85,7 @@ QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
 
         task->setIsBurned(true);
         task->setBurnedAt(now);
+        AppNoteOffset::remove(m_with.defaults ? *m_with.defaults : Defaults::standard(), task->id());
         task->setIsTornOff(false);
         burned.append(task->id());
         notifications.cancel(task->id());

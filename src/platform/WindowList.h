@@ -32,6 +32,9 @@ public:
     using QObject::QObject;
     ~WindowList() override = default;
 
+    // The process-wide instance; the application installs it at launch. Null before.
+    static WindowList *shared();
+    static void setShared(WindowList *list);
     // The desktop's own (EWMH over xcb).
     static std::unique_ptr<WindowList> create(QObject *parent = nullptr);
 

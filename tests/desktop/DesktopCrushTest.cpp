@@ -1,4 +1,5 @@
 #include "board/card/CardCrush.h"
+#include "model/AppNoteOffset.h"
 #include "desktop/DesktopCrush.h"
 #include "desktop/InPlaceEdit.h"
 #include "model/Events.h"
@@ -98,6 +99,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
 {
     Task *task = addNote(Recurrence::none, at(2026, 12, 18, 9, 0));
     const QUuid id = task->id();
+    AppNoteOffset::write(rec.defaults, id, QPointF(-30, -70));
     DesktopCrush crush(rec.services(), rec.hooks());
     crush.crush(*task);
     EXPECT_TRUE(crush.crushing());
@@ -116,6 +118,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
     EXPECT_EQ(snap.previousDueDate, at(2026, 12, 18, 9, 0));
     EXPECT_FALSE(snap.recurrenceAdvanced);
     EXPECT_FALSE(PendingCrushes::shared().contains(task->idText()));
+    EXPECT_FALSE(rec.defaults.value(AppNoteOffset::key(id)).isValid()); // crushed for good
 
     store.reopen();
     Task *stored = Task::fetch(store.context(), id);
@@ -128,6 +131,7 @@ TEST_F(DesktopCrushTest, RepeatingNoteShredsAdvancesAndClosesItsWindow)
 {
     rec.defaults.setValue(QStringLiteral("completionEffect"), QStringLiteral("shred"));
     Task *task = addNote(Recurrence::daily, at(2026, 12, 18, 9, 0));
+    AppNoteOffset::write(rec.defaults, task->id(), QPointF(-30, -70));
     DesktopCrush crush(rec.services(), rec.hooks());
     crush.crush(*task);
     EXPECT_EQ(rec.log, (QStringList{"sound", "haptic"})); // no flight, the window stays
@@ -141,6 +145,7 @@ TEST_F(DesktopCrushTest, RepeatingNoteShredsAdvancesAndClosesItsWindow)
     EXPECT_EQ(snap.dueDateAfterCrush, at(2026, 12, 19, 9, 0));
     EXPECT_FALSE(task->isCompleted());
     EXPECT_EQ(task->isTornOff(), true); // re-opened once it is due again
+    EXPECT_TRUE(rec.defaults.value(AppNoteOffset::key(task->id())).isValid()); // it comes back
     EXPECT_FALSE(store.context().hasChanges());
 }
 

@@ -1,4 +1,5 @@
 #include "model/TaskScheduler.h"
+#include "model/AppNoteOffset.h"
 
 #include "model/SettingsKeys.h"
 #include "model/NotificationEngine.h"
@@ -78,6 +79,11 @@ TEST_F(Burn, BurnsOnlyStaleOpenUndatedNotes)
     Task *unmarked = add("2026-03-01 10:00:00", QStringLiteral("no burned mark"));
     unmarked->setIsBurned(std::nullopt);
     const QList<QUuid> expected{stale->id(), revivedBefore->id(), unmarked->id()};
+    // Docked offsets: a burned note's goes, a kept note's stays.
+    const QUuid staleId = stale->id();
+    const QUuid datedId = dated->id();
+    AppNoteOffset::write(defaults, staleId, QPointF(-30, -70));
+    AppNoteOffset::write(defaults, datedId, QPointF(-30, -70));
 
     registryOrNull = &registry;
     auto scheduler = makeScheduler();
@@ -103,6 +109,8 @@ TEST_F(Burn, BurnsOnlyStaleOpenUndatedNotes)
         }
     }
     EXPECT_EQ(burned, 3);
+    EXPECT_FALSE(defaults.value(AppNoteOffset::key(staleId)).isValid());
+    EXPECT_TRUE(defaults.value(AppNoteOffset::key(datedId)).isValid());
 
     // Reminders cancelled and windows closed for exactly the burned notes.
     QList<QStringList> cancelled;

@@ -1,4 +1,6 @@
 #include "board/card/CardCrush.h"
+#include "model/AppNoteOffset.h"
+#include "platform/Defaults.h"
 
 #include "model/ColorHex.h"
 #include "model/PendingCrushes.h"
@@ -86,6 +88,7 @@ void CardCrush::commit(const QString &key, QPointer<ModelContext> context, bool 
     const std::optional<QDateTime> dueAfter = task->dueDate();
     if (!advanced) {
         task->setIsTornOff(false);
+        AppNoteOffset::remove(Defaults::standard(), task->id());
         if (services.cancelReminders)
             services.cancelReminders(task->id());
     } else if (services.scheduleReminders) {
