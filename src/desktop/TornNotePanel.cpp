@@ -401,8 +401,19 @@ void TornNotePanel::dragEnded()
 {
     if (!m_docked || !m_tracker || !m_tracker->lastFrame())
         return;
-    const QRectF note = ScreenCoordinates::fromQt(QRectF(frameGeometry()));
-    setDockOffset(DockGeometry::offsetBetween(note, *m_tracker->lastFrame()));
+    const auto record = [this] {
+        if (!m_docked || !m_tracker || !m_tracker->lastFrame())
+            return;
+        const QRectF note = ScreenCoordinates::fromQt(QRectF(frameGeometry()));
+        setDockOffset(DockGeometry::offsetBetween(note, *m_tracker->lastFrame()));
+    };
+    record();
+    // The window manager's last move of the drag may reach us after the button came up.
+    const QPointer<TornNotePanel> self(this);
+    m_services.timers().after(dropSettleMs, [self, record] {
+        if (self)
+            record();
+    });
 }
 
 void TornNotePanel::hoverChanged(bool entered)

@@ -72,6 +72,7 @@ public:
     static constexpr int tuckDelayMs = 800;
     static constexpr int leaveDelayMs = 80;
     static constexpr int tuckAnimationMs = 200;
+    static constexpr int dropSettleMs = 150;
     void dock(const RunningApplication &application);
     void undock();
     // Places the window against the followed window's frame (up space).

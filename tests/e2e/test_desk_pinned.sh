@@ -1,0 +1,144 @@
+# A note pinned to another application, with a small Qt application standing in for it: the
+# note docks at the top-right corner of that application's window as a 210 x 46 tab, follows
+# the window, hides while another application is in front, opens under the pointer and tucks
+# again 0.8 s after it leaves, keeps a dragged offset across a restart, and hides when the
+# application quits. With VASTRELKIN_DOCS_DIR set, pictures of the docked note and of the tab
+# are copied there.
+PIN_BIN=$(dirname "$VASTRELKIN_BIN")/../tests/PinTestApp
+[ -x "$PIN_BIN" ] || fail "PinTestApp is not built"
+pin_id=org.vastrelkin.PinTestApp
+mkdir -p "$XDG_DATA_HOME/applications"
+cat >"$XDG_DATA_HOME/applications/$pin_id.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Pin Test App
+Exec=$PIN_BIN
+StartupWMClass=pintestapp
+ENTRY
+
+seed_settings
+start_app
+wait_socket
+wait_for 10 test -f "$STORE" || fail "the store file did not appear"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+id=5E1A0C00-0000-4000-8000-00000000F00D
+insert_note "$id" "Pinned to the test app" "$(epoch_ms now)" NULL 1
+sql "UPDATE Task SET pinnedBundleID = '$pin_id' WHERE id = '$id';"
+
+xsetroot -solid '#3A4860'
+xmessage -geometry 300x100+900+600 "another application" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+wait_for 5 xdotool search --class xmessage || fail "xmessage did not map"
+other=$(xdotool search --class xmessage | head -n1)
+
+mkfifo "$E2E_WORK/pin.fifo"
+"$PIN_BIN" <"$E2E_WORK/pin.fifo" >"$E2E_WORK/pin.log" 2>&1 &
+PIN_PID=$!
+E2E_PIDS+=($PIN_PID)
+exec 7>"$E2E_WORK/pin.fifo"
+pin_window() { xdotool search --onlyvisible --name '^Pin Test App$' 2>/dev/null | head -n1; }
+wait_for 10 pin_window || fail "the test application did not map"
+pin=$(pin_window)
+pin_cmd() { echo "$*" >&7; }
+
+note_window() { xdotool search --name '^Vastrelkin Note$' 2>/dev/null | head -n1 || true; }
+note_viewable() { local n; n=$(note_window); [ -n "$n" ] && xwininfo -id "$n" | grep -q 'IsViewable'; }
+note_hidden() { ! note_viewable; }
+# The application window's outer frame (with the window manager's decorations).
+app_frame() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(window_frame "$pin")"
+    read -r l r t b <<<"$(xprop -id "$pin" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
+# Docked with its top-right corner at (dx, dy) from the window's, y upwards, and that size.
+docked_at() {
+    local ax ay aw ah nx ny nw nh
+    read -r ax ay aw ah <<<"$(app_frame)"
+    read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
+    near $((nx + nw)) $((ax + aw + $1)) && near "$ny" $((ay - $2)) && [ "$nw" = "$3" ] && [ "$nh" = "$4" ]
+}
+where() { echo "app $(app_frame), note $(window_frame "$(note_window)")"; }
+shoot() {
+    [ -n "${VASTRELKIN_DOCS_DIR:-}" ] || return 0
+    local ax ay aw ah
+    read -r ax ay aw ah <<<"$(app_frame)"
+    mkdir -p "$VASTRELKIN_DOCS_DIR"
+    import -window root -crop "$((aw + 80))x$((ah + 80))+$((ax - 40))+$((ay - 40))" +repage "$VASTRELKIN_DOCS_DIR/$1.png"
+    log "copied $1.png"
+}
+
+start_app
+wait_socket
+wait_for 10 note_viewable || fail "the pinned note was not shown at launch"
+xdotool windowactivate --sync "$other"
+wait_for 5 note_hidden || fail "the note stayed while another application was in front"
+
+# Its application in front: docked at 18 in, 64 down, tucked.
+xdotool mousemove 5 795
+xdotool windowactivate --sync "$pin"
+wait_for 5 note_viewable || fail "the note did not show with its application in front"
+wait_for 5 docked_at -18 -64 210 46 || fail "not docked as a tab at the corner: $(where)"
+shoot pinned-tab
+
+# The window moves: the note follows.
+pin_cmd move 260 180 640 420
+wait_for 5 docked_at -18 -64 210 46 || fail "the note did not follow the window: $(where)"
+
+# Another application, then back.
+xdotool windowactivate --sync "$other"
+wait_for 5 note_hidden || fail "the note did not hide for another application"
+xdotool windowactivate --sync "$pin"
+wait_for 5 note_viewable || fail "the note did not come back with its application"
+wait_for 5 docked_at -18 -64 210 46 || fail "not docked again: $(where)"
+
+# The pointer opens the tab; 0.8 s after it leaves, the tab is back.
+hover_note() {
+    local nx ny nw nh
+    read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
+    xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2))
+}
+hover_note
+wait_for 5 docked_at -18 -64 250 230 || fail "the tab did not open under the pointer: $(where)"
+shoot pinned-docked
+xdotool mousemove 5 795
+sleep 0.5
+docked_at -18 -64 250 230 || fail "the note tucked before 0.8 s: $(where)"
+wait_for 5 docked_at -18 -64 210 46 || fail "the note did not tuck after the pointer left: $(where)"
+
+# Opened again and dragged 100 to the left and 40 down.
+hover_note
+wait_for 5 docked_at -18 -64 250 230 || fail "the tab did not open again: $(where)"
+read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
+xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2 + 20)) mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove_relative -- -20 8; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.3
+# Where it was dropped is its offset now (the drag threshold eats the first few pixels).
+read -r ax ay aw ah <<<"$(app_frame)"
+read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
+dx=$((nx + nw - ax - aw)); dy=$((ay - ny))
+log "dropped at offset ($dx, $dy)"
+[ "$dx" -le -80 ] && [ "$dx" -ge -120 ] && [ "$dy" -le -84 ] && [ "$dy" -ge -110 ] \
+    || fail "the note was not dropped where dragged: $(where)"
+# Back to the application: docked there as a tab.
+xdotool mousemove 5 795
+xdotool windowactivate --sync "$pin"
+wait_for 5 docked_at "$dx" "$dy" 210 46 || fail "the note did not tuck at its new offset: $(where)"
+
+# The offset survives a restart.
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
+grep -q "appNoteOffset.$id" "$SETTINGS" || fail "the offset was not stored: $(cat "$SETTINGS")"
+start_app
+wait_socket
+wait_for 10 note_viewable || fail "the pinned note was not shown after the restart"
+xdotool windowactivate --sync "$other"
+wait_for 5 note_hidden || fail "the note stayed for another application after the restart"
+xdotool windowactivate --sync "$pin"
+wait_for 5 docked_at "$dx" "$dy" 210 46 || fail "the stored offset was not used after the restart: $(where)"
+
+# The application quits.
+pin_cmd quit
+wait_for 5 note_hidden || fail "the note stayed after its application quit"
+stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
