@@ -50,7 +50,7 @@ std::optional<QRectF> PolledWindowTracker::frontWindowFrame(qint64 pid, const Wi
     if (!services.windowList)
         return std::nullopt;
     const std::optional<quint32> desktop = services.windowList->currentDesktop();
-    const QList<ListedWindow> windows = services.windowList->windows();
+    const QList<ListedWindow> windows = services.windowList->windows(pid);
     for (const ListedWindow &window : windows)
         if (qualifies(window, pid, desktop))
             return WindowFollowing::toUpSpace(QRectF(window.frame), services);

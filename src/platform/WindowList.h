@@ -38,9 +38,10 @@ public:
     // The desktop's own (EWMH over xcb).
     static std::unique_ptr<WindowList> create(QObject *parent = nullptr);
 
-    // Front-most first. A window whose client does not answer in time is left out; an
-    // unreadable list is empty.
-    virtual QList<ListedWindow> windows() const = 0;
+    // Front-most first; with a pid, only that process's windows (the others cost one read
+    // each). A window whose client does not answer in time is left out; an unreadable list
+    // is empty.
+    virtual QList<ListedWindow> windows(qint64 pid = 0) const = 0;
     // The virtual desktop shown now; none when the window manager does not say.
     virtual std::optional<quint32> currentDesktop() const = 0;
 

@@ -8,10 +8,14 @@ class FakeWindowList : public WindowList {
 public:
     using WindowList::WindowList;
 
-    QList<ListedWindow> windows() const override
+    QList<ListedWindow> windows(qint64 pid = 0) const override
     {
         ++reads;
-        return listed;
+        QList<ListedWindow> out;
+        for (const ListedWindow &w : listed)
+            if (pid == 0 || w.pid == pid)
+                out.append(w);
+        return out;
     }
     std::optional<quint32> currentDesktop() const override { return desktop; }
 

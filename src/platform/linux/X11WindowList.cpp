@@ -91,13 +91,21 @@ std::optional<quint32> X11WindowList::currentDesktop() const
     return value.first();
 }
 
-QList<ListedWindow> X11WindowList::windows() const
+QList<ListedWindow> X11WindowList::windows(qint64 pid) const
 {
     QList<ListedWindow> out;
     xcb_connection_t *c = XcbShell::connection();
     if (!c || !m_root)
         return out;
-    const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
+    QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
+    if (pid > 0) {
+        const QList<qint64> pids = XcbWindowInfo::pids(c, stacking);
+        QList<xcb_window_t> own;
+        for (qsizetype i = 0; i < stacking.size(); ++i)
+            if (pids.at(i) == pid)
+                own.append(stacking.at(i));
+        stacking = own;
+    }
 
     struct Asked {
         xcb_window_t window;

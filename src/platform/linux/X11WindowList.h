@@ -15,7 +15,7 @@ public:
     explicit X11WindowList(QObject *parent = nullptr);
     ~X11WindowList() override;
 
-    QList<ListedWindow> windows() const override;
+    QList<ListedWindow> windows(qint64 pid = 0) const override;
     std::optional<quint32> currentDesktop() const override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

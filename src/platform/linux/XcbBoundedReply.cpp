@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <poll.h>
+#include <time.h>
 
 namespace XcbBoundedReply {
 
@@ -14,6 +15,7 @@ void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
         return nullptr;
     xcb_flush(c);
     const int fd = xcb_get_file_descriptor(c);
+    int naps = 0;
     for (;;) {
         void *reply = nullptr;
         xcb_generic_error_t *error = nullptr;
@@ -28,9 +30,15 @@ void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
             xcb_discard_reply(c, sequence);
             return nullptr;
         }
-        // Qt's event reader may take the bytes off the socket first: never wait long on it.
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, int(std::min<long long>(left.count(), 2)));
+        // Qt's event reader thread may take the reply off the socket, so the socket need not
+        // wake us: look again after a short nap, longer once the reply is plainly late.
+        if (++naps < 40) {
+            const timespec nap{0, 50 * 1000};
+            ::nanosleep(&nap, nullptr);
+        } else {
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, int(std::min<long long>(left.count(), 2)));
+        }
     }
 }
 
