@@ -73,11 +73,6 @@ void WakeResurfaceController::resurfaceDesktopWindows(const Services &services)
         services.activateApplication();
 }
 
-std::function<void()> WakeResurfaceController::desktopWindowResurfacer(Services services)
-{
-    return [services = std::move(services)] { resurfaceDesktopWindows(services); };
-}
-
 void WakeResurfaceController::orderFrontRegardless(QWidget *window)
 {
     if (!window)

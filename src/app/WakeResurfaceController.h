@@ -50,8 +50,6 @@ public:
     // one pinned to an application (and bound to no repository) whose application is
     // not in front; then the application is activated.
     static void resurfaceDesktopWindows(const Services &services);
-    // The same as a `resurface` callback for the constructor.
-    static std::function<void()> desktopWindowResurfacer(Services services);
     // Whether one window comes to the front: a window pinned to an application comes only
     // when that application is in front (never when none is known), unless it has a repository.
     static bool comesToFront(const DesktopWindow &window, const QString &frontmostBundleID);

@@ -107,7 +107,7 @@ TEST(WakeResurfaceController, BringsForwardAllButWindowsPinnedToAnAppNotInFront)
     env.frontmostBundleID = [&front] { return front; };
     env.activateApplication = [&activations] { ++activations; };
     env.orderFront = [&raised](QWidget *w) { raised << w; };
-    const auto resurface = WakeResurfaceController::desktopWindowResurfacer(env);
+    const auto resurface = [&env] { WakeResurfaceController::resurfaceDesktopWindows(env); };
 
     resurface();
     EXPECT_EQ(raised, (QList<QWidget *>{&plain, &pinnedToEditor, &pinnedWithRepo}));
