@@ -73,12 +73,13 @@ int main(int argc, char **argv)
 
     std::unique_ptr<Accessibility> accessibility = Accessibility::create();
     std::unique_ptr<WindowList> list = WindowList::create();
-    QTest::qWaitFor([&] { return accessibility->focusedWindow(clientPid) == followed; }, 5000);
+    if (!QTest::qWaitFor([&] { return accessibility->focusedWindow(clientPid) == followed; }, 5000))
+        std::printf("bench_pinned: the followed window never became the focused one\n");
 
     QWidget note(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     note.resize(210, 46);
     note.show();
-    QTest::qWaitForWindowExposed(&note);
+    (void)QTest::qWaitForWindowExposed(&note);
 
     QList<DockGeometry::Screen> screens;
     for (QScreen *s : QGuiApplication::screens())
@@ -111,7 +112,7 @@ int main(int argc, char **argv)
         clock.start();
         xcb_configure_window(c, followed, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         xcb_flush(c);
-        QTest::qWaitFor([&] { return movedAt >= 0; }, 1000);
+        (void)QTest::qWaitFor([&] { return movedAt >= 0; }, 1000);
         if (movedAt >= 0)
             latencies.push_back(movedAt / 1e6);
     }
