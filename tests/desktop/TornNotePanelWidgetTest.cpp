@@ -8,6 +8,8 @@
 #include "platform/Defaults.h"
 #include "platform/WindowTraits.h"
 #include "support/FakePointerState.h"
+
+#include <cmath>
 #include "support/StoreFixture.h"
 
 #include <QLabel>
@@ -137,6 +139,12 @@ TEST_F(TornNotePanelTest, SharingFollowsThePrivateFlagOfThisNoteOnly)
     EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(window));
 }
 
+// The fade runs on the event loop: wait for it to arrive, however loaded the machine is.
+static bool fadesTo(const QWidget &panel, qreal opacity)
+{
+    return QTest::qWaitFor([&] { return std::abs(panel.windowOpacity() - opacity) < 0.01; }, 5000);
+}
+
 TEST_F(TornNotePanelTest, GhostFadesUnderThePointerAndTakesClicksWithAlt)
 {
     auto panel = panelFor(addNote("Ghost"));
@@ -148,20 +156,17 @@ TEST_F(TornNotePanelTest, GhostFadesUnderThePointerAndTakesClicksWithAlt)
 
     pointer.current.position = panel->frameGeometry().center();
     ghost.tick();
-    QTest::qWait(TornNotePanel::ghostFadeMs + 80);
-    EXPECT_NEAR(panel->windowOpacity(), 0.12, 0.01);
+    EXPECT_TRUE(fadesTo(*panel, 0.12));
     EXPECT_TRUE(WindowTraits::clickThrough(window));
 
     pointer.current.altDown = true;
     ghost.tick();
-    QTest::qWait(TornNotePanel::ghostFadeMs + 80);
-    EXPECT_NEAR(panel->windowOpacity(), 1.0, 0.01);
+    EXPECT_TRUE(fadesTo(*panel, 1.0));
     EXPECT_FALSE(WindowTraits::clickThrough(window));
 
     pointer.current = {QPoint(5, 5), false, false};
     ghost.tick();
-    QTest::qWait(TornNotePanel::ghostFadeMs + 80);
-    EXPECT_NEAR(panel->windowOpacity(), 0.6, 0.01);
+    EXPECT_TRUE(fadesTo(*panel, 0.6));
     EXPECT_TRUE(WindowTraits::clickThrough(window));
 }
 
