@@ -422,8 +422,12 @@ void TornStickyNoteView::paintTab(QPainter &p)
 
 QRegion TornStickyNoteView::paintedRegion() const
 {
-    if (currentFace() == DesktopNoteRules::Face::tab)
-        return QRegion(tabRect().toAlignedRect());
+    if (currentFace() == DesktopNoteRules::Face::tab) {
+        // The tab's rounded ends, so no corner outside them shows.
+        QPainterPath shape;
+        shape.addRoundedRect(tabRect(), 9, 9);
+        return QRegion(shape.toFillPolygon().toPolygon());
+    }
     // The resting paper: a crush shrinks inside it.
     QTransform rest = paperTransform();
     if (m_crushProgress > 0) {
