@@ -16,7 +16,7 @@ namespace {
 
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 // One list read waits at most this long in all.
-constexpr std::chrono::milliseconds listBound{300};
+constexpr std::chrono::milliseconds listBound{1000};
 
 const std::array<std::pair<const char *, ListedWindow::Kind>, 14> kinds = {{
     {"_NET_WM_WINDOW_TYPE_NORMAL", ListedWindow::Kind::Normal},

@@ -9,6 +9,18 @@
 
 namespace XcbBoundedReply {
 
+namespace {
+// Main thread only, like every X read of ours.
+bool waitingOnAStall = false;
+} // namespace
+
+bool stalled() { return waitingOnAStall; }
+
+Deadline fromNow(std::chrono::milliseconds bound)
+{
+    return std::chrono::steady_clock::now() + (waitingOnAStall ? std::min(bound, stalledBound) : bound);
+}
+
 void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
 {
     if (!c || xcb_connection_has_error(c))
@@ -21,6 +33,7 @@ void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
         xcb_generic_error_t *error = nullptr;
         if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
             std::free(error);
+            waitingOnAStall = false;
             return reply;
         }
         if (xcb_connection_has_error(c))
@@ -28,6 +41,7 @@ void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             xcb_discard_reply(c, sequence);
+            waitingOnAStall = true;
             return nullptr;
         }
         // Qt's event reader thread may take the reply off the socket, so the socket need not

@@ -13,12 +13,13 @@ namespace XcbBoundedReply {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// The usual bound for one read from the main thread.
-constexpr std::chrono::milliseconds defaultBound{250};
-inline Deadline fromNow(std::chrono::milliseconds bound = defaultBound)
-{
-    return std::chrono::steady_clock::now() + bound;
-}
+// The usual bound for one read from the main thread: long enough that a busy server always
+// meets it. Once a read has gone unanswered, later reads wait only `stalledBound` until the
+// server answers one again, so a grab held for long costs one long wait, not one per read.
+constexpr std::chrono::milliseconds defaultBound{1000};
+constexpr std::chrono::milliseconds stalledBound{20};
+bool stalled();
+Deadline fromNow(std::chrono::milliseconds bound = defaultBound);
 
 // The reply to request `sequence` (malloc'ed, the caller frees it), or null on an error, a
 // lost connection or when the deadline passes first (the late reply is then discarded).
