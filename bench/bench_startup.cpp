@@ -465,10 +465,36 @@ std::vector<std::string> homeEnv(const QString &home)
 
 struct Launch {
     double trayMs = -1;
+    double keyAtTrayMs = -1; // the hot key pressed the moment the icon was painted
     double rssMb = -1;
     double firstKeyMs = -1;
     std::vector<double> laterKeyMs;
 };
+
+// The hot key pressed the moment the tray icon is painted, while the launch's deferred
+// steps may still be waiting: the board must be there all the same.
+Launch launchAndPressAtOnce(Session &session, const std::string &binary, const QString &templ, const QString &home)
+{
+    Launch out;
+    if (!freshHome(templ, home))
+        return out;
+    session.forgetWindows();
+    Child app;
+    const auto exec = Clock::now();
+    if (!app.start({binary}, homeEnv(home)))
+        return out;
+    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); })) {
+        out.trayMs = std::chrono::duration<double, std::milli>(*session.trayPainted() - exec).count();
+        session.clearMapped();
+        const auto key = session.pressHotKey();
+        if (session.waitFor(5000, [&] { return session.mappedAt("Vastrelkin Board").has_value(); })) {
+            const auto mapped = *session.mappedAt("Vastrelkin Board");
+            out.keyAtTrayMs = std::chrono::duration<double, std::milli>(mapped - key).count();
+        }
+    }
+    app.stop();
+    return out;
+}
 
 Launch launchOnce(Session &session, const std::string &binary, const QString &templ, const QString &home)
 {
@@ -549,7 +575,7 @@ int main(int argc, char **argv)
 
     struct Row {
         int notes;
-        double tray, rss, firstKey, laterKey, peer;
+        double tray, rss, firstKey, laterKey, peer, keyAtTray;
     };
     std::vector<Row> rows;
     for (int notes : {0, 1000, 10000}) {
@@ -558,8 +584,9 @@ int main(int argc, char **argv)
             std::printf("notes=%d: could not seed the store\n", notes);
             continue;
         }
-        std::vector<double> tray, rss, firstKey, laterKey, peer;
+        std::vector<double> tray, rss, firstKey, laterKey, peer, keyAtTray;
         for (int i = 0; i < runs; ++i) {
+            keyAtTray.push_back(launchAndPressAtOnce(session, binary, templ, work.path() + "/home").keyAtTrayMs);
             // Interleaved, so both programs see the same load.
             const Launch l = launchOnce(session, binary, templ, work.path() + "/home");
             tray.push_back(l.trayMs);
@@ -569,7 +596,8 @@ int main(int argc, char **argv)
             if (peerInstalled)
                 peer.push_back(peerOnce(session, work.path() + "/peer-home"));
         }
-        rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer)});
+        rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer),
+                        median(keyAtTray)});
     }
 
     const double goalTray[] = {100, 100, 150};
@@ -586,6 +614,9 @@ int main(int argc, char **argv)
                     r.notes == 1000 ? "< 40 MB" : r.notes == 10000 ? "< 50 MB" : "none; the base");
         std::printf("notes=%-5d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
                     r.notes, fmt(r.firstKey).c_str(), fmt(r.laterKey).c_str());
+        std::printf("notes=%-5d hot key pressed as the tray icon is painted -> board mapped: %s (the board is "
+                    "built first if still pending)\n",
+                    r.notes, fmt(r.keyAtTray).c_str());
     }
     for (size_t i = 1; i + 1 < rows.size(); ++i) {
         const Row &a = rows[i], &b = rows[i + 1];
