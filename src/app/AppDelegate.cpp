@@ -2,6 +2,7 @@
 
 #include "app/DesktopNoteRegistry.h"
 #include "app/FloatingPanel.h"
+#include "app/SaveFailureAlert.h"
 #include "app/HotkeyManager.h"
 #include "app/StatusBarController.h"
 #include "app/ViewWiring.h"
@@ -55,6 +56,7 @@ struct AppDelegate::Services {
     std::unique_ptr<WakeResurfaceController> wakeResurface;
     std::unique_ptr<UserNotificationCenter> notificationCenter;
     std::unique_ptr<NotificationEngine> notifications;
+    std::unique_ptr<SaveFailureAlert> saveAlert;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<SettingsView> settings;
     bool contextEngineStarted = false;
@@ -258,6 +260,9 @@ void AppDelegate::finishLaunchingNow()
 
     // Reminders: permission, then rebuilt from every note that can still have one.
     startNotifications();
+    s.saveAlert = std::make_unique<SaveFailureAlert>(s.container->mainContext(), s.notificationCenter.get(), [self] {
+        return self && self->panel() && self->panel()->isVisible();
+    });
     rebuildReminders();
 
     restickDueNotes();
@@ -305,8 +310,13 @@ void AppDelegate::applicationWillTerminate()
     if (s.terminated)
         return;
     s.terminated = true;
-    if (s.container)
-        s.container->mainContext().save();
+    if (s.container) {
+        // One more try for changes an earlier save could not write; what is still pending
+        // makes the exit status say so.
+        ModelContext &context = s.container->mainContext();
+        if (!context.save() && !context.save())
+            m_unsavedAtQuit = context.lastSaveError().isEmpty() ? QStringLiteral("unknown error") : context.lastSaveError();
+    }
     if (s.hotkey)
         s.hotkey->stop();
     stopScheduler();

@@ -56,6 +56,8 @@ public:
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // The termination steps (save, hot key, burn timer, wake controller, editor context).
     void applicationWillTerminate();
+    // After termination: why notes could not be saved at the last try; empty when all were.
+    QString unsavedAtQuit() const { return m_unsavedAtQuit; }
 
     void showAddTask();
     // Brings the application to the front and shows the settings window, made on the first call.
@@ -92,4 +94,5 @@ private:
     std::unique_ptr<Services> m_services;
     QString m_storeError;
     QString m_storePath;
+    QString m_unsavedAtQuit;
 };

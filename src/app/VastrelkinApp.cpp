@@ -164,7 +164,12 @@ int VastrelkinApp::run(int argc, char **argv)
         return 1;
     }
 
-    const int status = app.exec();
+    int status = app.exec();
+    if (!delegate.unsavedAtQuit().isEmpty()) {
+        std::fprintf(stderr, "vastrelkin: quitting with notes that could not be saved: %s\n",
+                     qPrintable(delegate.unsavedAtQuit()));
+        status = status == 0 ? 2 : status;
+    }
     Defaults::setStandard(nullptr);
     return status;
 }

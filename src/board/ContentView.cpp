@@ -17,6 +17,7 @@
 #include "board/DeskTray.h"
 #include "board/EmptyBoardView.h"
 #include "board/UndoKeyMonitor.h"
+#include "board/SaveProblemNotice.h"
 #include "board/strips/UpdateBanner.h"
 #include "model/BoardMood.h"
 #include "model/Events.h"
@@ -219,6 +220,8 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     m_rim = new LiquidGlassRim(cornerRadius, this);
     m_toast = new BoardToastChip(this);
     m_toast->setFont(CardFaceFonts::font(11, QFont::DemiBold));
+    m_saveNotice = new SaveProblemNotice(this);
+    m_saveNotice->follow(m_services.context);
     layoutLayers();
 
     // The store: notes come and go with the context, fields change in place.
@@ -305,6 +308,11 @@ QWidget *ContentView::formView() const
 QWidget *ContentView::toastChip() const
 {
     return m_toast;
+}
+
+QWidget *ContentView::saveProblemNotice() const
+{
+    return m_saveNotice;
 }
 
 bool ContentView::reduceMotion() const
@@ -509,6 +517,8 @@ void ContentView::layoutLayers()
         m_toast->move((r.width() - m_toast->width()) / 2, r.height() - toastBottomInset - m_toast->height());
         m_toast->raise();
     }
+    if (m_saveNotice)
+        m_saveNotice->place();
 }
 
 void ContentView::resizeEvent(QResizeEvent *event)

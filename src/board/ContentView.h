@@ -83,6 +83,7 @@ public:
     AshesOverlay *ashesOverlay() const;
     BoardSurfaceView *surface() const { return m_surface; }
     QWidget *toastChip() const;
+    QWidget *saveProblemNotice() const;
     BoardHeader *header() const;
     BoardTabs *tabs() const;
     BoardSearchBar *searchBar() const;
@@ -138,6 +139,7 @@ private:
     QPointer<BoardTabs> m_tabs;
     QPointer<BoardSearchBar> m_searchBar;
     QPointer<UpdateBanner> m_banner;
+    class SaveProblemNotice *m_saveNotice = nullptr;
     QPointer<EmptyBoardView> m_empty;
     QPointer<DeskTray> m_tray;
 

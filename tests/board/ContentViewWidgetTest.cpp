@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -296,6 +297,32 @@ TEST_F(ContentViewWidgetTest, TheSearchFieldKeepsItsKeys)
     // Escape still reaches the board and clears the selection.
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(board.state().selectedTaskID().has_value());
+}
+
+TEST_F(ContentViewWidgetTest, AFailedSaveShowsWhyUntilASaveSucceeds)
+{
+    ContentView board(services());
+    board.show();
+    settle();
+    QWidget *notice = board.saveProblemNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    ASSERT_TRUE(store.execRaw(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Task BEGIN SELECT RAISE(ABORT, 'no space left'); END;")));
+    addNote(QStringLiteral("not yet saved"), 1);
+    EXPECT_FALSE(store.context().save());
+    EXPECT_TRUE(notice->isVisible());
+    auto *label = qobject_cast<QLabel *>(notice);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("could not be saved")));
+    EXPECT_TRUE(label->text().contains(QStringLiteral("no space left")));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_GT(notice->height(), 0);
+
+    ASSERT_TRUE(store.execRaw(QStringLiteral("DROP TRIGGER refuse")));
+    ASSERT_TRUE(store.context().save());
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(ContentViewWidgetTest, AshesOverlayRevivesAndSweeps)

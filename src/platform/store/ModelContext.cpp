@@ -6,6 +6,7 @@
 #include "platform/store/UuidText.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -139,6 +140,18 @@ ModelContext::ModelContext(ModelContainer &container)
     : m_container(&container)
 {
     container.attach(this);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (hasChanges())
+            save();
+    });
+}
+
+int ModelContext::retryDelayMs(int failures, int baseMs)
+{
+    const int shift = std::clamp(failures - 1, 0, 16);
+    return int(std::min<qint64>(qint64(baseMs) << shift, 30000));
 }
 
 ModelContext::~ModelContext()
@@ -546,19 +559,31 @@ bool ModelContext::save(QString *error)
             m_dirty.clear();
             m_deleted.clear();
             m_lastLoggedError.clear();
+            const bool recovered = m_failures > 0;
+            m_failures = 0;
+            m_retry->stop();
             m_container->didCommit(this, changes);
             emit didSave();
+            if (recovered)
+                emit saveFailureChanged();
             return true;
         }
     }
     if (failure.isEmpty())
         failure = QStringLiteral("unknown error");
     setError(error, failure);
-    // The callers carry on regardless, so say it once where someone can see it.
+    // The callers carry on regardless, so say it once where someone can see it, and try
+    // again on our own: the changes must not wait for the next edit or the quit.
+    const bool news = m_failures == 0 || failure != m_lastLoggedError;
     if (failure != m_lastLoggedError) {
         qWarning("Saving the note store failed; the changes stay pending: %s", qUtf8Printable(failure));
         m_lastLoggedError = failure;
     }
+    ++m_failures;
+    if (m_container)
+        m_retry->start(retryDelayMs(m_failures, m_retryBaseMs));
+    if (news)
+        emit saveFailureChanged();
     return false;
 }
 

@@ -79,13 +79,26 @@ public:
 
     bool hasChanges() const;
     // One transaction. On failure every change stays pending for the next save,
-    // `error` is set, and the failure is written once to stderr.
+    // `error` is set, and the failure is written once to stderr; the pending changes are
+    // then saved again on their own after retryDelayMs(), until a save succeeds.
     bool save(QString *error = nullptr);
+
+    // True from a failed save until a save succeeds: changes are waiting to be written.
+    bool hasFailedSave() const { return m_failures > 0; }
+    // Why the last save failed (the store's own words); empty after a success.
+    QString lastSaveError() const { return m_lastLoggedError; }
+    // The wait before the retry that follows the n-th failure in a row (n >= 1): doubling
+    // from `baseMs`, at most 30 s.
+    static int retryDelayMs(int failures, int baseMs = defaultRetryBaseMs);
+    static constexpr int defaultRetryBaseMs = 1000;
+    void setRetryBaseMs(int ms) { m_retryBaseMs = ms; } // tests
 
 signals:
     // Objects were inserted or removed here, or another context's save was merged.
     void contentsChanged();
     void didSave();
+    // hasFailedSave() or the reason of the failure changed.
+    void saveFailureChanged();
 
 private:
     friend class ModelContainer;
@@ -121,4 +134,7 @@ private:
     QSet<PersistentModel *> m_dirty;              // persisted objects with changed fields
     QList<Pending> m_deleted;                     // pending deletions
     QString m_lastLoggedError;
+    int m_failures = 0;
+    int m_retryBaseMs = defaultRetryBaseMs;
+    class QTimer *m_retry = nullptr;
 };

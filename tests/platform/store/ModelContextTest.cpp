@@ -1,8 +1,11 @@
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
+#include "platform/store/SqliteDatabase.h"
+#include "support/SmallDisk.h"
 #include "support/StoreFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -256,6 +259,73 @@ TEST_F(ModelContextTest, AFailedSaveKeepsEveryChangePendingAndSaysSoOnce)
     EXPECT_EQ(otherView->text(), QStringLiteral("after"));
     store.reopen();
     EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("new"), QStringLiteral("after")}));
+}
+
+TEST(ModelContextRetry, TheWaitDoublesUpToHalfAMinute)
+{
+    for (const auto &[failures, ms] : {std::pair{1, 1000}, std::pair{2, 2000}, std::pair{3, 4000}, std::pair{5, 16000},
+                                       std::pair{6, 30000}, std::pair{40, 30000}})
+        EXPECT_EQ(ModelContext::retryDelayMs(failures), ms) << failures;
+}
+
+TEST_F(ModelContextTest, AWriteLockHeldElsewhereDelaysTheSaveUntilARetryWritesIt)
+{
+    // Another process holds the write lock past the busy wait.
+    SqliteDatabase other;
+    ASSERT_TRUE(other.open(store.path(), SqliteDatabase::Mode::ReadWrite));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    context().setRetryBaseMs(20);
+    QSignalSpy failure(&context(), &ModelContext::saveFailureChanged);
+    QSignalSpy saved(&context(), &ModelContext::didSave);
+    context().insert(newNote(QStringLiteral("written later"), at(1, 9)));
+    EXPECT_FALSE(context().save());
+    EXPECT_TRUE(context().hasFailedSave());
+    EXPECT_FALSE(context().lastSaveError().isEmpty());
+    EXPECT_EQ(failure.count(), 1);
+
+    // The lock goes; no edit and no quit follow, yet the note reaches the file.
+    ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_FALSE(context().hasFailedSave());
+    EXPECT_TRUE(context().lastSaveError().isEmpty());
+    EXPECT_EQ(failure.count(), 2);
+    store.reopen();
+    EXPECT_EQ(texts(Task::fetchAll(context())), QStringList{QStringLiteral("written later")});
+}
+
+TEST(ModelContextFullDisk, ANoteSavedOnAFullDiskIsWrittenOnceSpaceReturns)
+{
+    SmallDisk disk(512);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("Vastrelkin.store"));
+    QString error;
+    auto container = ModelContainer::open(path, Task::storeSchemas(), &error);
+    ASSERT_TRUE(container) << qPrintable(error);
+    ModelContext &context = container->mainContext();
+    context.setRetryBaseMs(20);
+    context.insert(newNote(QStringLiteral("kept"), at(1, 9)));
+    ASSERT_TRUE(context.save());
+
+    disk.fill();
+    const QString big = QStringLiteral("long note ").repeated(4000);
+    context.insert(newNote(big, at(2, 9)));
+    EXPECT_FALSE(context.save());
+    EXPECT_TRUE(context.hasFailedSave());
+    QSignalSpy saved(&context, &ModelContext::didSave);
+    disk.release();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_FALSE(context.hasFailedSave());
+
+    container.reset();
+    container = ModelContainer::open(path, Task::storeSchemas(), &error);
+    ASSERT_TRUE(container) << qPrintable(error);
+    EXPECT_EQ(texts(Task::fetchNewestFirst(container->mainContext())), (QStringList{big, QStringLiteral("kept")}));
+    qint64 ok = 0;
+    SqliteDatabase check;
+    ASSERT_TRUE(check.open(path, SqliteDatabase::Mode::ReadWrite));
+    EXPECT_TRUE(check.queryInt(QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), &ok));
+    EXPECT_EQ(ok, 1);
 }
 
 TEST_F(ModelContextTest, ContextsOutlivingTheirContainerFailSafely)
