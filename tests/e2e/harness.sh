@@ -12,7 +12,9 @@ set -euo pipefail
 
 if [ -z "${VASTRELKIN_E2E_INNER:-}" ]; then
     export VASTRELKIN_E2E_INNER=1
-    exec timeout --kill-after=5 100 dbus-run-session -- bash "$0" "$@"
+    # A test may ask for a longer cap with a line "# e2e-time-limit: SECONDS".
+    limit=$(sed -n 's/^# e2e-time-limit: *\([0-9][0-9]*\).*/\1/p' "$1" | head -n1)
+    exec timeout --kill-after=5 "${limit:-100}" dbus-run-session -- bash "$0" "$@"
 fi
 
 test_script=$(readlink -f "$1")

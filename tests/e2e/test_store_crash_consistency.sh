@@ -1,0 +1,75 @@
+# e2e-time-limit: 170
+# Kills the application at random moments while notes are created, edited, crushed and undone
+# through the board, for a fixed number of cycles. After every kill the store passes SQLite's
+# integrity check and holds every note that another connection had already seen saved.
+seed_settings
+cycles=${E2E_CRASH_CYCLES:-30}
+confirmed=()
+RANDOM=$(( $$ % 32768 ))
+
+note_saved() { [ -n "$(sql "SELECT id FROM Task WHERE text LIKE 'note $1%';" 2>/dev/null)" ]; }
+ui() { app_running && "$@" >/dev/null 2>&1 || true; }
+on_board() { app_running && board_visible; }
+docked_or_dead() { ! app_running || tray_icon_docked; }
+
+for c in $(seq 1 "$cycles"); do
+    start_app
+    # The kill: anywhere from the start-up to the end of this cycle's work.
+    delay_ms=$(( RANDOM % ${E2E_CRASH_MAX_MS:-5000} ))
+    ( sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"; kill -9 "$APP_PID" 2>/dev/null ) &
+    killer=$!
+
+    if wait_for 5 docked_or_dead && app_running; then
+        ui press_hotkey
+        if wait_for 2 on_board; then
+            board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' 2>/dev/null | head -n1)
+            # A new note: a click on the empty board, or on the Stick button of the tray below the notes.
+            open_notes=$(sql "SELECT count(*) FROM Task WHERE isCompleted = 0 AND isBurned IS NOT 1;" 2>/dev/null || echo 0)
+            if [ "${open_notes:-0}" = 0 ]; then
+                ui xdotool mousemove --window "$board" 195 200 click 1
+            else
+                ui xdotool mousemove --window "$board" 339 363 click 1   # the tray's Stick button
+            fi
+            sleep 0.2
+            ui xdotool type --delay 8 "note $c"
+            ui xdotool key Tab space
+            if wait_for 2 note_saved "$c"; then
+                confirmed+=("note $c")
+            else
+                [ -n "${E2E_CRASH_DEBUG:-}" ] && import -window root "$E2E_WORK/../crash-$c.png" 2>/dev/null
+            fi
+            ui press_hotkey
+            if wait_for 2 on_board; then
+                # Edit the first note, crush it, undo, crush again.
+                ui xdotool key --clearmodifiers Down Return
+                ui xdotool type --delay 8 " edited"
+                ui xdotool key --clearmodifiers Tab space
+                ui xdotool key --clearmodifiers Down ctrl+BackSpace
+                ui xdotool key --clearmodifiers ctrl+z
+                ui xdotool key --clearmodifiers Down ctrl+BackSpace
+            fi
+        fi
+    fi
+    # Whatever is left of the cycle ends in the kill.
+    wait "$killer" 2>/dev/null || true
+    kill -9 "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=
+
+    if [ -e "$STORE" ]; then
+        check=$(sql 'PRAGMA integrity_check;' 2>&1)
+        [ "$check" = ok ] || fail "cycle $c: the store is damaged: $check"
+    fi
+    for text in "${confirmed[@]}"; do
+        [ -n "$(sql "SELECT id FROM Task WHERE text LIKE '$text%';")" ] || fail "cycle $c: the saved \"$text\" is gone"
+    done
+done
+log "${#confirmed[@]} notes confirmed saved over $cycles killed runs"
+[ "${#confirmed[@]}" -gt 0 ] || fail "no note was ever saved: the cycles did not reach the board"
+
+# A last, orderly run still opens the store.
+start_app
+wait_socket
+wait_tray_icon
+stop_app
+[ "$EXIT_STATUS" = 0 ] || fail "the store did not open after the killed runs (exit $EXIT_STATUS)"
