@@ -140,6 +140,30 @@ TEST(ModelContainer, AnExistingStoreLosesGroupAndOtherAccessButGainsNoWriteBit)
     }
 }
 
+TEST(ModelContainer, AZeroByteStoreLeftByAKilledFirstLaunchOpensAsNew)
+{
+    // A kill during the first creation: the empty file, and the journal SQLite had begun.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store"));
+    writeFile(path, {});
+    writeFile(path + QStringLiteral("-journal"), QByteArray(512, '\0'));
+    QString error;
+    auto container = ModelContainer::open(path, Task::storeSchemas(), &error);
+    ASSERT_TRUE(container) << qPrintable(error);
+    container->mainContext().insert(new Task(QStringLiteral("first"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
+    ASSERT_TRUE(container->mainContext().save());
+    container.reset();
+    EXPECT_EQ(queryText(path, QStringLiteral("SELECT text FROM Task")), QStringLiteral("first"));
+
+    // One byte is not empty: refused and left as it was.
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("one.store"));
+    writeFile(other, QByteArray(1, 'x'));
+    EXPECT_FALSE(ModelContainer::open(other, Task::storeSchemas(), &error));
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(1, 'x'));
+}
+
 TEST(ModelContainer, AReopenedStoreKeepsEveryFieldOfEveryNote)
 {
     StoreFixture store;
