@@ -22,7 +22,7 @@ for c in $(seq 1 "$cycles"); do
     if wait_for 5 docked_or_dead && app_running; then
         ui press_hotkey
         if wait_for 2 on_board; then
-            board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' 2>/dev/null | head -n1)
+            board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' 2>/dev/null | head -n1 || true)
             # A new note: a click on the empty board, or on the Stick button of the tray below the notes.
             open_notes=$(sql "SELECT count(*) FROM Task WHERE isCompleted = 0 AND isBurned IS NOT 1;" 2>/dev/null || echo 0)
             if [ "${open_notes:-0}" = 0 ]; then
@@ -57,7 +57,7 @@ for c in $(seq 1 "$cycles"); do
     APP_PID=
 
     if [ -e "$STORE" ]; then
-        check=$(sql 'PRAGMA integrity_check;' 2>&1)
+        check=$(sql 'PRAGMA integrity_check;' 2>&1 || true)
         [ "$check" = ok ] || fail "cycle $c: the store is damaged: $check"
     fi
     for text in "${confirmed[@]}"; do
