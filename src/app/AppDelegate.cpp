@@ -315,7 +315,8 @@ void AppDelegate::applicationWillTerminate()
         // makes the exit status say so.
         ModelContext &context = s.container->mainContext();
         if (!context.save() && !context.save())
-            m_unsavedAtQuit = context.lastSaveError().isEmpty() ? QStringLiteral("unknown error") : context.lastSaveError();
+            m_unsavedAtQuit =
+                context.lastSaveError().isEmpty() ? QStringLiteral("unknown error") : context.lastSaveError();
     }
     if (s.hotkey)
         s.hotkey->stop();

@@ -310,10 +310,7 @@ QWidget *ContentView::toastChip() const
     return m_toast;
 }
 
-QWidget *ContentView::saveProblemNotice() const
-{
-    return m_saveNotice;
-}
+QWidget *ContentView::saveProblemNotice() const { return m_saveNotice; }
 
 bool ContentView::reduceMotion() const
 {

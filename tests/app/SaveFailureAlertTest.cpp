@@ -7,14 +7,15 @@
 
 namespace {
 
-Task *newNote(const QString &text)
-{
-    return new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none);
-}
+Task *newNote(const QString &text) { return new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none); }
 
 class SaveFailureAlertTest : public ::testing::Test {
 protected:
-    void refuseWrites() { ASSERT_TRUE(store.execRaw(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"))); }
+    void refuseWrites()
+    {
+        ASSERT_TRUE(store.execRaw(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;")));
+    }
     void allowWrites() { ASSERT_TRUE(store.execRaw(QStringLiteral("DROP TRIGGER refuse"))); }
 
     StoreFixture store;
@@ -33,7 +34,8 @@ TEST_F(SaveFailureAlertTest, TellsOnceWhileTheBoardIsHiddenAndAgainAfterARecover
     EXPECT_FALSE(store.context().save());
     ASSERT_EQ(center.presented.size(), 1);
     EXPECT_EQ(center.presented[0].identifier, SaveFailureAlert::identifier);
-    EXPECT_TRUE(center.presented[0].body.contains(QStringLiteral("disk says no"))) << qPrintable(center.presented[0].body);
+    EXPECT_TRUE(center.presented[0].body.contains(QStringLiteral("disk says no")))
+        << qPrintable(center.presented[0].body);
 
     allowWrites();
     ASSERT_TRUE(store.context().save());

@@ -150,7 +150,8 @@ TEST(ModelContainer, AZeroByteStoreLeftByAKilledFirstLaunchOpensAsNew)
     QString error;
     auto container = ModelContainer::open(path, Task::storeSchemas(), &error);
     ASSERT_TRUE(container) << qPrintable(error);
-    container->mainContext().insert(new Task(QStringLiteral("first"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
+    container->mainContext().insert(
+        new Task(QStringLiteral("first"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
     ASSERT_TRUE(container->mainContext().save());
     container.reset();
     EXPECT_EQ(queryText(path, QStringLiteral("SELECT text FROM Task")), QStringLiteral("first"));

@@ -324,7 +324,8 @@ TEST(ModelContextFullDisk, ANoteSavedOnAFullDiskIsWrittenOnceSpaceReturns)
     qint64 ok = 0;
     SqliteDatabase check;
     ASSERT_TRUE(check.open(path, SqliteDatabase::Mode::ReadWrite));
-    EXPECT_TRUE(check.queryInt(QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), &ok));
+    EXPECT_TRUE(check.queryInt(
+        QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), &ok));
     EXPECT_EQ(ok, 1);
 }
 
