@@ -9,19 +9,22 @@ RANDOM=$(( $$ % 32768 ))
 
 note_saved() { [ -n "$(sql "SELECT id FROM Task WHERE text LIKE 'note $1%';" 2>/dev/null)" ]; }
 ui() { app_running && "$@" >/dev/null 2>&1 || true; }
+# Waits end early once the process is gone.
 on_board() { app_running && board_visible; }
+board_or_dead() { ! app_running || board_visible; }
+saved_or_dead() { note_saved "$1" || ! app_running; }
 docked_or_dead() { ! app_running || tray_icon_docked; }
 
 for c in $(seq 1 "$cycles"); do
     start_app
-    # The kill: anywhere from the start-up to the end of this cycle's work.
-    delay_ms=$(( RANDOM % ${E2E_CRASH_MAX_MS:-5000} ))
+    # The kill: at a random moment from the start-up on, or at the end of the cycle's work.
+    delay_ms=$(( RANDOM % ${E2E_CRASH_MAX_MS:-4000} ))
     ( sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"; kill -9 "$APP_PID" 2>/dev/null ) &
     killer=$!
 
     if wait_for 5 docked_or_dead && app_running; then
         ui press_hotkey
-        if wait_for 2 on_board; then
+        if wait_for 2 board_or_dead && on_board; then
             board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' 2>/dev/null | head -n1 || true)
             # A new note: a click on the empty board, or on the Stick button of the tray below the notes.
             open_notes=$(sql "SELECT count(*) FROM Task WHERE isCompleted = 0 AND isBurned IS NOT 1;" 2>/dev/null || echo 0)
@@ -33,13 +36,14 @@ for c in $(seq 1 "$cycles"); do
             sleep 0.2
             ui xdotool type --delay 8 "note $c"
             ui xdotool key Tab space
-            if wait_for 2 note_saved "$c"; then
+            wait_for 2 saved_or_dead "$c" || true
+            if note_saved "$c"; then
                 confirmed+=("note $c")
             else
                 [ -n "${E2E_CRASH_DEBUG:-}" ] && import -window root "$E2E_WORK/../crash-$c.png" 2>/dev/null
             fi
             ui press_hotkey
-            if wait_for 2 on_board; then
+            if wait_for 2 board_or_dead && on_board; then
                 # Edit the first note, crush it, undo, crush again.
                 ui xdotool key --clearmodifiers Down Return
                 ui xdotool type --delay 8 " edited"
@@ -50,7 +54,8 @@ for c in $(seq 1 "$cycles"); do
             fi
         fi
     fi
-    # Whatever is left of the cycle ends in the kill.
+    # A cycle whose work ended before its kill is killed now.
+    kill "$killer" 2>/dev/null || true
     wait "$killer" 2>/dev/null || true
     kill -9 "$APP_PID" 2>/dev/null || true
     wait "$APP_PID" 2>/dev/null || true
