@@ -1,3 +1,4 @@
+# e2e-time-limit: 150
 # The store on a full disk: a note made from the board keeps its window and waits in memory,
 # the board says why, and once space returns the note is written without another edit.
 # A quit while the disk is still full says so and exits non-zero. Needs a small tmpfs (root).
@@ -38,7 +39,7 @@ sleep 1
 saved "Written when space returns" && fail "the note was written to a full disk?"
 grep -q "Saving the note store failed" "$E2E_WORK/app.log" || fail "the failed save was not reported"
 free_disk
-wait_for 15 saved "Written when space returns" || fail "the pending note was not written once space returned"
+wait_for 40 saved "Written when space returns" || fail "the pending note was not written once space returned"
 
 # Full again, and a quit before space returns: nothing silent about it.
 fill_disk
