@@ -28,10 +28,23 @@ QPoint qtTopLeft(const QPointF &upOrigin, const QSizeF &size)
 {
     return ScreenCoordinates::toQt(QRectF(upOrigin, size)).topLeft().toPoint();
 }
+
+SystemMove::Hooks moveHooks(const FloatingPanel::Services &env)
+{
+    SystemMove::Hooks hooks;
+    hooks.buttonDown = env.primaryButtonDown;
+    hooks.cancel = env.cancelMove;
+    if (env.startMove)
+        hooks.start = [start = env.startMove](QWindow *window) {
+            start(window);
+            return true;
+        };
+    return hooks;
+}
 } // namespace
 
 FloatingPanel::FloatingPanel(QWidget *rootView, Services services, QWidget *parent)
-    : QWidget(parent), m_env(std::move(services))
+    : QWidget(parent), m_env(std::move(services)), m_move(moveHooks(m_env))
 {
     build(rootView);
 }
@@ -352,18 +365,15 @@ void FloatingPanel::mouseMoveEvent(QMouseEvent *event)
         QWidget::mouseMoveEvent(event);
         return;
     }
-    if (m_drag.passed(event->globalPosition()) && windowHandle()) {
-        if (m_env.startMove)
-            m_env.startMove(windowHandle());
-        else
-            windowHandle()->startSystemMove();
-    }
+    if (m_drag.passed(event->globalPosition()))
+        m_move.start(windowHandle());
     event->accept();
 }
 
 void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     m_drag.release();
+    m_move.released();
     QWidget::mouseReleaseEvent(event);
 }
 

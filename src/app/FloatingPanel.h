@@ -8,6 +8,7 @@
 
 #include "app/PanelPlacement.h"
 #include "look/DragThreshold.h"
+#include "platform/SystemMove.h"
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,10 @@ public:
         std::function<void()> activateApplication;
         // Hands the pointer to the window manager for a move; empty: the window's system move.
         std::function<void(QWindow *)> startMove;
+        // Whether the primary button is held at the display now; empty: the shared pointer state.
+        std::function<bool()> primaryButtonDown;
+        // Drops a move the window manager began; empty: SystemMove's own.
+        std::function<void(QWindow *)> cancelMove;
     };
 
     FloatingPanel(QWidget *rootView, Services services, QWidget *parent = nullptr);
@@ -117,5 +122,6 @@ private:
     PanelPlacement::TrayEdge m_edge = PanelPlacement::TrayEdge::top;
     QPixmap m_snapshot; // the content painted scaled while a transform runs
     DragThreshold m_drag; // a background press moves the board once it travels
+    SystemMove m_move;
     QMargins m_margins;   // the shadow's room, set once with the window's translucency
 };

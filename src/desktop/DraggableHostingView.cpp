@@ -9,7 +9,8 @@
 #include <QWindow>
 
 DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
-    : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler))
+    : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler)),
+      m_move(SystemMove::Hooks{[this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}})
 {
     setObjectName(QStringLiteral("draggableHostingView"));
     setMouseTracking(true);
@@ -17,12 +18,11 @@ DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     if (hosted)
         layout->addWidget(hosted);
-    m_moveWatch.setInterval(30);
-    connect(&m_moveWatch, &QTimer::timeout, this, [this] {
-        const PointerSample s = m_sampler ? m_sampler() : PointerState::shared().sample();
-        if (!s.primaryButtonDown)
-            endDrag();
-    });
+    m_move.onEnd = [this] {
+        m_tracker.release();
+        if (onDragEnd)
+            onDragEnd();
+    };
 }
 
 namespace {
@@ -113,7 +113,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
             updateCursor(mouse->position().toPoint());
             return false;
         }
-        if (m_systemMove)
+        if (m_move.isMoving())
             return true;
         // Moving the window under a still pointer makes Qt report a move at the same spot
         // in the window with a global position shifted by the window's own travel.
@@ -126,7 +126,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
             return false;
         if (move.dragStarted) {
             startDrag(window);
-            if (m_systemMove)
+            if (m_move.isMoving())
                 return true;
         }
         if (move.windowOrigin)
@@ -137,7 +137,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (!m_tracker.isDragging() && !m_systemMove) {
+        if (!m_tracker.isDragging() && !m_move.isMoving()) {
             m_tracker.release();
             return false;
         }
@@ -145,7 +145,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         return true;
     }
     case QEvent::MouseButtonDblClick:
-        return m_systemMove;
+        return m_move.isMoving();
     default:
         return false;
     }
@@ -162,20 +162,22 @@ void DraggableHostingView::startDrag(QWindow *window)
     QCoreApplication::sendEvent(window, &cancel);
     m_synthetic = false;
     // The window manager moves the window (it knows the screens' edges and snapping); where
-    // it cannot, the window follows the pointer itself.
-    if (window->startSystemMove()) {
-        m_systemMove = true;
-        m_moveWatch.start();
-    }
+    // it cannot, or the button is already up, the window follows the pointer itself until
+    // the release.
+    m_move.start(window);
 }
 
 void DraggableHostingView::endDrag()
 {
-    if (!m_tracker.isDragging() && !m_systemMove)
+    // A release seen here while the window manager was to move the window: it never took
+    // the pointer, and its move is cancelled.
+    if (m_move.isMoving()) {
+        m_move.released(); // onEnd finishes the drag
+        return;
+    }
+    if (!m_tracker.isDragging())
         return;
     m_tracker.release();
-    m_systemMove = false;
-    m_moveWatch.stop();
     if (onDragEnd)
         onDragEnd();
 }

@@ -2,9 +2,9 @@
 
 #include "desktop/DragTracker.h"
 #include "platform/PointerState.h"
+#include "platform/SystemMove.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -34,7 +34,7 @@ public:
     // The window edges a point of the window lies on (empty inside).
     static Qt::Edges edgesAt(QPoint point, QSize window, int zone = edgeZone);
 
-    bool isDraggingWindow() const { return m_tracker.isDragging() || m_systemMove; }
+    bool isDraggingWindow() const { return m_tracker.isDragging() || m_move.isMoving(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,8 +51,7 @@ private:
     Sampler m_sampler;
     QPointer<QWindow> m_window;
     DragTracker m_tracker;
-    bool m_systemMove = false;
+    SystemMove m_move; // its end, which the window manager keeps to itself, ends the drag
     bool m_synthetic = false;
     QPoint m_lastLocal;
-    QTimer m_moveWatch; // the end of a system move the window manager kept to itself
 };

@@ -15,6 +15,8 @@ struct Recorder {
     bool compositor = false;
     bool reduceMotion = false;
     int moves = 0;
+    bool buttonDown = true; // the button at the display
+    int cancels = 0;
 };
 
 FloatingPanel::Services environment(Recorder &r)
@@ -25,6 +27,8 @@ FloatingPanel::Services environment(Recorder &r)
     env.hideFromScreenShare = [] { return false; };
     env.activateApplication = [&r] { ++r.activations; };
     env.startMove = [&r](QWindow *) { ++r.moves; };
+    env.primaryButtonDown = [&r] { return r.buttonDown; };
+    env.cancelMove = [&r](QWindow *) { ++r.cancels; };
     return env;
 }
 
@@ -230,4 +234,32 @@ TEST_F(FloatingPanelWidgetTest, ABackgroundPressMovesTheBoardOnlyOnceItTravels)
     // A hover without the button held after a release starts nothing.
     send(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton);
     EXPECT_EQ(rec.moves, 1);
+}
+
+TEST_F(FloatingPanelWidgetTest, AQuickTapWhoseReleaseIsQueuedNeverLeavesTheBoardOnThePointer)
+{
+    FloatingPanel panel(nullptr, environment(rec));
+    panel.show();
+    const QPointF at(200, 200);
+    auto send = [&panel](QEvent::Type type, QPointF local, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, local, panel.mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel, &e);
+    };
+    // Qt reports the travel with the button held, but the display has the button up already.
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    rec.buttonDown = false;
+    send(QEvent::MouseMove, at + QPointF(80, 60), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPointF(80, 60), Qt::NoButton);
+    EXPECT_EQ(rec.moves, 0);
+
+    // The button came up after the move was handed over, and the release reached the board:
+    // the window manager never saw it, so its move is cancelled.
+    rec.buttonDown = true;
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPointF(80, 60), Qt::LeftButton);
+    EXPECT_EQ(rec.moves, 1);
+    rec.buttonDown = false;
+    send(QEvent::MouseButtonRelease, at + QPointF(80, 60), Qt::NoButton);
+    EXPECT_EQ(rec.cancels, 1);
 }

@@ -1,0 +1,58 @@
+#include "platform/SystemMove.h"
+
+#include "platform/PointerState.h"
+
+#include <QWindow>
+
+SystemMove::SystemMove(Hooks hooks, QObject *parent) : QObject(parent), m_hooks(std::move(hooks))
+{
+    m_watch.setInterval(30);
+    connect(&m_watch, &QTimer::timeout, this, &SystemMove::check);
+}
+
+namespace {
+bool primaryButtonDown(const SystemMove::Hooks &hooks)
+{
+    return hooks.buttonDown ? hooks.buttonDown() : PointerState::shared().sample().primaryButtonDown;
+}
+} // namespace
+
+bool SystemMove::start(QWindow *window)
+{
+    if (!window || !primaryButtonDown(m_hooks))
+        return false;
+    if (!(m_hooks.start ? m_hooks.start(window) : window->startSystemMove()))
+        return false;
+    m_window = window;
+    m_moving = true;
+    m_watch.start();
+    return true;
+}
+
+void SystemMove::released()
+{
+    if (m_moving)
+        finish();
+}
+
+void SystemMove::check()
+{
+    // The window manager saw the release before this request: it ended its move already
+    // and ignores the cancel.
+    if (m_moving && !primaryButtonDown(m_hooks))
+        finish();
+}
+
+void SystemMove::finish()
+{
+    m_moving = false;
+    m_watch.stop();
+    if (m_window) {
+        if (m_hooks.cancel)
+            m_hooks.cancel(m_window);
+        else
+            cancelWindowManagerMove(m_window);
+    }
+    if (onEnd)
+        onEnd();
+}

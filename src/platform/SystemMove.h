@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QWindow;
+
+// A window move handed to the window manager. Qt may deliver the move that passes the
+// drag distance with the button still reported held while the release already sits in
+// the queue behind it (a quick tap or flick, a busy machine); a window manager asked to
+// move then grabs a pointer whose button is up and keeps the window on it until the next
+// click. So a move starts only while the button is really down at the display, and one
+// whose release the window manager did not see is cancelled.
+class SystemMove : public QObject {
+public:
+    struct Hooks {
+        std::function<bool()> buttonDown;      // null: the shared pointer state
+        std::function<bool(QWindow *)> start;  // null: QWindow::startSystemMove
+        std::function<void(QWindow *)> cancel; // null: cancelWindowManagerMove
+    };
+
+    explicit SystemMove(Hooks hooks = {}, QObject *parent = nullptr);
+
+    // Hands the window to the window manager; false (nothing started) when the button is
+    // no longer down or the window manager cannot move it.
+    bool start(QWindow *window);
+    bool isMoving() const { return m_moving; }
+    // The application saw the release: the window manager never took the pointer, so its
+    // move, if it comes, is cancelled.
+    void released();
+    // Reads the button (every 30 ms while moving): once it is up the move is over, and a
+    // move the window manager took after the release is cancelled.
+    void check();
+
+    // Called once when a started move is over.
+    std::function<void()> onEnd;
+
+    // Asks the window manager to drop its move of `window` (harmless when none runs).
+    static void cancelWindowManagerMove(QWindow *window);
+
+private:
+    void finish();
+
+    Hooks m_hooks;
+    QPointer<QWindow> m_window;
+    bool m_moving = false;
+    QTimer m_watch;
+};
