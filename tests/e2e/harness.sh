@@ -32,16 +32,39 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_LOGGING_RULES="qt.qpa.*=false"
 
 E2E_PIDS=()
-e2e_cleanup() {
+# Whether a pid is still an unreaped child of this shell. The shell reaps its background jobs
+# as they end, and pids come round again quickly on a busy machine (pid_max may be 32768):
+# a bare kill on a remembered pid can hit another test's process.
+e2e_child() {
+    local stat rest
+    [ -n "$1" ] && stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    rest=${stat##*) }
+    read -r _ rest _ <<<"$rest"
+    [ "$rest" = "$$" ]
+}
+e2e_signal_children() {
     local pid
     for pid in "${APP_PID:-}" "${E2E_PIDS[@]}"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+        if e2e_child "$pid"; then kill "$@" "$pid" 2>/dev/null || true; fi
     done
-    sleep 0.2
+}
+e2e_any_child_alive() {
+    local pid
     for pid in "${APP_PID:-}" "${E2E_PIDS[@]}"; do
-        [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+        e2e_child "$pid" && ! grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat" 2>/dev/null && return 0
     done
-    if [ "${E2E_KEEP:-}" = "" ]; then rm -rf "$E2E_WORK"; fi
+    return 1
+}
+# Nothing here may change the test's exit status.
+e2e_cleanup() {
+    local i
+    e2e_signal_children -TERM
+    for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        e2e_any_child_alive || break
+        sleep 0.1 || true
+    done
+    e2e_signal_children -KILL
+    if [ "${E2E_KEEP:-}" = "" ]; then rm -rf "$E2E_WORK" 2>/dev/null || true; fi
 }
 trap e2e_cleanup EXIT
 
@@ -134,7 +157,7 @@ start_app() {
 
 # Alive and not a zombie waiting to be reaped.
 app_running() {
-    [ -n "${APP_PID:-}" ] && kill -0 "$APP_PID" 2>/dev/null && ! grep -q '^[0-9]* (.*) Z' "/proc/$APP_PID/stat" 2>/dev/null
+    e2e_child "${APP_PID:-}" && ! grep -q '^[0-9]* (.*) Z' "/proc/$APP_PID/stat" 2>/dev/null
 }
 app_ended() { ! app_running; }
 
@@ -242,7 +265,7 @@ insert_note() {
 
 # Sends SIGTERM and waits; the exit status lands in EXIT_STATUS.
 stop_app() {
-    kill -TERM "$APP_PID" 2>/dev/null || true
+    if e2e_child "${APP_PID:-}"; then kill -TERM "$APP_PID" 2>/dev/null || true; fi
     wait_exit "${1:-10}"
 }
 

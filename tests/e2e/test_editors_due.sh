@@ -1,5 +1,8 @@
+# e2e-time-limit: 150
 # A note stuck from the new-note form with its due time set to the next whole minute raises
 # "Due now" on the session bus. The time is set from the keyboard in the due-date popup.
+# Noon local time whatever the hour in UTC: a due time of 00:00 would mean the whole day.
+export TZ="NOON$(( 10#$(date -u +%H) - 12 ))"
 seed_settings
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
     >"$E2E_WORK/bus.log" 2>&1 &
@@ -11,8 +14,9 @@ wait_tray_icon
 # Windows of ours on screen (the board, the popup, desktop notes).
 our_windows() { xdotool search --onlyvisible --classname vastrelkin 2>/dev/null | wc -l; }
 
-# Stay clear of the end of a minute, and of midnight (a due time of 00:00 means the whole day).
-wait_for 30 sh -c '[ "$(date +%-S)" -le 45 ] && [ "$(date +%H:%M)" != 23:59 ]' || fail "no quiet moment in the minute"
+# Stay clear of the end of a minute: the form below must be stuck before the due minute
+# starts, which takes a while on a busy machine.
+wait_for 45 sh -c '[ "$(date +%-S)" -le 30 ]' || fail "no quiet moment in the minute"
 due=$(date -d "@$(( ($(date +%s) / 60 + 1) * 60 ))" +%H:%M)
 
 press_hotkey

@@ -1,5 +1,8 @@
+# e2e-time-limit: 150
 # A note due in about a minute raises "Due now" on the session bus, with an icon the
 # daemon can show although nothing is installed: the application icon as image-data.
+# Noon local time whatever the hour in UTC: a due time of 00:00 would count as date-only.
+export TZ="NOON$(( 10#$(date -u +%H) - 12 ))"
 seed_settings
 start_app
 wait_socket
@@ -7,10 +10,9 @@ wait_for 10 test -f "$STORE" || fail "the store file did not appear"
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
 
 # Due 30 s into the next whole minute that starts at least 5 s from now; reminders fire at
-# the start of their minute. A due time of 00:00 would count as date-only: skip that minute.
+# the start of their minute.
 now=$(date +%s)
 minute=$(( (now + 5 + 59) / 60 * 60 ))
-[ "$(date -d "@$minute" +%H:%M)" = 00:00 ] && minute=$(( minute + 60 ))
 due_ms=$(( (minute + 30) * 1000 ))
 insert_note 44444444-4444-4444-8444-444444444444 "Water the plants" "$(epoch_ms now)" "$due_ms"
 

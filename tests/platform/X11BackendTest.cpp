@@ -28,6 +28,16 @@ namespace {
 
 constexpr quint32 fakePid = 424242;
 
+// Every read has a short bound and reads as nothing when a loaded server misses it: what a
+// test expects to see is asked for again until it shows.
+template<typename Read>
+auto readUntil(Read read, auto accept) -> decltype(read())
+{
+    decltype(read()) value = read();
+    (void)QTest::qWaitFor([&] { return accept(value = read()); }, 5000);
+    return value;
+}
+
 // Another client on the same display, standing in for an editor.
 class ForeignClient {
 public:
@@ -153,9 +163,13 @@ TEST_F(X11BackendTest, FrontEditorItsDocumentAndItsFrameChanges)
     EXPECT_EQ(app->bundleIdentifier, QStringLiteral("com.microsoft.VSCode"));
     EXPECT_EQ(app->pid, fakePid);
 
-    EXPECT_EQ(accessibility.focusedWindow(fakePid), editor);
-    EXPECT_EQ(accessibility.focusedWindowDocument(fakePid), QStringLiteral("/tmp/proj/src/main.c"));
-    const auto frame = accessibility.windowFrame(editor);
+    EXPECT_EQ(readUntil([&] { return accessibility.focusedWindow(fakePid); }, [](WindowRef w) { return w != 0; }),
+              editor);
+    EXPECT_EQ(readUntil([&] { return accessibility.focusedWindowDocument(fakePid); },
+                        [](const QString &path) { return !path.isNull(); }),
+              QStringLiteral("/tmp/proj/src/main.c"));
+    const auto frame = readUntil([&] { return accessibility.windowFrame(editor); },
+                                 [](const std::optional<QRect> &f) { return f.has_value(); });
     ASSERT_TRUE(frame.has_value());
     EXPECT_GE(frame->width(), 400);
     EXPECT_GE(frame->height(), 300);
@@ -169,7 +183,8 @@ TEST_F(X11BackendTest, FrontEditorItsDocumentAndItsFrameChanges)
     client.moveResize(editor, 220, 180, 500, 320);
     EXPECT_TRUE(moved.wait(5000));
     EXPECT_TRUE(resized.count() > 0 || resized.wait(5000));
-    const auto after = accessibility.windowFrame(editor);
+    const auto after = readUntil([&] { return accessibility.windowFrame(editor); },
+                                 [](const std::optional<QRect> &f) { return f && f->width() >= 500; });
     ASSERT_TRUE(after.has_value());
     EXPECT_GE(after->width(), 500);
 
@@ -177,7 +192,8 @@ TEST_F(X11BackendTest, FrontEditorItsDocumentAndItsFrameChanges)
     const xcb_window_t second = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
     client.activate(second);
     EXPECT_TRUE(focusChanged.wait(5000));
-    EXPECT_EQ(accessibility.focusedWindow(fakePid), second);
+    EXPECT_EQ(readUntil([&] { return accessibility.focusedWindow(fakePid); }, [&](WindowRef w) { return w == second; }),
+              second);
     EXPECT_TRUE(accessibility.focusedWindowDocument(fakePid).isNull());
 
     client.destroy(editor);
@@ -279,14 +295,20 @@ TEST_F(X11BackendTest, WindowListNamesEachWindowsProcessFrameAndKind)
         return std::nullopt;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(editor) && find(panel) && find(editor)->frame.width() >= 500; }, 5000));
-    const ListedWindow e = *find(editor);
+    const auto listed = readUntil([&] { return find(editor); },
+                                  [](const std::optional<ListedWindow> &w) { return w.has_value(); });
+    ASSERT_TRUE(listed.has_value());
+    const ListedWindow e = *listed;
     EXPECT_EQ(e.pid, fakePid);
     EXPECT_EQ(e.kind, ListedWindow::Kind::Normal);
     EXPECT_FALSE(e.hidden);
     // The frame holds the window manager's decorations around the 500 x 320 client.
     EXPECT_GE(e.frame.height(), 320);
-    EXPECT_EQ(find(panel)->kind, ListedWindow::Kind::Dock);
-    EXPECT_EQ(find(panel)->pid, fakePid + 1);
+    const auto dock = readUntil([&] { return find(panel); },
+                                [](const std::optional<ListedWindow> &w) { return w.has_value(); });
+    ASSERT_TRUE(dock.has_value());
+    EXPECT_EQ(dock->kind, ListedWindow::Kind::Dock);
+    EXPECT_EQ(dock->pid, fakePid + 1);
 
     // A client holding a server grab: the list answers in bounded time, as no windows.
     client.grabServer(true);
