@@ -113,13 +113,15 @@ public:
         xcb_flush(m_c);
     }
 
+    // Returns once the server has taken the request: another client's requests sent after
+    // this are not otherwise ordered after the grab.
     void grabServer(bool on)
     {
         if (on)
             xcb_grab_server(m_c);
         else
             xcb_ungrab_server(m_c);
-        xcb_flush(m_c);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     }
 
     void destroy(xcb_window_t w)
