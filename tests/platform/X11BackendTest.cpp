@@ -256,7 +256,12 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
         activations.clear();
         client.setActiveWindowProperty(furniture);
         QTest::qWait(300);
-        EXPECT_EQ(activations.count(), 0);
+        // The editor's own activation may still be on its way on a loaded server; nothing
+        // else may be announced.
+        for (const QList<QVariant> &args : std::as_const(activations)) {
+            const auto announced = args.at(0).value<std::optional<RunningApplication>>();
+            EXPECT_EQ(announced ? announced->bundleIdentifier : QString(), QStringLiteral("com.microsoft.VSCode"));
+        }
         // Asked again while a read is slow: a loaded server may miss one read's bound.
         EXPECT_TRUE(QTest::qWaitFor(editorInFront, 2000));
         client.setActiveWindowProperty(editor); // the focus goes back, as the panel's menu closes
@@ -343,7 +348,13 @@ TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLast
     X11Workspace workspace;
     QSignalSpy deactivated(&workspace, &Workspace::didDeactivateApplication);
     QSignalSpy terminated(&workspace, &Workspace::didTerminateApplication);
-    auto frontPid = [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid; };
+    QSignalSpy announced(&workspace, &Workspace::didActivateApplication);
+    auto announcedPid = [&](qint64 pid) {
+        for (const QList<QVariant> &args : std::as_const(announced))
+            if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == pid)
+                return true;
+        return false;
+    };
 
     auto deactivations = [&](qint64 pid) {
         int n = 0;
@@ -352,7 +363,9 @@ TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLast
         return n;
     };
     client.activate(local);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == qint64(localPid); }, 5000));
+    // The workspace itself must have seen it in front: it reads the active window when told of
+    // a change, so two quick changes read late would skip the local application.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(localPid); }, 5000));
     client.activate(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return deactivations(localPid) == 1; }, 5000));
     // Another window of the same application: no deactivation.
