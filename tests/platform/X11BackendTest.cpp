@@ -238,20 +238,32 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
 {
     ForeignClient client;
     ASSERT_TRUE(client.ok());
-    X11Workspace workspace;
-    QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
     const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
-    const auto editorInFront = [&] {
-        const auto front = workspace.frontmostApplication();
-        return front && front->bundleIdentifier == QStringLiteral("com.microsoft.VSCode");
+    const auto editorIsActive = [&] {
+        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == editor;
     };
 
     for (const char *type : {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}) {
         SCOPED_TRACE(type);
         client.activate(editor);
+        ASSERT_TRUE(QTest::qWaitFor(editorIsActive, 5000));
+        // A workspace of its own per kind, starting from the editor in front: the window
+        // manager's own focus moves around the last kind's window come late on a loaded server.
+        X11Workspace workspace;
+        QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
+        const auto editorInFront = [&] {
+            const auto front = workspace.frontmostApplication();
+            return front && front->bundleIdentifier == QStringLiteral("com.microsoft.VSCode");
+        };
         ASSERT_TRUE(QTest::qWaitFor(editorInFront, 5000));
         const xcb_window_t furniture =
             client.createWindow(QByteArray("xfce4-panel\0Xfce4-panel\0", 24), "xfce4-panel", type);
+        // The window manager's own focus moves for the new window come with its managing it.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return XcbWindowInfo::cardinals(XcbShell::connection(), XcbShell::defaultRoot(), "_NET_CLIENT_LIST",
+                                            XCB_ATOM_WINDOW)
+                .contains(furniture);
+        }, 5000));
         QTest::qWait(200);
         activations.clear();
         client.setActiveWindowProperty(furniture);
@@ -263,7 +275,10 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
             EXPECT_EQ(announced ? announced->bundleIdentifier : QString(), QStringLiteral("com.microsoft.VSCode"));
         }
         // Asked again while a read is slow: a loaded server may miss one read's bound.
-        EXPECT_TRUE(QTest::qWaitFor(editorInFront, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(editorInFront, 2000))
+            << "active " << XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) << " editor "
+            << editor << " furniture " << furniture << " front "
+            << workspace.frontmostApplication().value_or(RunningApplication{}).bundleIdentifier.toStdString();
         client.setActiveWindowProperty(editor); // the focus goes back, as the panel's menu closes
         client.destroy(furniture);
     }
