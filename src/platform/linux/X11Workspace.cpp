@@ -25,6 +25,7 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
     XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_activeWindow = XcbWindowInfo::activeWindow(c, m_root);
     m_frontWindow = frontWindowFor(m_activeWindow, 0);
+    m_lastApplicationWindow = m_frontWindow;
     m_frontApplication = applicationOf(m_frontWindow);
     m_leaveSettle = new QTimer(this);
     m_leaveSettle->setSingleShot(true);
@@ -133,7 +134,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication() const
     xcb_connection_t *c = XcbShell::connection();
     if (!c)
         return std::nullopt;
-    return applicationOf(frontWindowFor(XcbWindowInfo::activeWindow(c, m_root), m_frontWindow));
+    return applicationOf(frontWindowFor(XcbWindowInfo::activeWindow(c, m_root), m_lastApplicationWindow));
 }
 
 QList<RunningApplication> X11Workspace::runningApplications() const
@@ -194,7 +195,9 @@ void X11Workspace::activeWindowMayHaveChanged()
         return;
     m_activeWindow = active;
     // A panel or menu taking the focus leaves the application in front as it was.
-    const quint32 front = frontWindowFor(active, m_frontWindow);
+    const quint32 front = frontWindowFor(active, m_lastApplicationWindow);
+    if (front != 0 && front == active)
+        m_lastApplicationWindow = front;
     if (front == m_frontWindow && active != front)
         return;
     m_frontWindow = front;

@@ -67,5 +67,8 @@ private:
     quint32 m_root = 0;
     quint32 m_activeWindow = 0;
     quint32 m_frontWindow = 0;
+    // The last active window that stood for an application: a panel or menu taking the focus
+    // right after a moment of no active window still leaves that application in front.
+    quint32 m_lastApplicationWindow = 0;
     bool m_filtering = false;
 };
