@@ -87,6 +87,19 @@ QPainterPath cardShape(QSizeF size)
     return path;
 }
 
+// The keyboard selection's white glow and outline, just outside the card.
+void paintSelectionRing(QPainter &p, QSizeF size, qreal dpr)
+{
+    const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
+    QPainterPath path;
+    path.addRoundedRect(ring.adjusted(1, 1, -1, -1), 5, 5);
+    const QPixmap glow =
+        CardFaceShadow::roundedRect(ring.size(), 6, QColor(255, 255, 255, qRound(0.35 * 255)), 6, dpr, 2);
+    const int m = CardFaceShadow::spread(6);
+    p.drawPixmap(ring.topLeft() - QPointF(m, m), glow);
+    p.strokePath(path, QPen(QColor(255, 255, 255, qRound(0.9 * 255)), 2));
+}
+
 } // namespace
 
 CardFacePainter::Layout CardFacePainter::layout(const CardFace::State &state, QSizeF cardSize)
@@ -299,14 +312,7 @@ void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layou
 
     if (look.selected) {
         p.setOpacity(opacity * std::clamp(look.ring, 0.0, 1.0));
-        const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
-        QPainterPath path;
-        path.addRoundedRect(ring.adjusted(1, 1, -1, -1), 5, 5);
-        const QPixmap glow =
-            CardFaceShadow::roundedRect(ring.size(), 6, QColor(255, 255, 255, qRound(0.35 * 255)), 6, dpr, 2);
-        const int m = CardFaceShadow::spread(6);
-        p.drawPixmap(ring.topLeft() - QPointF(m, m), glow);
-        p.strokePath(path, QPen(QColor(255, 255, 255, qRound(0.9 * 255)), 2));
+        paintSelectionRing(p, size, dpr);
     }
     p.restore();
 }
@@ -371,16 +377,8 @@ CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, cons
         look.selected = selected;
         // Only the face and ring: paintCard's shadows are drawn by the shadow layers.
         p.drawPixmap(QPointF(-1, -1), face);
-        if (selected) {
-            const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
-            QPainterPath path;
-            path.addRoundedRect(ring.adjusted(1, 1, -1, -1), 5, 5);
-            const QPixmap glow =
-                CardFaceShadow::roundedRect(ring.size(), 6, QColor(255, 255, 255, qRound(0.35 * 255)), 6, dpr, 2);
-            const int m = CardFaceShadow::spread(6);
-            p.drawPixmap(ring.topLeft() - QPointF(m, m), glow);
-            p.strokePath(path, QPen(QColor(255, 255, 255, qRound(0.9 * 255)), 2));
-        }
+        if (selected)
+            paintSelectionRing(p, size, dpr);
     });
     const QRectF b = layout.crushButton;
     const QString checkKey = key + QStringLiteral("/%1,%2,%3,%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
