@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -71,8 +72,10 @@ public:
                 update();
             },
             [this, done] {
-                hide();
+                if (!m_pressing)
+                    hide();
                 items.clear();
+                update();
                 if (done)
                     done();
             },
@@ -87,6 +90,26 @@ public:
     bool running() const { return animation && animation->state() == QAbstractAnimation::Running; }
 
 protected:
+    // A press while the snapshots move ends the move and goes to what now shows under the
+    // pointer, so a quick click is never lost. The layer, empty by then, stays until the
+    // release: the rest of that press reaches only the widget that keeps it.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressing = true;
+        complete();
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_pressTarget = parentWidget()->childAt(mapToParent(event->position().toPoint()));
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        forward(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override { forward(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        forward(event);
+        endPress();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { forward(event); }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -101,6 +124,30 @@ protected:
             p.drawPixmap(0, 0, item.pixmap);
             p.restore();
         }
+    }
+
+private:
+    QPointer<QWidget> m_pressTarget;
+    bool m_pressing = false;
+
+    void endPress()
+    {
+        m_pressing = false;
+        m_pressTarget = nullptr;
+        if (!running())
+            hide();
+    }
+
+    void forward(QMouseEvent *event)
+    {
+        if (!m_pressTarget) {
+            event->ignore();
+            return;
+        }
+        QMouseEvent copy(event->type(), m_pressTarget->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                         event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                         event->pointingDevice());
+        QCoreApplication::sendEvent(m_pressTarget, &copy);
     }
 };
 

@@ -390,6 +390,26 @@ TEST_F(ContentViewWidgetTest, ViewSwitchRunsOnSnapshotsAndEndsOnTheForm)
     EXPECT_EQ(board.ashesOverlay(), nullptr);
 }
 
+TEST_F(ContentViewWidgetTest, AClickDuringTheViewSwitchReachesTheIncomingView)
+{
+    ContentView::Services s = services();
+    s.reduceMotion = [] { return false; };
+    ContentView board(s);
+    board.show();
+    settle();
+    board.state().setViewState(AppViewState::add());
+    ASSERT_TRUE(board.isAnimating());
+    auto *back = board.formView()->findChild<QPushButton *>(QStringLiteral("BoardFormBack"));
+    ASSERT_NE(back, nullptr);
+    // Through the window, as the pointer would: the slide covers the form, the click must
+    // still reach its button.
+    const QPoint at = back->mapTo(board.window(), back->rect().center());
+    QTest::mouseClick(board.window()->windowHandle(), Qt::LeftButton, {}, at);
+    settle();
+    board.completeAnimations();
+    EXPECT_TRUE(board.state().viewState().isList());
+}
+
 TEST_F(ContentViewWidgetTest, ChangeOfDayWakesARepeatingNote)
 {
     Task *tomorrow = addNote(QStringLiteral("daily standup"), 1);
