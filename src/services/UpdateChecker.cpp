@@ -23,6 +23,12 @@ UpdateChecker *installed = nullptr;
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Only a web page over HTTPS is ever offered or opened.
+bool downloadUrlAllowed(const QUrl &url)
+{
+    return url.isValid() && !url.isRelative() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
 } // namespace
 
 UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, QObject *parent)
@@ -154,8 +160,16 @@ void UpdateChecker::finish(QNetworkReply *reply, bool tooLarge)
         setStatus(Status::failed());
         return;
     }
+    const bool newer = compareVersions(release->version, m_currentVersion) > 0;
+    // A newer release that could not be opened is no update to offer: the check counts as failed.
+    if (newer && !downloadUrlAllowed(release->url)) {
+        qWarning("Update check: ignoring version %s, its download address is not an https page: %s",
+                 qUtf8Printable(release->version), qUtf8Printable(release->url.toDisplayString()));
+        setStatus(Status::failed());
+        return;
+    }
     m_defaults.setValue(SettingsKeys::lastUpdateCheck, m_clock());
-    if (compareVersions(release->version, m_currentVersion) > 0)
+    if (newer)
         setStatus(Status::available(std::move(*release)));
     else
         setStatus(Status::upToDate());
@@ -253,8 +267,7 @@ void UpdateChecker::openDownload()
     if (!m_status.isAvailable())
         return;
     const QUrl url = m_status.release.url;
-    // Only a web page over HTTPS leaves the application; anything else is refused.
-    if (!url.isValid() || url.isRelative() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+    if (!downloadUrlAllowed(url)) {
         setStatus(Status::failed());
         return;
     }

@@ -359,39 +359,46 @@ TEST_F(UpdateCheckerTest, DismissalHidesTheBannerForThatVersionOnly)
     EXPECT_EQ(defaults.stringValue(QString(SettingsKeys::dismissedUpdateVersion)), QStringLiteral("1.5"));
 }
 
-TEST_F(UpdateCheckerTest, OpenDownloadOpensOnlyAnHttpsPageWithAHost)
+TEST_F(UpdateCheckerTest, OnlyANewerReleaseOnAnHttpsPageWithAHostIsOfferedAndOpened)
 {
     auto idle = makeChecker();
     idle->openDownload();
     EXPECT_TRUE(opened.isEmpty());
 
     const struct {
+        const char *version;
         const char *url;
-        bool opens;
+        Kind outcome;
     } rows[] = {
-        {"https://vastrelkin.app/download", true},
-        {"HTTPS://Vastrelkin.app/download?v=1.5", true},
-        {"http://vastrelkin.app/download", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"/download", false},
-        {"https:///download", false},
-        {"mailto:someone@vastrelkin.app", false},
+        {"1.5", "https://vastrelkin.app/download", Kind::available},
+        {"1.5", "HTTPS://Vastrelkin.app/download?v=1.5", Kind::available},
+        // A download that could not be opened is no update: neither banner nor button.
+        {"1.5", "http://vastrelkin.app/download", Kind::failed},
+        {"1.5", "file:///etc/passwd", Kind::failed},
+        {"1.5", "javascript:alert(1)", Kind::failed},
+        {"1.5", "/download", Kind::failed},
+        {"1.5", "https:///download", Kind::failed},
+        {"1.5", "mailto:someone@vastrelkin.app", Kind::failed},
+        // Nothing newer is offered whatever its address.
+        {"1.4", "http://vastrelkin.app/download", Kind::upToDate},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.url);
         opened.clear();
-        server.respond(200, manifest("1.5", QString::fromLatin1(row.url)));
+        defaults.remove(QString(SettingsKeys::lastUpdateCheck));
+        server.respond(200, manifest(QString::fromLatin1(row.version), QString::fromLatin1(row.url)));
         auto checker = makeChecker();
-        ASSERT_EQ(checkOnce(*checker), Kind::available);
+        ASSERT_EQ(checkOnce(*checker), row.outcome);
+        EXPECT_EQ(lastCheck().has_value(), row.outcome != Kind::failed);
         checker->openDownload();
         checker->openDownload();
-        if (row.opens) {
+        if (row.outcome == Kind::available) {
             EXPECT_EQ(opened.size(), 2); // twice, and the status stays
             EXPECT_TRUE(checker->status().isAvailable());
         } else {
             EXPECT_TRUE(opened.isEmpty());
-            EXPECT_EQ(checker->status().kind, Kind::failed);
+            EXPECT_FALSE(checker->bannerRelease().has_value());
+            EXPECT_EQ(checker->status().kind, row.outcome);
         }
     }
 }
