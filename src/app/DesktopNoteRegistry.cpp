@@ -33,8 +33,8 @@ void DesktopNoteRegistry::tearOffTask(Task *task, ModelContainer *container, std
 {
     if (!task)
         return;
-    const QUuid id = task->id();
-    if (TornNotePanel *existing = m_tornPanels.value(id)) {
+    const QString key = task->idText();
+    if (TornNotePanel *existing = m_tornPanels.value(key)) {
         existing->show();
         existing->raise();
         existing->activateWindow();
@@ -44,19 +44,19 @@ void DesktopNoteRegistry::tearOffTask(Task *task, ModelContainer *container, std
     QPointer<DesktopNoteRegistry> self(this);
     QPointer<Task> note(task);
     DesktopNoteServices services = m_services.note;
-    services.closePanel = [self](const QUuid &taskID) {
+    services.closePanel = [self](const QString &taskKey) {
         if (self)
-            self->closePanel(taskID);
+            self->closePanel(taskKey);
     };
     auto *panel = new TornNotePanel(
         task, container,
-        [self, note, id] {
+        [self, note, key] {
             if (!self)
                 return;
             if (note)
                 self->redockTask(*note);
             else
-                self->closePanel(id);
+                self->closePanel(key);
         },
         std::move(services));
 
@@ -82,7 +82,7 @@ void DesktopNoteRegistry::tearOffTask(Task *task, ModelContainer *container, std
     panel->raise();
     panel->activateWindow();
 
-    m_tornPanels.insert(id, panel);
+    m_tornPanels.insert(key, panel);
     task->setIsTornOff(true);
     if (ModelContext *context = task->modelContext())
         context->save();
@@ -90,9 +90,9 @@ void DesktopNoteRegistry::tearOffTask(Task *task, ModelContainer *container, std
         m_services.playTear();
 }
 
-void DesktopNoteRegistry::forget(const QUuid &taskID)
+void DesktopNoteRegistry::forget(const QString &taskKey)
 {
-    TornNotePanel *panel = m_tornPanels.take(taskID);
+    TornNotePanel *panel = m_tornPanels.take(taskKey);
     if (!panel)
         return;
     panel->hide();
@@ -100,11 +100,11 @@ void DesktopNoteRegistry::forget(const QUuid &taskID)
     panel->deleteLater();
 }
 
-void DesktopNoteRegistry::closePanel(const QUuid &taskID) { forget(taskID); }
+void DesktopNoteRegistry::closePanel(const QString &taskKey) { forget(taskKey); }
 
 void DesktopNoteRegistry::redockTask(Task &task)
 {
-    forget(task.id());
+    forget(task.idText());
     task.setIsTornOff(false);
     if (ModelContext *context = task.modelContext())
         context->save();
@@ -114,9 +114,9 @@ void DesktopNoteRegistry::redockTask(Task &task)
 
 void DesktopNoteRegistry::closeAllTornPanels()
 {
-    const QList<QUuid> ids = m_tornPanels.keys();
-    for (const QUuid &id : ids)
-        forget(id);
+    const QStringList keys = m_tornPanels.keys();
+    for (const QString &key : keys)
+        forget(key);
 }
 
 void DesktopNoteRegistry::resurfaceTornNotes()

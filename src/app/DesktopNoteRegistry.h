@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -35,21 +34,22 @@ public:
     explicit DesktopNoteRegistry(Services services, QObject *parent = nullptr);
     ~DesktopNoteRegistry() override;
 
-    const QHash<QUuid, TornNotePanel *> &tornPanels() const { return m_tornPanels; }
+    // By the notes' stored id texts.
+    const QHash<QString, TornNotePanel *> &tornPanels() const { return m_tornPanels; }
     // `near` is a rectangle in up space (the board's frame for a new note); without it the
     // window cascades from the top right of the screen under the mouse.
     void tearOffTask(Task *task, ModelContainer *container, std::optional<QRectF> near = std::nullopt);
     // NoteWindowRegistry: the note's own context's container.
     void tearOffTask(Task &task, std::optional<QRectF> near = std::nullopt) override;
-    void closePanel(const QUuid &taskID) override;
+    void closePanel(const QString &taskKey) override;
     void redockTask(Task &task) override;
     void closeAllTornPanels();
     // After a wake: the windows come forward by the wake rule, then the application.
     void resurfaceTornNotes();
 
 private:
-    void forget(const QUuid &taskID);
+    void forget(const QString &taskKey);
 
     Services m_services;
-    QHash<QUuid, TornNotePanel *> m_tornPanels;
+    QHash<QString, TornNotePanel *> m_tornPanels;
 };

@@ -34,8 +34,8 @@ void playStick() { SoundEngine::shared().playStick(); }
 void playCrush() { SoundEngine::shared().playCrush(); }
 void hapticTap() { Haptics::shared().perform(Haptics::FeedbackPattern::generic); }
 void scheduleReminders(const Task &task) { NotificationEngine::shared().schedule(task); }
-void cancelReminders(const QUuid &id) { NotificationEngine::shared().cancel(id); }
-void postTaskDidUpdate(const QUuid &id) { emit Events::shared().taskDidUpdate(id); }
+void cancelReminders(const QString &key) { NotificationEngine::shared().cancel(key); }
+void postTaskDidUpdate(const QString &key) { emit Events::shared().taskDidUpdate(key); }
 
 void activateOwnApplication()
 {

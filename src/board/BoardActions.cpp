@@ -35,11 +35,11 @@ void BoardActions::sweep()
     for (const QPointer<Task> &task : guarded) {
         if (!task)
             continue;
-        const QUuid id = task->id();
+        const QString key = task->idText();
         NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows);
-        if (windows && !id.isNull())
-            windows->closePanel(id);
-        AppNoteOffset::remove(Defaults::standard(), id);
+        if (windows && !key.isEmpty())
+            windows->closePanel(key);
+        AppNoteOffset::remove(Defaults::standard(), key);
         if (task)
             m_context.remove(task.data());
     }

@@ -148,11 +148,11 @@ void DesktopCrush::finish(const QString &key, QPointer<ModelContext> context, co
     ModelContext *own = task->modelContext();
     if (!advanced) {
         task->setIsTornOff(false);
-        AppNoteOffset::remove(services.settings(), task->id());
+        AppNoteOffset::remove(services.settings(), task->idText());
         if (own)
             own->save(); // a failure leaves the changes pending in memory
         if (services.cancelReminders)
-            services.cancelReminders(task->id());
+            services.cancelReminders(task->idText());
         emit services.bus().crushDidComplete();
         if (onRedock)
             onRedock();
@@ -163,6 +163,6 @@ void DesktopCrush::finish(const QString &key, QPointer<ModelContext> context, co
             own->save();
         emit services.bus().crushDidComplete();
         if (services.closePanel)
-            services.closePanel(task->id());
+            services.closePanel(task->idText());
     }
 }

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QString>
 #include <QTimer>
-#include <QUuid>
 
 #include <functional>
 

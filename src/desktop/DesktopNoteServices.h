@@ -6,7 +6,7 @@
 
 #include <QColor>
 #include <QRectF>
-#include <QUuid>
+#include <QString>
 
 #include <functional>
 
@@ -26,10 +26,10 @@ struct DesktopNoteServices {
     std::function<void()> hapticTap;
     // The Trash flight from a y-up screen rectangle; calls its completion once.
     std::function<void(const QRectF &, const QColor &, bool, std::function<void()>)> play;
-    std::function<void(const QUuid &)> cancelReminders;
+    std::function<void(const QString &)> cancelReminders; // by the stored id text
     std::function<void(const Task &)> scheduleReminders;
     std::function<void(const CrushUndoStore::Snapshot &)> storeSnapshot;
-    std::function<void(const QUuid &)> closePanel; // hides and forgets the note's window
+    std::function<void(const QString &)> closePanel; // hides and forgets the note's window
     std::function<bool()> reduceMotion;
     // A pinned note's application coming and going, and the followers of its window.
     Workspace *workspace = nullptr; // null: no application pin

@@ -40,6 +40,6 @@ InPlaceEdit::Result InPlaceEdit::save(Task &task, Events &events,
     m_editing = false;
     if (rescheduleReminders)
         rescheduleReminders(task);
-    emit events.taskDidUpdate(task.id());
+    emit events.taskDidUpdate(task.idText());
     return Result::saved;
 }

@@ -27,15 +27,11 @@
 
 TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::function<void()> onRedock,
                              DesktopNoteServices services, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-    , m_taskID(task ? task->id() : QUuid())
-    , m_pinnedBundleID(task ? task->pinnedBundleID() : std::nullopt)
-    , m_gitRepoPath(task ? task->gitRepoPath() : std::nullopt)
-    , m_isDaily3(task ? task->isDaily3().value_or(false) : false)
-    , m_task(task)
-    , m_container(container)
-    , m_onRedock(std::move(onRedock))
-    , m_services(std::move(services))
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_taskKey(task ? task->idText() : QString()),
+      m_pinnedBundleID(task ? task->pinnedBundleID() : std::nullopt),
+      m_gitRepoPath(task ? task->gitRepoPath() : std::nullopt),
+      m_isDaily3(task ? task->isDaily3().value_or(false) : false), m_task(task), m_container(container),
+      m_onRedock(std::move(onRedock)), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("tornNotePanel"));
     setWindowTitle(windowTitleText);
@@ -91,8 +87,8 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
     Events &events = m_services.bus();
     m_privacyObserver = connect(&events, &Events::notePrivacyChanged, this, &TornNotePanel::applySharing);
-    m_editObserver = connect(&events, &Events::taskDidUpdate, this, [this](const QUuid &id) {
-        if (id == m_taskID)
+    m_editObserver = connect(&events, &Events::taskDidUpdate, this, [this](const QString &taskKey) {
+        if (!m_taskKey.isEmpty() && taskKey == m_taskKey)
             applySharing();
     });
     m_ghostObserver = connect(&events, &Events::ghostTick, this, &TornNotePanel::applyGhost);
@@ -393,9 +389,9 @@ void TornNotePanel::follow(const QRectF &frame)
     move(pos() + (qtRect.topLeft().toPoint() - frameGeometry().topLeft()));
 }
 
-QPointF TornNotePanel::dockOffset() const { return AppNoteOffset::read(m_services.settings(), m_taskID); }
+QPointF TornNotePanel::dockOffset() const { return AppNoteOffset::read(m_services.settings(), m_taskKey); }
 
-void TornNotePanel::setDockOffset(QPointF offset) { AppNoteOffset::write(m_services.settings(), m_taskID, offset); }
+void TornNotePanel::setDockOffset(QPointF offset) { AppNoteOffset::write(m_services.settings(), m_taskKey, offset); }
 
 void TornNotePanel::dragEnded()
 {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <QUuid>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -43,7 +42,7 @@ public:
                   DesktopNoteServices services, QWidget *parent = nullptr);
     ~TornNotePanel() override;
 
-    QUuid taskID() const { return m_taskID; }
+    QString taskKey() const { return m_taskKey; } // the stored id text
     Task *task() const;
     ModelContainer *container() const { return m_container; }
     // Copied from the note when the window was made.
@@ -126,7 +125,7 @@ private:
     void watchScreens();
 
     // Fields in the order the window sets them.
-    QUuid m_taskID;
+    QString m_taskKey;
     std::optional<QString> m_pinnedBundleID;
     std::optional<QString> m_gitRepoPath;
     bool m_isDaily3 = false;

@@ -81,13 +81,8 @@ QString dueText(const QDateTime &due)
 
 TornStickyNoteView::TornStickyNoteView(Task *task, HoverBridge *hover, std::function<void()> onRedock,
                                        DesktopNoteServices services, QWidget *parent)
-    : QWidget(parent)
-    , m_task(task)
-    , m_id(task ? task->id() : QUuid())
-    , m_hover(hover)
-    , m_onRedock(std::move(onRedock))
-    , m_services(services)
-    , m_crush(std::move(services), {})
+    : QWidget(parent), m_task(task), m_id(task ? task->id() : QUuid()), m_key(task ? task->idText() : QString()),
+      m_hover(hover), m_onRedock(std::move(onRedock)), m_services(services), m_crush(std::move(services), {})
 {
     setObjectName(QStringLiteral("tornStickyNoteView"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -537,12 +532,12 @@ void TornStickyNoteView::toggleChecklist(const QString &newText)
     m_task->setText(newText);
     if (ModelContext *context = m_task->modelContext())
         context->save(); // a failure keeps the new text in memory
-    emit m_services.bus().taskDidUpdate(m_id);
+    emit m_services.bus().taskDidUpdate(m_key);
 }
 
-void TornStickyNoteView::onTaskDidUpdate(const QUuid &id)
+void TornStickyNoteView::onTaskDidUpdate(const QString &taskKey)
 {
-    if (id == m_id && currentFace() == DesktopNoteRules::Face::full)
+    if (!m_key.isEmpty() && taskKey == m_key && currentFace() == DesktopNoteRules::Face::full)
         rebuild();
 }
 

@@ -97,7 +97,7 @@ private:
     PaperLayout paperLayout() const;
     void invalidate();
     void rebuild();
-    void onTaskDidUpdate(const QUuid &id);
+    void onTaskDidUpdate(const QString &taskKey);
     void toggleChecklist(const QString &newText);
     void crushingChanged(bool crushing, bool springBack);
     void syncEditor();
@@ -111,7 +111,8 @@ private:
     bool reduceMotion() const;
 
     QPointer<Task> m_task;
-    QUuid m_id;
+    QUuid m_id;    // the resting angle's seed
+    QString m_key; // the stored id text, which names the note in events
     HoverBridge *m_hover;
     std::function<void()> m_onRedock;
     DesktopNoteServices m_services;

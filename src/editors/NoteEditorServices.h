@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QRectF>
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -29,7 +28,7 @@ struct NoteEditorServices {
     // other application changes.
     std::function<QMetaObject::Connection(QObject *receiver, std::function<void()> changed)> observeLastExternalApp;
     std::function<void(const Task &)> scheduleReminders; // replaces the note's reminders
-    std::function<void(const QUuid &)> cancelReminders;
+    std::function<void(const QString &)> cancelReminders; // by the stored id text
     std::function<void()> playStick;
     std::function<void()> playCrush;
     std::function<void()> hapticTap;
@@ -39,7 +38,7 @@ struct NoteEditorServices {
     NoteWindowRegistryProvider noteWindows;
     // Hides the board at once, the plain way (no tuck, dismiss state untouched).
     std::function<void()> hideBoard;
-    std::function<void(const QUuid &)> postTaskDidUpdate;
+    std::function<void(const QString &)> postTaskDidUpdate; // the stored id text
     // The display name and icon of an application by bundle identifier.
     std::function<std::optional<QString>(const std::optional<QString> &)> appName;
     std::function<std::optional<QIcon>(const std::optional<QString> &)> appIcon;

@@ -22,7 +22,7 @@ ModelContext *contextFor(const NoteEditorServices &services, Task *task)
 } // namespace
 
 TaskNoteModel::TaskNoteModel(Task *task, Action onClosed, NoteEditorServices services)
-    : m_task(task), m_taskId(task ? task->id() : QUuid()), m_onClosed(std::move(onClosed)),
+    : m_task(task), m_taskKey(task ? task->idText() : QString()), m_onClosed(std::move(onClosed)),
       m_services(std::move(services))
 {
     if (task)
@@ -94,7 +94,7 @@ bool TaskNoteModel::writeAndStore()
     if (m_services.playStick)
         m_services.playStick();
     if (m_services.postTaskDidUpdate)
-        m_services.postTaskDidUpdate(m_taskId);
+        m_services.postTaskDidUpdate(m_taskKey);
     return true;
 }
 
@@ -138,14 +138,14 @@ void TaskNoteModel::deleteTask()
 {
     const Action onClosed = m_onClosed;
     const NoteEditorServices services = m_services;
-    const QUuid id = m_taskId;
+    const QString key = m_taskKey;
     Task *task = m_task.data();
     NoteWindowRegistry *windows = noteWindowsNow(services.noteWindows);
-    if (windows && !id.isNull())
-        windows->closePanel(id);
-    if (services.cancelReminders && !id.isNull())
-        services.cancelReminders(id);
-    AppNoteOffset::remove(Defaults::standard(), id);
+    if (windows && !key.isEmpty())
+        windows->closePanel(key);
+    if (services.cancelReminders && !key.isEmpty())
+        services.cancelReminders(key);
+    AppNoteOffset::remove(Defaults::standard(), key);
     if (task) {
         if (ModelContext *context = contextFor(services, task)) {
             context->remove(task);

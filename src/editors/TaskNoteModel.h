@@ -4,7 +4,6 @@
 #include "editors/NoteFormState.h"
 
 #include <QPointer>
-#include <QUuid>
 
 #include <functional>
 
@@ -23,7 +22,7 @@ public:
 
     // The note being edited; null once it is gone.
     Task *task() const { return m_task.data(); }
-    QUuid taskId() const { return m_taskId; }
+    QString taskKey() const { return m_taskKey; } // the stored id text
     // Read from the note each time: the pin chip offers this application while set.
     std::optional<QString> pinnedBundleID() const;
     const NoteEditorServices &services() const { return m_services; }
@@ -54,7 +53,7 @@ private:
     bool writeAndStore();
 
     QPointer<Task> m_task;
-    QUuid m_taskId;
+    QString m_taskKey;
     Action m_onClosed;
     NoteEditorServices m_services;
 };

@@ -8,14 +8,11 @@
 
 namespace AppNoteOffset {
 
-QString key(const QUuid &taskID)
-{
-    return QStringLiteral("appNoteOffset.") + taskID.toString(QUuid::WithoutBraces).toUpper();
-}
+QString key(const QString &taskKey) { return QStringLiteral("appNoteOffset.") + taskKey; }
 
-QPointF read(const Defaults &defaults, const QUuid &taskID)
+QPointF read(const Defaults &defaults, const QString &taskKey)
 {
-    const QVariant stored = defaults.value(key(taskID));
+    const QVariant stored = defaults.value(key(taskKey));
     if (stored.metaType().id() != QMetaType::QVariantList)
         return standard;
     const QVariantList list = stored.toList();
@@ -35,17 +32,17 @@ QPointF read(const Defaults &defaults, const QUuid &taskID)
     return {n[0], n[1]};
 }
 
-void write(Defaults &defaults, const QUuid &taskID, QPointF offset)
+void write(Defaults &defaults, const QString &taskKey, QPointF offset)
 {
     if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
-    defaults.setValue(key(taskID), QVariantList{offset.x(), offset.y()});
+    defaults.setValue(key(taskKey), QVariantList{offset.x(), offset.y()});
 }
 
-void remove(Defaults &defaults, const QUuid &taskID)
+void remove(Defaults &defaults, const QString &taskKey)
 {
-    if (!taskID.isNull())
-        defaults.remove(key(taskID));
+    if (!taskKey.isEmpty())
+        defaults.remove(key(taskKey));
 }
 
 } // namespace AppNoteOffset

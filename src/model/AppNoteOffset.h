@@ -2,7 +2,6 @@
 
 #include <QPointF>
 #include <QString>
-#include <QUuid>
 
 class Defaults;
 
@@ -13,13 +12,13 @@ namespace AppNoteOffset {
 // 18 points in from the window's right edge, the note's top 64 points below the window's top.
 inline constexpr QPointF standard{-18, -64};
 
-// "appNoteOffset." and the note's upper-case identifier.
-QString key(const QUuid &taskID);
+// "appNoteOffset." and the note's stored id text (its upper-case UUID).
+QString key(const QString &taskKey);
 // The stored offset; the standard one when absent, not two numbers, or not finite.
-QPointF read(const Defaults &defaults, const QUuid &taskID);
+QPointF read(const Defaults &defaults, const QString &taskKey);
 // Stores [dx, dy]; an offset that is not finite is not stored.
-void write(Defaults &defaults, const QUuid &taskID, QPointF offset);
+void write(Defaults &defaults, const QString &taskKey, QPointF offset);
 // The note is gone for good: its key goes too.
-void remove(Defaults &defaults, const QUuid &taskID);
+void remove(Defaults &defaults, const QString &taskKey);
 
 } // namespace AppNoteOffset

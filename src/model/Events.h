@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUuid>
 
 // The named events that parts holding no reference to each other exchange. Posting an
 // event is emitting its signal on the main thread; receivers connect with a context
@@ -37,7 +36,7 @@ signals:
     // A crush was applied, saved and its undo snapshot stored.
     void crushDidComplete();
     // A note's fields were written and saved.
-    void taskDidUpdate(const QUuid &taskId);
+    void taskDidUpdate(const QString &taskKey); // the stored id text
     // The board keyboard asks the card of this note to start its crush.
     void crushTaskRequested(const QString &taskKey); // the stored id text
     // The setting noteDisplayMode was written.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QRectF>
-#include <QUuid>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ public:
     // without one the window cascades from the top right of the screen under the mouse.
     virtual void tearOffTask(Task &task, std::optional<QRectF> near = std::nullopt) = 0;
     // Hides and forgets the note's desktop window; nothing when it has none.
-    virtual void closePanel(const QUuid &taskId) = 0;
+    virtual void closePanel(const QString &taskKey) = 0; // the stored id text
     // Returns the note to the board: its window (if any) goes, the note is marked docked
     // and saved, and the stick sound plays.
     virtual void redockTask(Task &task) = 0;

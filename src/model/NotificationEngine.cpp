@@ -2,7 +2,6 @@
 
 #include "model/Task.h"
 #include "model/TextPreview.h"
-#include "platform/store/UuidText.h"
 
 #include <QCoreApplication>
 
@@ -53,12 +52,11 @@ void NotificationEngine::setShared(NotificationEngine *engine)
     installedEngine = engine;
 }
 
-QStringList NotificationEngine::identifiers(const QUuid &taskId)
+QStringList NotificationEngine::identifiers(const QString &taskKey)
 {
-    const QString base = uuidText(taskId);
     QStringList ids;
     for (const QString &suffix : suffixes())
-        ids.append(base + suffix);
+        ids.append(taskKey + suffix);
     return ids;
 }
 
@@ -74,24 +72,24 @@ void NotificationEngine::requestAuthorization()
         m_center->requestAuthorization();
 }
 
-void NotificationEngine::cancel(const QUuid &taskId)
+void NotificationEngine::cancel(const QString &taskKey)
 {
     if (active())
-        m_center->removePending(identifiers(taskId));
+        m_center->removePending(identifiers(taskKey));
 }
 
 void NotificationEngine::schedule(const Task &task)
 {
     if (!active())
         return;
-    cancel(task.id());
+    cancel(task.idText());
     arm(task, m_clock(), m_calendar());
 }
 
 void NotificationEngine::arm(const Task &task, const QDateTime &now, const Calendar &calendar)
 {
     const QList<NotificationRequest> requests = remindersFor(
-        task.id(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false), now, calendar);
+        task.idText(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false), now, calendar);
     for (const NotificationRequest &request : requests) {
         if (!active())
             return;
@@ -122,16 +120,16 @@ PresentationOptions NotificationEngine::willPresent(const NotificationRequest &)
     return options;
 }
 
-QList<NotificationRequest> NotificationEngine::remindersFor(const QUuid &id, const QString &text,
-                                                            const std::optional<QDateTime> &dueDate,
-                                                            bool isCompleted, bool isBurned, const QDateTime &now,
+QList<NotificationRequest> NotificationEngine::remindersFor(const QString &taskKey, const QString &text,
+                                                            const std::optional<QDateTime> &dueDate, bool isCompleted,
+                                                            bool isBurned, const QDateTime &now,
                                                             const Calendar &calendar)
 {
     QList<NotificationRequest> requests;
     if (!dueDate || !dueDate->isValid() || isCompleted || isBurned)
         return requests;
 
-    const QString base = uuidText(id);
+    const QString &base = taskKey;
     // A notification shows a few lines; a long note is not sent whole over the bus.
     const QString body = TextPreview::head(text, 8, 1000);
     auto add = [&](const QString &suffix, const QString &title, const QDateTime &fireDate) {

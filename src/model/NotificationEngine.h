@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -17,8 +16,8 @@
 class Task;
 
 // Turns a note's due date into up to three local reminders and removes them again.
-// Reminder identifiers are the note's upper-case UUID followed by "-day", "-early",
-// "-due" or "-morning". Holds no state of its own: the pending requests of the centre
+// Reminder identifiers are the note's stored id text (its upper-case UUID) followed by
+// "-day", "-early", "-due" or "-morning", so notes whose ids are no UUID never share one. Holds no state of its own: the pending requests of the centre
 // are the state, rebuilt completely at every launch.
 class NotificationEngine : public UserNotificationCenterDelegate {
 public:
@@ -46,7 +45,7 @@ public:
     // Replaces the note's reminders by those its current fields call for.
     void schedule(const Task &task);
     // Removes the note's four pending reminders.
-    void cancel(const QUuid &taskId);
+    void cancel(const QString &taskKey); // the stored id text
     // Removes every pending reminder, then schedules each note that is neither completed
     // nor burned, in list order.
     void rescheduleAll(const QList<Task *> &tasks);
@@ -56,12 +55,11 @@ public:
 
     // The requests a note with these fields gets at `now`. Fire dates are wall-clock
     // times of `calendar` at minute precision.
-    static QList<NotificationRequest> remindersFor(const QUuid &id, const QString &text,
-                                                   const std::optional<QDateTime> &dueDate,
-                                                   bool isCompleted, bool isBurned,
-                                                   const QDateTime &now,
+    static QList<NotificationRequest> remindersFor(const QString &taskKey, const QString &text,
+                                                   const std::optional<QDateTime> &dueDate, bool isCompleted,
+                                                   bool isBurned, const QDateTime &now,
                                                    const Calendar &calendar = Calendar::current());
-    static QStringList identifiers(const QUuid &taskId);
+    static QStringList identifiers(const QString &taskKey);
 
 private:
     // Adds the note's reminders, cancelling nothing.

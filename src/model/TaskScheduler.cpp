@@ -47,9 +47,9 @@ void TaskScheduler::tick()
     performDailyBurn(now);
 }
 
-QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
+QStringList TaskScheduler::performDailyBurn(const QDateTime &now)
 {
-    QList<QUuid> burned;
+    QStringList burned;
     if (!m_context)
         return burned;
 
@@ -85,10 +85,10 @@ QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
 
         task->setIsBurned(true);
         task->setBurnedAt(now);
-        AppNoteOffset::remove(m_with.defaults ? *m_with.defaults : Defaults::standard(), task->id());
+        AppNoteOffset::remove(m_with.defaults ? *m_with.defaults : Defaults::standard(), task->idText());
         task->setIsTornOff(false);
-        burned.append(task->id());
-        notifications.cancel(task->id());
+        burned.append(task->idText());
+        notifications.cancel(task->idText());
     }
 
     // A failed save keeps the marks pending for the next one.
@@ -99,8 +99,8 @@ QList<QUuid> TaskScheduler::performDailyBurn(const QDateTime &now)
         m_mark = {true, dayStart.toMSecsSinceEpoch(), m_context->container()->commitCount()};
 
     if (NoteWindowRegistry *registry = m_with.registry ? m_with.registry() : nullptr) {
-        for (const QUuid &id : std::as_const(burned))
-            registry->closePanel(id);
+        for (const QString &key : std::as_const(burned))
+            registry->closePanel(key);
     }
     return burned;
 }

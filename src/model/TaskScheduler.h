@@ -8,8 +8,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
-#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -47,8 +47,8 @@ public:
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
 
-    // One burn at `now`; the ids burned, in order.
-    QList<QUuid> performDailyBurn(const QDateTime &now);
+    // One burn at `now`; the stored id texts of the notes burned, in order.
+    QStringList performDailyBurn(const QDateTime &now);
     // What the repeating timer runs: the burn at the clock's time, unless nothing can
     // burn since the last complete pass (the same local day, the burn on all along, no
     // save to the store and nothing left unsaved here).

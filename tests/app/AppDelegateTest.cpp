@@ -252,7 +252,7 @@ TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
         // Only the open, unburned, awake torn-off note came back on the desktop.
         const auto &torn = delegate.noteWindows()->tornPanels();
         ASSERT_EQ(torn.size(), 1);
-        EXPECT_TRUE(torn.contains(QUuid(tornId)));
+        EXPECT_TRUE(torn.contains(tornId));
 
         EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
         EXPECT_TRUE(delegate.panel()->isVisible());

@@ -1,8 +1,10 @@
 #include "app/DesktopNoteRegistry.h"
 
 #include "desktop/TornNotePanel.h"
+#include "model/Events.h"
 #include "model/Task.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/WindowTraits.h"
 #include "support/StoreFixture.h"
 
 #include <QGuiApplication>
@@ -59,7 +61,7 @@ TEST_F(DesktopNoteRegistryWidgetTest, TearOffCascadesAndBringsAnExistingWindowFo
 
     panel.tearOffTask(first, &store.container());
     ASSERT_EQ(panel.tornPanels().size(), 1);
-    TornNotePanel *window = panel.tornPanels().value(first->id());
+    TornNotePanel *window = panel.tornPanels().value(first->idText());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vastrelkin Note"));
@@ -76,7 +78,7 @@ TEST_F(DesktopNoteRegistryWidgetTest, TearOffCascadesAndBringsAnExistingWindowFo
     EXPECT_EQ(rec.tears, 1);
 
     panel.tearOffTask(second, &store.container());
-    EXPECT_EQ(panel.tornPanels().value(second->id())->pos(), window->pos() + QPoint(-28, 28));
+    EXPECT_EQ(panel.tornPanels().value(second->idText())->pos(), window->pos() + QPoint(-28, 28));
 
     store.reopen();
     const auto stored = Task::fetchAll(store.context());
@@ -93,7 +95,7 @@ TEST_F(DesktopNoteRegistryWidgetTest, TearOffBesideTheBoardOpensToItsLeft)
     const QRectF upBoard = ScreenCoordinates::fromQt(QRectF(board));
     Task *note = newNote(store.context(), QStringLiteral("new"));
     panel.tearOffTask(*note, upBoard); // the registry interface, up-space rectangle
-    TornNotePanel *window = panel.tornPanels().value(note->id());
+    TornNotePanel *window = panel.tornPanels().value(note->idText());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->frameGeometry().right() + 1, board.left() - 16);
     EXPECT_EQ(window->frameGeometry().center().y(), board.center().y());
@@ -103,13 +105,13 @@ TEST_F(DesktopNoteRegistryWidgetTest, CloseForgetsAndRedockClearsTheMarkEvenWith
 {
     Task *note = newNote(store.context(), QStringLiteral("n"));
     panel.tearOffTask(note, &store.container());
-    QPointer<TornNotePanel> window = panel.tornPanels().value(note->id());
-    panel.closePanel(note->id());
+    QPointer<TornNotePanel> window = panel.tornPanels().value(note->idText());
+    panel.closePanel(note->idText());
     EXPECT_TRUE(panel.tornPanels().isEmpty());
     EXPECT_TRUE(!window || !window->isVisible());
     EXPECT_EQ(note->isTornOff(), true); // closing does not touch the note
     EXPECT_EQ(rec.sticks, 0);
-    panel.closePanel(note->id()); // nothing registered: nothing happens
+    panel.closePanel(note->idText()); // nothing registered: nothing happens
 
     panel.redockTask(*note);
     EXPECT_EQ(note->isTornOff(), false);
@@ -121,7 +123,7 @@ TEST_F(DesktopNoteRegistryWidgetTest, RedockFromTheWindowItselfReturnsTheNote)
 {
     Task *note = newNote(store.context(), QStringLiteral("n"));
     panel.tearOffTask(note, &store.container());
-    panel.tornPanels().value(note->id())->redock();
+    panel.tornPanels().value(note->idText())->redock();
     EXPECT_TRUE(panel.tornPanels().isEmpty());
     EXPECT_EQ(note->isTornOff(), false);
     EXPECT_EQ(rec.sticks, 1);
@@ -145,12 +147,56 @@ TEST_F(DesktopNoteRegistryWidgetTest, ResurfaceKeepsWindowsPinnedToAnotherAppBac
 
     rec.front = QStringLiteral("org.example.browser");
     panel.resurfaceTornNotes();
-    EXPECT_TRUE(panel.tornPanels().value(plain->id())->isVisible());
-    EXPECT_FALSE(panel.tornPanels().value(pinned->id())->isVisible());
-    EXPECT_TRUE(panel.tornPanels().value(repo->id())->isVisible());
+    EXPECT_TRUE(panel.tornPanels().value(plain->idText())->isVisible());
+    EXPECT_FALSE(panel.tornPanels().value(pinned->idText())->isVisible());
+    EXPECT_TRUE(panel.tornPanels().value(repo->idText())->isVisible());
     EXPECT_EQ(rec.activations, 1);
 
     rec.front = QStringLiteral("org.example.editor");
     panel.resurfaceTornNotes();
-    EXPECT_TRUE(panel.tornPanels().value(pinned->id())->isVisible());
+    EXPECT_TRUE(panel.tornPanels().value(pinned->idText())->isVisible());
+}
+
+TEST_F(DesktopNoteRegistryWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirOwnWindow)
+{
+    // Two ids that are no UUID, and one UUID stored in lower and in upper case: as QUuid the
+    // first two are both null and the last two equal, yet each row is a note of its own.
+    const QStringList keys{QStringLiteral("note-a"), QStringLiteral("note-b"),
+                           QStringLiteral("0a1b2c3d-0000-4000-8000-00000000abcd"),
+                           QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCD")};
+    for (int i = 0; i < keys.size(); ++i)
+        newNote(store.context(), QStringLiteral("note %1").arg(i));
+    store.close();
+    for (int i = 0; i < keys.size(); ++i)
+        ASSERT_TRUE(
+            store.execRaw(QStringLiteral("UPDATE Task SET id = '%1' WHERE text = 'note %2'").arg(keys[i]).arg(i)));
+    store.reopen();
+    QList<Task *> notes;
+    for (const QString &key : keys) {
+        notes.append(store.context().fetchByKey<Task>(key));
+        ASSERT_NE(notes.last(), nullptr) << key.toStdString();
+        panel.tearOffTask(notes.last(), &store.container());
+    }
+    ASSERT_EQ(panel.tornPanels().size(), keys.size());
+    for (const QString &key : keys)
+        EXPECT_EQ(panel.tornPanels().value(key)->task()->idText(), key);
+
+    // An update of one note reaches its own window only.
+    notes[1]->setIsPrivate(true);
+    notes[3]->setIsPrivate(true);
+    emit Events::shared().taskDidUpdate(keys[0]);
+    emit Events::shared().taskDidUpdate(keys[2]);
+    for (const QString &key : keys)
+        EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(panel.tornPanels().value(key)->windowHandle()));
+    emit Events::shared().taskDidUpdate(keys[1]);
+    EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(panel.tornPanels().value(keys[1])->windowHandle()));
+    EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(panel.tornPanels().value(keys[3])->windowHandle()));
+
+    // Closing or returning one note leaves the others' windows.
+    panel.closePanel(keys[0]);
+    panel.redockTask(*notes[2]);
+    EXPECT_EQ(panel.tornPanels().size(), 2);
+    EXPECT_TRUE(panel.tornPanels().contains(keys[1]));
+    EXPECT_TRUE(panel.tornPanels().contains(keys[3]));
+    EXPECT_EQ(notes[3]->isTornOff(), true);
 }

@@ -159,13 +159,13 @@ TEST_F(BoardActionsTest, SweepDeletesEveryAshAndClosesAtOnce)
     store.context().insert(open);
     ASSERT_TRUE(store.context().save());
     refresh();
-    const QUuid aId = a->id();
-    const QUuid bId = b->id();
+    const QString aId = a->idText();
+    const QString bId = b->idText();
     state.setShowBurned(true);
     std::optional<bool> animated;
     QObject::connect(&state, &BoardState::showBurnedChanged, [&](bool, bool anim) { animated = anim; });
     BoardActions actions(state, store.context(), toasts, services());
-    const QList<QUuid> order{state.burnedTasks().at(0)->id(), state.burnedTasks().at(1)->id()};
+    const QStringList order{state.burnedTasks().at(0)->idText(), state.burnedTasks().at(1)->idText()};
 
     actions.sweep();
     EXPECT_EQ(calls, (QStringList{"closePanel", "closePanel", "crush"}));

@@ -51,7 +51,7 @@ protected:
         c.clock = s.clock;
         c.playStick = [] {};
         c.playCrush = [] {};
-        c.cancelReminders = [](const QUuid &) {};
+        c.cancelReminders = [](const QString &) {};
         c.play = [this](const QRectF &, const QColor &, bool, std::function<void()> done) {
             log << "flight";
             done();

@@ -43,7 +43,7 @@ struct Recorder {
                        .arg(reduce ? " reduced" : "");
             flights.push_back(std::move(done));
         };
-        s.cancelReminders = [this](const QUuid &) { log << "cancel"; };
+        s.cancelReminders = [this](const QString &) { log << "cancel"; };
         // The wall-clock time of the local zone, without its offset.
         s.scheduleReminders = [this](const Task &task) {
             log << "schedule " + task.dueDate()->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -52,7 +52,7 @@ struct Recorder {
             log << (context && context->hasChanges() ? "snapshot before save" : "snapshot after save");
             snapshots.push_back(snap);
         };
-        s.closePanel = [this](const QUuid &) { log << "closePanel"; };
+        s.closePanel = [this](const QString &) { log << "closePanel"; };
         s.reduceMotion = [this] { return reduceMotion; };
         return s;
     }
@@ -99,7 +99,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
 {
     Task *task = addNote(Recurrence::none, at(2026, 12, 18, 9, 0));
     const QUuid id = task->id();
-    AppNoteOffset::write(rec.defaults, id, QPointF(-30, -70));
+    AppNoteOffset::write(rec.defaults, task->idText(), QPointF(-30, -70));
     DesktopCrush crush(rec.services(), rec.hooks());
     crush.crush(*task);
     EXPECT_TRUE(crush.crushing());
@@ -118,7 +118,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
     EXPECT_EQ(snap.previousDueDate, at(2026, 12, 18, 9, 0));
     EXPECT_FALSE(snap.recurrenceAdvanced);
     EXPECT_FALSE(PendingCrushes::shared().contains(task->idText()));
-    EXPECT_FALSE(rec.defaults.value(AppNoteOffset::key(id)).isValid()); // crushed for good
+    EXPECT_FALSE(rec.defaults.value(AppNoteOffset::key(task->idText())).isValid()); // crushed for good
 
     store.reopen();
     Task *stored = Task::fetch(store.context(), id);
@@ -131,7 +131,7 @@ TEST_F(DesktopCrushTest, RepeatingNoteShredsAdvancesAndClosesItsWindow)
 {
     rec.defaults.setValue(QStringLiteral("completionEffect"), QStringLiteral("shred"));
     Task *task = addNote(Recurrence::daily, at(2026, 12, 18, 9, 0));
-    AppNoteOffset::write(rec.defaults, task->id(), QPointF(-30, -70));
+    AppNoteOffset::write(rec.defaults, task->idText(), QPointF(-30, -70));
     DesktopCrush crush(rec.services(), rec.hooks());
     crush.crush(*task);
     EXPECT_EQ(rec.log, (QStringList{"sound", "haptic"})); // no flight, the window stays
@@ -145,7 +145,7 @@ TEST_F(DesktopCrushTest, RepeatingNoteShredsAdvancesAndClosesItsWindow)
     EXPECT_EQ(snap.dueDateAfterCrush, at(2026, 12, 19, 9, 0));
     EXPECT_FALSE(task->isCompleted());
     EXPECT_EQ(task->isTornOff(), true); // re-opened once it is due again
-    EXPECT_TRUE(rec.defaults.value(AppNoteOffset::key(task->id())).isValid()); // it comes back
+    EXPECT_TRUE(rec.defaults.value(AppNoteOffset::key(task->idText())).isValid()); // it comes back
     EXPECT_FALSE(store.context().hasChanges());
 }
 
@@ -245,7 +245,7 @@ TEST_F(InPlaceEditTest, SaveNormalisesTrimsReschedulesAndPostsOnce)
     EXPECT_EQ(task->text(), "first\nsecond\nthird");
     EXPECT_EQ(rescheduled, QStringList{"first\nsecond\nthird"});
     ASSERT_EQ(updates.count(), 1);
-    EXPECT_EQ(updates.at(0).at(0).toUuid(), task->id());
+    EXPECT_EQ(updates.at(0).at(0).toString(), task->idText());
 
     const QUuid id = task->id();
     store.reopen();

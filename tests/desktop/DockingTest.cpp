@@ -95,7 +95,7 @@ TEST(DockingTest, TabKeepsTheTopRightCornerAndDragsGiveTheOffset)
 TEST(DockingTest, StoredOffsetsThatAreNotTwoFiniteNumbersCountAsAbsent)
 {
     Defaults defaults;
-    const QUuid id = QUuid::fromString(QStringLiteral("{0a1b2c3d-0000-4000-8000-00000000abcd}"));
+    const QString id = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCD");
     const QString key = AppNoteOffset::key(id);
     EXPECT_EQ(key, QStringLiteral("appNoteOffset.0A1B2C3D-0000-4000-8000-00000000ABCD"));
     EXPECT_EQ(AppNoteOffset::read(defaults, id), QPointF(-18, -64));

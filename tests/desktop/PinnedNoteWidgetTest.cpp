@@ -213,7 +213,7 @@ TEST_F(PinnedNoteTest, ADragWhileDockedStoresTheOffsetTheNextDockingUses)
     editorWindowAt(QRect(100, 100, 500, 400));
     // Undocked, a drag stores nothing.
     panel->hostingView()->onDragEnd();
-    EXPECT_FALSE(defaults.value(AppNoteOffset::key(panel->taskID())).isValid());
+    EXPECT_FALSE(defaults.value(AppNoteOffset::key(panel->taskKey())).isValid());
 
     workspace.switchTo(editor);
     panel->move(panel->pos() + QPoint(-100, 40)); // 100 further left, 40 further down

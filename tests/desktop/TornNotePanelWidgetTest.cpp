@@ -55,7 +55,7 @@ protected:
             log << "flight";
             flights.push_back(std::move(done));
         };
-        s.closePanel = [this](const QUuid &) { log << "closePanel"; };
+        s.closePanel = [this](const QString &) { log << "closePanel"; };
         return s;
     }
     std::unique_ptr<TornNotePanel> panelFor(Task *task)
@@ -128,12 +128,14 @@ TEST_F(TornNotePanelTest, SharingFollowsThePrivateFlagOfThisNoteOnly)
     QWindow *window = panel->windowHandle();
     EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(window));
     task->setIsPrivate(true);
-    emit events.taskDidUpdate(QUuid::createUuid());
+    emit events.taskDidUpdate(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(window)); // another note's update
-    emit events.taskDidUpdate(task->id());
+    emit events.taskDidUpdate(QString());
+    EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(window));
+    emit events.taskDidUpdate(task->idText());
     EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(window));
     task->setIsPrivate(std::nullopt);
-    emit events.taskDidUpdate(task->id());
+    emit events.taskDidUpdate(task->idText());
     defaults.setValue(QStringLiteral("hideFromScreenShare"), true);
     emit events.notePrivacyChanged();
     EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(window));
@@ -264,9 +266,9 @@ TEST_F(TornNotePanelTest, TickingABoxSavesPostsAndRebuilds)
     EXPECT_EQ(task->text(), "Groceries\n- [x] bread\n- [ ] milk");
     EXPECT_FALSE(store.context().hasChanges());
     ASSERT_EQ(updates.count(), 1);
-    EXPECT_EQ(updates.at(0).at(0).toUuid(), task->id());
+    EXPECT_EQ(updates.at(0).at(0).toString(), task->idText());
     EXPECT_EQ(view->renderTick(), tick + 1);
-    emit events.taskDidUpdate(QUuid::createUuid());
+    emit events.taskDidUpdate(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(view->renderTick(), tick + 1);
 }
 

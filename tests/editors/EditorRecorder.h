@@ -54,9 +54,9 @@ struct EditorRecorder {
             events << "schedule";
             reminders.schedule(task);
         };
-        s.cancelReminders = [this](const QUuid &id) {
+        s.cancelReminders = [this](const QString &key) {
             events << "cancel";
-            reminders.cancel(id);
+            reminders.cancel(key);
         };
         s.playStick = [this] { events << "stick"; };
         s.playCrush = [this] { events << "crush"; };
@@ -64,7 +64,7 @@ struct EditorRecorder {
         s.boardFrame = [this] { return boardFrame; };
         s.noteWindows = windows.provider();
         s.hideBoard = [this] { events << "hideBoard"; };
-        s.postTaskDidUpdate = [this](const QUuid &) { events << "taskDidUpdate"; };
+        s.postTaskDidUpdate = [this](const QString &) { events << "taskDidUpdate"; };
         s.appName = [](const std::optional<QString> &id) -> std::optional<QString> {
             if (id == QStringLiteral("org.gnome.TextEditor"))
                 return QStringLiteral("Text Editor");

@@ -122,7 +122,7 @@ TEST_F(CrushUndoStoreTest, ReopensTheDesktopWindowOfATornOffNote)
     crush(task, day(0, 15));
     ASSERT_EQ(task->isTornOff(), std::optional<bool>(false));
     ASSERT_TRUE(undoStore.undo(context()));
-    EXPECT_EQ(registry.tornOff, QList<QUuid>{task->id()});
+    EXPECT_EQ(registry.tornOff, QStringList{task->idText()});
     EXPECT_EQ(registry.nears, QList<std::optional<QRectF>>{std::nullopt}); // cascaded, not placed where it was
     EXPECT_EQ(task->isTornOff(), std::optional<bool>(true));
 

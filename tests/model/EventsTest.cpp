@@ -12,12 +12,12 @@ TEST(Events, PostsFromAnyThreadReachReceiversOnTheMainThread)
     EXPECT_EQ(events.thread(), QCoreApplication::instance()->thread());
 
     QObject receiver;
-    QList<QUuid> updated;
+    QStringList updated;
     QString root = QStringLiteral("unset");
     QString bundle = QStringLiteral("unset");
     QThread *deliveredOn = nullptr;
-    QObject::connect(&events, &Events::taskDidUpdate, &receiver, [&](const QUuid &id) {
-        updated.append(id);
+    QObject::connect(&events, &Events::taskDidUpdate, &receiver, [&](const QString &key) {
+        updated.append(key);
         deliveredOn = QThread::currentThread();
     });
     QObject::connect(&events, &Events::contextChanged, &receiver, [&](const QString &gitRoot, const QString &bundleID) {
@@ -25,7 +25,7 @@ TEST(Events, PostsFromAnyThreadReachReceiversOnTheMainThread)
         bundle = bundleID;
     });
 
-    const QUuid id = QUuid::createUuid();
+    const QString id = QStringLiteral("note-a");
     QThread *worker = QThread::create([&] {
         emit events.taskDidUpdate(id);
         emit events.contextChanged(QString(), QStringLiteral("org.example.editor"));
@@ -35,7 +35,7 @@ TEST(Events, PostsFromAnyThreadReachReceiversOnTheMainThread)
     delete worker;
     EXPECT_TRUE(updated.isEmpty()); // queued to the receiver's thread
     QCoreApplication::processEvents();
-    EXPECT_EQ(updated, QList<QUuid>{id});
+    EXPECT_EQ(updated, QStringList{id});
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
     EXPECT_TRUE(root.isNull()); // an absent text stays absent
     EXPECT_EQ(bundle, QStringLiteral("org.example.editor"));

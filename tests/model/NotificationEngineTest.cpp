@@ -3,6 +3,7 @@
 #include "model/Task.h"
 #include "platform/store/UuidText.h"
 #include "support/FakeUserNotificationCenter.h"
+#include "support/StoreFixture.h"
 
 #include <QTimeZone>
 
@@ -33,7 +34,7 @@ QString described(const QList<NotificationRequest> &requests, const QString &bas
     return parts.join(QStringLiteral(", "));
 }
 
-const QUuid noteId = QUuid::fromString(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"));
+const QString noteId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 
 } // namespace
 
@@ -73,7 +74,7 @@ TEST(NotificationEngine, RemindersForDueDates)
          "-early 2026-03-29 01:55:00, -due 2026-03-29 03:10:00, -morning 2026-03-29 09:00:00"},
         {"2026-03-28 10:00", "2026-03-29 00:00", "-day 2026-03-29 09:00:00"},
     };
-    const QString base = uuidText(noteId);
+    const QString &base = noteId;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("now ") + c.now + ", due " + c.due);
         const auto requests =
@@ -127,7 +128,7 @@ protected:
 
 TEST(NotificationEngine, ALongNoteSendsOnlyItsFirstLines)
 {
-    const QUuid noteId = QUuid::createUuid();
+    const QString noteId = uuidText(QUuid::createUuid());
     QString text = QStringLiteral("Call the bank\nabout the loan\n");
     text += QStringLiteral("x").repeated(1024 * 1024);
     const auto requests = NotificationEngine::remindersFor(noteId, text, QDateTime(QDate(2026, 3, 11), QTime(14, 0)),
@@ -145,7 +146,7 @@ TEST_F(EngineWithCenter, ScheduleReplacesAndClosedNotesEndWithNone)
     engine.schedule(*task);
     engine.schedule(*task);
     EXPECT_EQ(center.pending.size(), 3);
-    EXPECT_EQ(center.removals.last(), NotificationEngine::identifiers(task->id()));
+    EXPECT_EQ(center.removals.last(), NotificationEngine::identifiers(task->idText()));
 
     // Moving the due date to today drops "-morning".
     task->setDueDate(at("2026-03-10 18:00"));
@@ -197,11 +198,41 @@ TEST_F(EngineWithCenter, CancelRemovesTheFourIdentifiersOnly)
     auto b = note(at("2026-03-11 14:00"));
     engine.schedule(*a);
     engine.schedule(*b);
-    engine.cancel(a->id());
-    EXPECT_EQ(center.removals.last(), NotificationEngine::identifiers(a->id()));
+    engine.cancel(a->idText());
+    EXPECT_EQ(center.removals.last(), NotificationEngine::identifiers(a->idText()));
     EXPECT_EQ(center.pending.size(), 3);
     for (const auto &r : center.pending)
         EXPECT_TRUE(r.identifier.startsWith(b->idText()));
+}
+
+TEST_F(EngineWithCenter, NotesWhoseStoredIdsAreNotCanonicalUuidsKeepTheirOwnReminders)
+{
+    // Two ids that are no UUID, and one UUID stored in lower and in upper case: as QUuid the
+    // first two are both null and the last two equal.
+    const QStringList keys{QStringLiteral("note-a"), QStringLiteral("note-b"),
+                           QStringLiteral("0a1b2c3d-0000-4000-8000-00000000abcd"),
+                           QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCD")};
+    StoreFixture store;
+    for (int i = 0; i < keys.size(); ++i)
+        store.context().insert(note(at("2026-03-11 14:00"), QStringLiteral("note %1").arg(i)).release());
+    ASSERT_TRUE(store.context().save());
+    store.close();
+    for (int i = 0; i < keys.size(); ++i)
+        ASSERT_TRUE(
+            store.execRaw(QStringLiteral("UPDATE Task SET id = '%1' WHERE text = 'note %2'").arg(keys[i]).arg(i)));
+    store.reopen();
+    for (const QString &key : keys) {
+        Task *task = store.context().fetchByKey<Task>(key);
+        ASSERT_NE(task, nullptr) << key.toStdString();
+        engine.schedule(*task);
+    }
+    EXPECT_EQ(center.pending.size(), 3 * keys.size());
+
+    engine.cancel(keys[0]);
+    engine.cancel(keys[2]);
+    EXPECT_EQ(center.pending.size(), 3 * 2);
+    for (const auto &r : center.pending)
+        EXPECT_TRUE(r.identifier.startsWith(keys[1]) || r.identifier.startsWith(keys[3])) << r.identifier.toStdString();
 }
 
 TEST_F(EngineWithCenter, WithoutBundleIdentifierEverythingIsANoOp)
@@ -211,7 +242,7 @@ TEST_F(EngineWithCenter, WithoutBundleIdentifierEverythingIsANoOp)
     bare.requestAuthorization();
     bare.becomeDelegate();
     bare.schedule(*task);
-    bare.cancel(task->id());
+    bare.cancel(task->idText());
     bare.rescheduleAll({task.get()});
     EXPECT_EQ(center.authorizationRequests, 0);
     EXPECT_EQ(center.delegate(), nullptr);

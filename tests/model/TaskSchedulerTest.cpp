@@ -78,10 +78,10 @@ TEST_F(Burn, BurnsOnlyStaleOpenUndatedNotes)
     revivedBefore->setRevivedAt(at("2026-03-09 22:00:00"));
     Task *unmarked = add("2026-03-01 10:00:00", QStringLiteral("no burned mark"));
     unmarked->setIsBurned(std::nullopt);
-    const QList<QUuid> expected{stale->id(), revivedBefore->id(), unmarked->id()};
+    const QStringList expected{stale->idText(), revivedBefore->idText(), unmarked->idText()};
     // Docked offsets: a burned note's goes, a kept note's stays.
-    const QUuid staleId = stale->id();
-    const QUuid datedId = dated->id();
+    const QString staleId = stale->idText();
+    const QString datedId = dated->idText();
     AppNoteOffset::write(defaults, staleId, QPointF(-30, -70));
     AppNoteOffset::write(defaults, datedId, QPointF(-30, -70));
 
@@ -93,7 +93,7 @@ TEST_F(Burn, BurnsOnlyStaleOpenUndatedNotes)
     int burned = 0;
     for (Task *task : Task::fetchAll(store.context())) {
         SCOPED_TRACE(task->text().toStdString());
-        const bool shouldBurn = expected.contains(task->id());
+        const bool shouldBurn = expected.contains(task->idText());
         if (task->text() == QStringLiteral("ashes")) {
             EXPECT_EQ(task->burnedAt(), at("2026-03-02 00:00:00"));
             continue;
@@ -114,14 +114,14 @@ TEST_F(Burn, BurnsOnlyStaleOpenUndatedNotes)
 
     // Reminders cancelled and windows closed for exactly the burned notes.
     QList<QStringList> cancelled;
-    for (const QUuid &id : expected)
-        cancelled.append(NotificationEngine::identifiers(id));
+    for (const QString &key : expected)
+        cancelled.append(NotificationEngine::identifiers(key));
     EXPECT_EQ(center.removals.size(), 3);
     for (const QStringList &ids : cancelled)
         EXPECT_TRUE(center.removals.contains(ids));
     EXPECT_EQ(registry.closed.size(), 3);
-    for (const QUuid &id : expected)
-        EXPECT_TRUE(registry.closed.contains(id));
+    for (const QString &key : expected)
+        EXPECT_TRUE(registry.closed.contains(key));
 }
 
 TEST_F(Burn, ANoteOfYesterdayBurnsAtTheFirstTickAfterMidnight)
@@ -225,7 +225,7 @@ TEST_F(Burn, TicksPassOnlyWhenSomethingCanHaveChanged)
         center.removals.clear();
         scheduler->tick();
         EXPECT_EQ(scheduler->lastTickPassed(), step.passes);
-        EXPECT_EQ(center.removals.contains(NotificationEngine::identifiers(fresh->id())), step.burnsFresh);
+        EXPECT_EQ(center.removals.contains(NotificationEngine::identifiers(fresh->idText())), step.burnsFresh);
         EXPECT_EQ(own.objectCount(), 0);
     }
     EXPECT_EQ(fresh->isBurned(), true); // merged into the main context

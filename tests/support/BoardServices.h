@@ -23,7 +23,7 @@ inline ContentView::Services boardTestServices(ModelContext &context, Defaults &
     c.clock = clock;
     c.playStick = [] {};
     c.playCrush = [] {};
-    c.cancelReminders = [](const QUuid &) {};
+    c.cancelReminders = [](const QString &) {};
     c.play = [](const QRectF &, const QColor &, bool, std::function<void()> done) { done(); };
     c.postCrushDidComplete = [] {};
     c.reduceMotion = [] { return true; };

@@ -6,20 +6,20 @@ void FakeNoteWindows::tearOffTask(Task &task, std::optional<QRectF> near)
 {
     log() << (near ? QStringLiteral("tearOff beside %1,%2").arg(near->x()).arg(near->y())
                     : QStringLiteral("tearOff cascade"));
-    tornOff << task.id();
+    tornOff << task.idText();
     nears << near;
     if (onTearOff)
         onTearOff(task);
 }
 
-void FakeNoteWindows::closePanel(const QUuid &taskId)
+void FakeNoteWindows::closePanel(const QString &taskKey)
 {
     log() << QStringLiteral("closePanel");
-    closed << taskId;
+    closed << taskKey;
 }
 
 void FakeNoteWindows::redockTask(Task &task)
 {
     log() << QStringLiteral("redock");
-    redocked << task.id();
+    redocked << task.idText();
 }

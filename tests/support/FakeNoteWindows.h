@@ -5,7 +5,6 @@
 #include <QList>
 #include <QRectF>
 #include <QStringList>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -17,15 +16,16 @@ public:
     explicit FakeNoteWindows(QStringList *log = nullptr) : m_log(log) {}
 
     QStringList calls;
-    QList<QUuid> tornOff;
+    // The notes by their stored id texts.
+    QStringList tornOff;
     QList<std::optional<QRectF>> nears;
-    QList<QUuid> closed;
-    QList<QUuid> redocked;
+    QStringList closed;
+    QStringList redocked;
     // What a tear-off does beyond recording (say, mark the note and save).
     std::function<void(Task &)> onTearOff;
 
     void tearOffTask(Task &task, std::optional<QRectF> near = std::nullopt) override;
-    void closePanel(const QUuid &taskId) override;
+    void closePanel(const QString &taskKey) override;
     void redockTask(Task &task) override;
 
     NoteWindowRegistryProvider provider()

@@ -47,7 +47,7 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
     const bool wasTornOff = task.isTornOff().value_or(false);
     const QColor paper = colorFromHex(task.colorHex());
     if (NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows); wasTornOff && windows)
-        windows->closePanel(task.id());
+        windows->closePanel(task.idText());
 
     PendingCrushes::shared().begin(key);
     // Copied out of the card: the completion may run after the card is gone.
@@ -88,9 +88,9 @@ void CardCrush::commit(const QString &key, QPointer<ModelContext> context, bool 
     const std::optional<QDateTime> dueAfter = task->dueDate();
     if (!advanced) {
         task->setIsTornOff(false);
-        AppNoteOffset::remove(Defaults::standard(), task->id());
+        AppNoteOffset::remove(Defaults::standard(), task->idText());
         if (services.cancelReminders)
-            services.cancelReminders(task->id());
+            services.cancelReminders(task->idText());
     } else if (services.scheduleReminders) {
         services.scheduleReminders(*task);
     }

@@ -159,12 +159,12 @@ void TaskStickyCard::deleteTask()
     if (!m_task)
         return;
     const auto &s = m_crush.services();
-    const QUuid id = m_task->id();
+    const QString key = m_task->idText();
     if (NoteWindowRegistry *windows = noteWindowsNow(s.noteWindows))
-        windows->closePanel(id);
+        windows->closePanel(key);
     // A deleted note must not remind anyone any more.
     if (s.cancelReminders)
-        s.cancelReminders(id);
+        s.cancelReminders(key);
     if (m_context) {
         m_context->remove(m_task);
         m_context->save();
@@ -178,11 +178,11 @@ void TaskStickyCard::applyChecklistText(const QString &text)
     if (!m_task)
         return;
     const auto &s = m_crush.services();
-    const QUuid id = m_task->id();
+    const QString key = m_task->idText();
     m_task->setText(text);
     save();
     if (s.postTaskDidUpdate)
-        s.postTaskDidUpdate(id);
+        s.postTaskDidUpdate(key);
     if (s.playStick)
         s.playStick();
 }

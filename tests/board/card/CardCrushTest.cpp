@@ -39,7 +39,7 @@ struct Recorder {
             else
                 flights.push_back(std::move(done));
         };
-        s.cancelReminders = [this](const QUuid &) { log << "cancel"; };
+        s.cancelReminders = [this](const QString &) { log << "cancel"; };
         // The wall-clock time of the local zone, without its offset.
         s.scheduleReminders = [this](const Task &task) {
             log << "schedule " + task.dueDate()->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));

@@ -29,8 +29,8 @@ struct Log {
         s.playStick = [this] { events << "stick"; };
         s.playCrush = [this] { events << "crush"; };
         s.noteWindows = windows.provider();
-        s.cancelReminders = [this](const QUuid &) { events << "cancel"; };
-        s.postTaskDidUpdate = [this](const QUuid &id) { events << "taskDidUpdate " + id.toString(QUuid::WithoutBraces); };
+        s.cancelReminders = [this](const QString &) { events << "cancel"; };
+        s.postTaskDidUpdate = [this](const QString &key) { events << "taskDidUpdate " + key; };
         s.play = [](const QRectF &, const QColor &, bool, std::function<void()> done) { done(); };
         s.reduceMotion = [] { return true; };
         return s;
@@ -78,7 +78,7 @@ TEST(TaskStickyCardWidget, ClickOnABoxOfATiltedCardTogglesThatLine)
     QTest::mouseClick(&card, Qt::LeftButton, {}, widgetPoint);
     EXPECT_EQ(task->text(), QStringLiteral("- [ ] milk\n\n- [x] eggs\n- [x] bread"));
     EXPECT_FALSE(store.context().hasChanges());
-    EXPECT_EQ(log.events, (QStringList{"taskDidUpdate " + task->id().toString(QUuid::WithoutBraces), "stick"}));
+    EXPECT_EQ(log.events, (QStringList{"taskDidUpdate " + task->idText(), "stick"}));
 
     // The ticked box next to it unticks its own line only.
     const auto &again = card.faceLayout();
