@@ -259,6 +259,7 @@ public:
         }
         return std::nullopt;
     }
+    // When the peer's top-level window of this class first showed a drawing.
     std::optional<Clock::time_point> paintedTopLevel(const std::string &wmClass) const
     {
         for (const auto &[window, at] : m_painted) {
@@ -355,6 +356,26 @@ private:
         return false;
     }
 
+    // More than one colour in the window: drawn by its client. The server's own fill of
+    // a window's background as it is mapped is damage too, but of one colour.
+    bool showsDrawing(Window w) const
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(m_display, w, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0)
+            return false;
+        XImage *image = XGetImage(m_display, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        const unsigned long first = XGetPixel(image, 0, 0);
+        bool drawn = false;
+        for (int y = 0; y < a.height && !drawn; ++y) {
+            for (int x = 0; x < a.width && !drawn; ++x)
+                drawn = XGetPixel(image, x, y) != first;
+        }
+        XDestroyImage(image);
+        return drawn;
+    }
+
     void track(Window w)
     {
         if (!m_known.insert(w).second)
@@ -386,9 +407,13 @@ private:
             } else if (e.type == m_damageEvent + XDamageNotify) {
                 const auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
                 XDamageSubtract(m_display, d->damage, None, None);
-                if (!m_painted.count(d->drawable))
+                const std::string wmClass = classOf(d->drawable);
+                // The peer's window and ours count as painted once they show a drawing.
+                if (!m_painted.count(d->drawable) && wmClass.find("xpad") != std::string::npos
+                    && showsDrawing(d->drawable))
                     m_painted[d->drawable] = now;
-                if (!m_trayPainted && classOf(d->drawable).find("vastrelkin") != std::string::npos && docked(d->drawable))
+                if (!m_trayPainted && wmClass.find("vastrelkin") != std::string::npos && docked(d->drawable)
+                    && showsDrawing(d->drawable))
                     m_trayPainted = now;
             }
         }
