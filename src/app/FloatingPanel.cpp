@@ -44,7 +44,7 @@ SystemMove::Hooks moveHooks(const FloatingPanel::Services &env)
 } // namespace
 
 FloatingPanel::FloatingPanel(QWidget *rootView, Services services, QWidget *parent)
-    : QWidget(parent), m_env(std::move(services)), m_move(moveHooks(m_env))
+    : QWidget(parent), m_env(std::move(services)), m_drag(moveHooks(m_env))
 {
     build(rootView);
 }
@@ -353,27 +353,22 @@ void FloatingPanel::mousePressEvent(QMouseEvent *event)
     if (m_env.activateApplication)
         m_env.activateApplication();
     // Movable by its background, once the press travels.
-    if (event->button() == Qt::LeftButton)
-        m_drag.press(event->globalPosition());
+    m_drag.press(*event);
     event->accept();
 }
 
 void FloatingPanel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton)) {
-        m_drag.release();
+    if (!m_drag.move(*event, windowHandle())) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    if (m_drag.passed(event->globalPosition()))
-        m_move.start(windowHandle());
     event->accept();
 }
 
 void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     m_drag.release();
-    m_move.released();
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -7,8 +7,7 @@
 #include <QWidget>
 
 #include "app/PanelPlacement.h"
-#include "look/DragThreshold.h"
-#include "platform/SystemMove.h"
+#include "look/BackgroundDrag.h"
 
 #include <functional>
 #include <optional>
@@ -121,7 +120,6 @@ private:
     QPointF m_pivot;
     PanelPlacement::TrayEdge m_edge = PanelPlacement::TrayEdge::top;
     QPixmap m_snapshot; // the content painted scaled while a transform runs
-    DragThreshold m_drag; // a background press moves the board once it travels
-    SystemMove m_move;
+    BackgroundDrag m_drag; // a background press moves the board once it travels
     QMargins m_margins;   // the shadow's room, set once with the window's translucency
 };

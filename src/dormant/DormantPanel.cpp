@@ -5,9 +5,11 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-DormantPanel::DormantPanel(QWidget *parent, QSize contentSize, bool hasShadow, bool movableByWindowBackground)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | (hasShadow ? Qt::WindowFlags() : Qt::NoDropShadowWindowHint)),
-      m_movableByWindowBackground(movableByWindowBackground)
+DormantPanel::DormantPanel(QWidget *parent, QSize contentSize, bool hasShadow, bool movableByWindowBackground,
+                           SystemMove::Hooks moveHooks)
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | (hasShadow ? Qt::WindowFlags() : Qt::NoDropShadowWindowHint)),
+      m_movableByWindowBackground(movableByWindowBackground), m_drag(std::move(moveHooks))
 {
     setAttribute(Qt::WA_TranslucentBackground); // clear background, not opaque
     resize(contentSize);                        // resizable: no fixed size
@@ -18,7 +20,20 @@ DormantPanel::DormantPanel(QWidget *parent, QSize contentSize, bool hasShadow, b
 
 void DormantPanel::mousePressEvent(QMouseEvent *event)
 {
-    if (m_movableByWindowBackground && event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    if (m_movableByWindowBackground)
+        m_drag.press(*event);
     QWidget::mousePressEvent(event);
+}
+
+void DormantPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_movableByWindowBackground)
+        m_drag.move(*event, windowHandle());
+    QWidget::mouseMoveEvent(event);
+}
+
+void DormantPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release();
+    QWidget::mouseReleaseEvent(event);
 }

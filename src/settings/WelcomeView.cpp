@@ -53,7 +53,7 @@ QList<WelcomeView::PageText> WelcomeView::pageTexts()
 }
 
 WelcomeView::WelcomeView(std::function<void()> onFinish, Services services, QWidget *parent)
-    : QWidget(parent), m_onFinish(std::move(onFinish)), m_services(std::move(services))
+    : QWidget(parent), m_onFinish(std::move(onFinish)), m_services(std::move(services)), m_drag(m_services.windowMove)
 {
     setObjectName(QStringLiteral("welcomeView"));
     setFixedSize(viewWidth, viewHeight);
@@ -280,14 +280,25 @@ bool WelcomeView::eventFilter(QObject *watched, QEvent *event)
 
 void WelcomeView::mousePressEvent(QMouseEvent *event)
 {
-    // The window moves by dragging its background.
-    if (event->button() == Qt::LeftButton) {
-        if (QWindow *handle = window()->windowHandle()) {
-            if (handle->startSystemMove()) {
-                event->accept();
-                return;
-            }
-        }
+    // The window moves by dragging its background, once the press travels.
+    if (m_drag.press(*event)) {
+        event->accept();
+        return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void WelcomeView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_drag.move(*event, window()->windowHandle())) {
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void WelcomeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release();
+    QWidget::mouseReleaseEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/BackgroundDrag.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -32,6 +34,9 @@ public:
         std::function<void()> requestTrust;
         // Empty: the desktop's reduce-motion preference.
         std::function<bool()> reduceMotion;
+        // The window manager's move of the window by its background; empty members: the
+        // window manager's own and the shared pointer state.
+        SystemMove::Hooks windowMove;
     };
 
     struct PageText {
@@ -74,6 +79,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QWidget *pageLayout(const PageText &text, QWidget *art);
@@ -85,6 +92,7 @@ private:
 
     std::function<void()> m_onFinish;
     Services m_services;
+    BackgroundDrag m_drag;
     int m_page = 0;
     bool m_axTrusted = true;
     QTimer m_poll;

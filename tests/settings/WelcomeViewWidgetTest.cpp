@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,12 @@ struct Fixture {
         services.isTrusted = [this] { return accessibility.isProcessTrusted(); };
         services.requestTrust = [this] { accessibility.requestTrust(); };
         services.reduceMotion = [reduceMotion] { return reduceMotion; };
+        services.windowMove.buttonDown = [this] { return buttonDown; };
+        services.windowMove.start = [this](QWindow *) {
+            ++moves;
+            return true;
+        };
+        services.windowMove.cancel = [this](QWindow *) { ++cancels; };
         view = std::make_unique<WelcomeView>([this] { ++finishes; }, services);
     }
 
@@ -42,8 +49,19 @@ struct Fixture {
         return view->pageWidget(page)->findChild<QLabel *>(QString::fromLatin1(label))->text();
     }
 
+    // A mouse event sent straight to the view, as one on its background.
+    void send(QEvent::Type type, QPointF local, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, local, view->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &e);
+    }
+
     FakeAccessibility accessibility;
     int finishes = 0;
+    bool buttonDown = true;
+    int moves = 0;
+    int cancels = 0;
     std::unique_ptr<WelcomeView> view;
 };
 
@@ -167,9 +185,11 @@ TEST(WelcomeView, TheLastPageFollowsTheTrustPoll)
 {
     Fixture f;
     f.accessibility.trusted = false;
-    f.view = std::make_unique<WelcomeView>([] {}, WelcomeView::Services{[&f] { return f.accessibility.trusted; },
-                                                                         [&f] { f.accessibility.requestTrust(); },
-                                                                         [] { return true; }});
+    f.view = std::make_unique<WelcomeView>([] {},
+                                           WelcomeView::Services{[&f] { return f.accessibility.trusted; },
+                                                                 [&f] { f.accessibility.requestTrust(); },
+                                                                 [] { return true; },
+                                                                 {}});
     f.showActive();
     f.view->go(2);
     EXPECT_EQ(f.view->poll().interval(), 1000);
@@ -225,3 +245,34 @@ TEST(WelcomeView, PagesPaintTheirArt)
 }
 
 } // namespace
+
+TEST(WelcomeView, ABackgroundPressMovesTheWindowOnlyOnceItTravels)
+{
+    Fixture f;
+    f.showActive();
+    const QPointF at(220, 40);
+    // A tap: press and release with no travel, as a touchpad sends it.
+    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_EQ(f.moves, 0);
+
+    // Within the distance nothing moves; past it the window manager takes one move.
+    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    f.send(QEvent::MouseMove, at + QPointF(2, 2), Qt::LeftButton);
+    EXPECT_EQ(f.moves, 0);
+    f.send(QEvent::MouseMove, at + QPointF(DragThreshold::distance, 1), Qt::LeftButton);
+    f.send(QEvent::MouseMove, at + QPointF(20, 1), Qt::LeftButton);
+    EXPECT_EQ(f.moves, 1);
+    // The release reached the view: the window manager never saw it, its move is dropped.
+    f.send(QEvent::MouseButtonRelease, at + QPointF(20, 1), Qt::NoButton);
+    EXPECT_EQ(f.cancels, 1);
+
+    // Travel reported with the button already up at the display starts nothing.
+    f.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    f.buttonDown = false;
+    f.send(QEvent::MouseMove, at + QPointF(80, 60), Qt::LeftButton);
+    f.send(QEvent::MouseButtonRelease, at + QPointF(80, 60), Qt::NoButton);
+    // Nor does a hover without the button after a release.
+    f.send(QEvent::MouseMove, at + QPointF(30, 30), Qt::NoButton);
+    EXPECT_EQ(f.moves, 1);
+}
