@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class PersistentModel;
 
@@ -21,6 +22,26 @@ struct FieldSpec {
 // One persistent type: its table, its fields in column order (field 0 is the
 // primary key) and how to make an empty object for a stored row.
 struct EntitySchema {
+    EntitySchema(QString tableName, QList<FieldSpec> fieldSpecs, std::function<PersistentModel *()> maker)
+        : table(std::move(tableName)), fields(std::move(fieldSpecs)), make(std::move(maker))
+    {
+        for (const FieldSpec &f : fields) {
+            switch (f.type) {
+            case FieldType::Uuid:
+            case FieldType::Text:
+                m_layout.slot.append(m_layout.texts++);
+                break;
+            case FieldType::Integer:
+            case FieldType::Date:
+                m_layout.slot.append(m_layout.numbers++);
+                break;
+            case FieldType::Flag:
+                m_layout.slot.append(-1);
+                break;
+            }
+        }
+    }
+
     QString table;
     QList<FieldSpec> fields;
     std::function<PersistentModel *()> make;
@@ -33,4 +54,17 @@ struct EntitySchema {
         }
         return -1;
     }
+
+    // Where an object keeps each field: uuids and texts in one array of strings,
+    // integers and dates in one array of numbers, flags as bits of one word, so a
+    // field takes only the room its type needs.
+    struct Layout {
+        QList<int> slot; // per field: its index among the strings or the numbers (-1 for a flag)
+        int texts = 0;
+        int numbers = 0;
+    };
+    const Layout &layout() const { return m_layout; }
+
+private:
+    Layout m_layout;
 };

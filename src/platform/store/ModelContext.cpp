@@ -78,54 +78,31 @@ QString selectSql(const EntitySchema &schema)
     return QStringLiteral("SELECT %1 FROM %2").arg(columnList(schema), quoted(schema.table));
 }
 
-// A stored row's column into a field slot as it is stored; NULL leaves it empty.
-template <class Slot>
-void readColumn(const SqliteStatement &row, int column, FieldType type, TextReuse *reuse, Slot &slot)
+} // namespace
+
+bool ModelContext::bindValue(SqliteStatement &statement, int index, const PersistentModel &object, int field)
 {
-    QByteArrayView utf8;
-    switch (type) {
+    if (!object.isPresent(field))
+        return statement.bindNull(index);
+    switch (object.schema().fields[field].type) {
     case FieldType::Uuid:
     case FieldType::Text:
-        if (row.readText(column, &utf8)) {
-            slot.text = reuse ? reuse->get(utf8) : QString::fromUtf8(utf8);
-            slot.present = true;
-        }
-        return;
+        return statement.bindText(index, object.textAt(field));
     case FieldType::Integer:
-    case FieldType::Date:
-        slot.present = row.readInt(column, &slot.number);
-        return;
     case FieldType::Flag:
-        if (row.readInt(column, &slot.number)) {
-            slot.number = slot.number != 0 ? 1 : 0;
-            slot.present = true;
-        }
-        return;
+    case FieldType::Date:
+        return statement.bindInt(index, object.storedNumber(field));
     }
+    return false;
 }
+
+namespace {
 
 // The key of the current row, as the identity map holds it.
 QString rowKey(const SqliteStatement &row)
 {
     QByteArrayView utf8;
     return row.readText(0, &utf8) ? QString::fromUtf8(utf8) : QString();
-}
-
-template <class Slot>
-bool bindValue(SqliteStatement &statement, int index, FieldType type, const Slot &slot)
-{
-    if (!slot.present)
-        return statement.bindNull(index);
-    switch (type) {
-    case FieldType::Uuid:
-    case FieldType::Text:
-        return statement.bindText(index, slot.text);
-    case FieldType::Integer:
-    case FieldType::Flag:
-    case FieldType::Date:
-        return statement.bindInt(index, slot.number);
-    }
-    return false;
 }
 
 void setError(QString *error, const QString &text)
@@ -221,13 +198,47 @@ PersistentModel *ModelContext::materialise(const EntitySchema &schema, QHash<QSt
                                            const QString &key, SqliteStatement &row, TextReuse *reuse)
 {
     PersistentModel *object = schema.make();
-    PersistentModel::Slot *cells = object->m_slots.get();
-    const qsizetype count = schema.fields.size();
+    QString *texts = object->texts();
+    qint64 *numbers = object->numbers();
+    const int *slot = object->m_layout->slot.constData();
+    const FieldSpec *fields = schema.fields.constData();
+    const int count = int(schema.fields.size());
+    // Each column goes in as it is stored; NULL leaves the field absent.
+    quint64 present = 0;
+    quint64 flags = 0;
     // The key is the stored text already read; a UUID is parsed only when asked for.
-    cells[0].text = key;
-    cells[0].present = !key.isNull();
-    for (int i = 1; i < count; ++i)
-        readColumn(row, i, schema.fields[i].type, reuse ? reuse + i : nullptr, cells[i]);
+    if (!key.isNull()) {
+        texts[slot[0]] = key;
+        present = 1;
+    }
+    for (int i = 1; i < count; ++i) {
+        const quint64 bit = quint64(1) << i;
+        QByteArrayView utf8;
+        qint64 number = 0;
+        switch (fields[i].type) {
+        case FieldType::Uuid:
+        case FieldType::Text:
+            if (row.readText(i, &utf8)) {
+                texts[slot[i]] = reuse ? reuse[i].get(utf8) : QString::fromUtf8(utf8);
+                present |= bit;
+            }
+            break;
+        case FieldType::Integer:
+        case FieldType::Date:
+            if (row.readInt(i, &numbers[slot[i]]))
+                present |= bit;
+            break;
+        case FieldType::Flag:
+            if (row.readInt(i, &number)) {
+                present |= bit;
+                if (number != 0)
+                    flags |= bit;
+            }
+            break;
+        }
+    }
+    object->m_present = present;
+    object->m_flags = flags;
     object->m_context = this;
     object->m_state = PersistentModel::State::Persisted;
     objects.insert(key, object);
@@ -415,11 +426,11 @@ QList<PersistentModel *> ModelContext::fetchAllDescending(const EntitySchema &sc
     QList<std::pair<qint64, PersistentModel *>> keyed;
     keyed.reserve(result.size());
     for (PersistentModel *object : std::as_const(result)) {
-        const PersistentModel::Slot &slot = object->m_slots[field];
         qint64 msecs = std::numeric_limits<qint64>::min();
-        if (slot.present)
-            msecs = schema.fields[field].type == FieldType::Date ? slot.number
-                                                                  : object->value(field).toDateTime().toMSecsSinceEpoch();
+        if (object->isPresent(field))
+            msecs = schema.fields[field].type == FieldType::Date
+                ? object->numberAt(field)
+                : object->value(field).toDateTime().toMSecsSinceEpoch();
         keyed.append({msecs, object});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -499,7 +510,7 @@ bool ModelContext::save(QString *error)
                          .arg(quoted(schema.table), columnList(schema), marks.join(QLatin1Char(','))),
                      [&](SqliteStatement &s) {
                          for (int f = 0; f < schema.fields.size(); ++f) {
-                             if (!bindValue(s, f + 1, schema.fields[f].type, object->m_slots[f]))
+                             if (!bindValue(s, f + 1, *object, f))
                                  return false;
                          }
                          return true;
@@ -527,7 +538,7 @@ bool ModelContext::save(QString *error)
                      [&](SqliteStatement &s) {
                          int index = 1;
                          for (int f : std::as_const(change.fields)) {
-                             if (!bindValue(s, index++, schema.fields[f].type, object->m_slots[f]))
+                             if (!bindValue(s, index++, *object, f))
                                  return false;
                          }
                          return s.bindText(index, change.key);

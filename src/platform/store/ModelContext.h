@@ -125,6 +125,7 @@ private:
     void appendInserted(const EntitySchema &schema, QList<PersistentModel *> &result) const;
     void merge(const StoreChanges &changes);
     void detachAll();
+    static bool bindValue(class SqliteStatement &statement, int index, const PersistentModel &object, int field);
     PersistentModel *materialise(const EntitySchema &schema, QHash<QString, PersistentModel *> &objects,
                                  const QString &key, class SqliteStatement &row, struct TextReuse *reuse);
 

@@ -6,76 +6,108 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <memory>
+
 PersistentModel::PersistentModel(const EntitySchema &schema)
-    : m_schema(&schema)
-    , m_slots(new Slot[size_t(schema.fields.size())])
-    , m_count(int(schema.fields.size()))
+    : m_schema(&schema), m_layout(&schema.layout()),
+      m_block(::operator new(size_t(m_layout->texts) * sizeof(QString) + size_t(m_layout->numbers) * sizeof(qint64)))
 {
     Q_ASSERT(schema.fields.size() <= 64);
+    static_assert(alignof(QString) >= alignof(qint64));
+    std::uninitialized_default_construct_n(texts(), m_layout->texts);
+    std::uninitialized_fill_n(numbers(), m_layout->numbers, qint64(0));
 }
 
-PersistentModel::~PersistentModel() = default;
-
-QVariant PersistentModel::toVariant(FieldType type, const Slot &slot)
+PersistentModel::~PersistentModel()
 {
-    if (!slot.present)
-        return {};
-    switch (type) {
-    case FieldType::Uuid:
-        return QVariant::fromValue(QUuid::fromString(slot.text));
-    case FieldType::Text:
-        return QVariant(slot.text);
-    case FieldType::Integer:
-        return QVariant(slot.number);
-    case FieldType::Flag:
-        return QVariant(slot.number != 0);
-    case FieldType::Date:
-        // UTC as a time spec: no time-zone lookup and no allocation per date.
-        return QVariant(QDateTime::fromMSecsSinceEpoch(slot.number, Qt::UTC));
-    }
-    return {};
+    std::destroy_n(texts(), m_layout->texts);
+    ::operator delete(m_block);
 }
 
-PersistentModel::Slot PersistentModel::slotOf(FieldType type, const QVariant &v)
+void PersistentModel::setPresent(int field, bool present)
 {
-    Slot slot;
-    if (!v.isValid())
-        return slot;
-    slot.present = true;
-    switch (type) {
-    case FieldType::Uuid:
-        slot.text = uuidText(v.value<QUuid>());
-        break;
-    case FieldType::Text:
-        slot.text = v.toString();
-        break;
-    case FieldType::Integer:
-        slot.number = v.toLongLong();
-        break;
-    case FieldType::Flag:
-        slot.number = v.toBool() ? 1 : 0;
-        break;
-    case FieldType::Date:
-        slot.number = v.toDateTime().toMSecsSinceEpoch();
-        break;
-    }
-    return slot;
+    const quint64 bit = quint64(1) << field;
+    m_present = present ? m_present | bit : m_present & ~bit;
 }
 
-bool PersistentModel::sameSlot(FieldType type, const Slot &a, const Slot &b)
+void PersistentModel::setFlag(int field, bool on)
 {
-    if (a.present != b.present)
-        return false;
-    if (!a.present)
-        return true;
-    if (type == FieldType::Uuid || type == FieldType::Text)
-        return a.text == b.text;
-    return a.number == b.number;
+    const quint64 bit = quint64(1) << field;
+    m_flags = on ? m_flags | bit : m_flags & ~bit;
+}
+
+qint64 PersistentModel::storedNumber(int field) const
+{
+    return m_schema->fields[field].type == FieldType::Flag ? qint64(flagAt(field)) : numberAt(field);
+}
+
+void PersistentModel::setStoredNumber(int field, qint64 number)
+{
+    if (m_schema->fields[field].type == FieldType::Flag)
+        setFlag(field, number != 0);
+    else
+        numberAt(field) = number;
+    setPresent(field, true);
 }
 
 QVariant PersistentModel::value(int field) const
 {
-    return field >= 0 && field < m_count ? toVariant(m_schema->fields[field].type, m_slots[field]) : QVariant();
+    if (field < 0 || field >= m_schema->fields.size() || !isPresent(field))
+        return {};
+    switch (m_schema->fields[field].type) {
+    case FieldType::Uuid:
+        return QVariant::fromValue(QUuid::fromString(textAt(field)));
+    case FieldType::Text:
+        return QVariant(textAt(field));
+    case FieldType::Integer:
+        return QVariant(numberAt(field));
+    case FieldType::Flag:
+        return QVariant(flagAt(field));
+    case FieldType::Date:
+        // UTC as a time spec: no time-zone lookup and no allocation per date.
+        return QVariant(QDateTime::fromMSecsSinceEpoch(numberAt(field), Qt::UTC));
+    }
+    return {};
+}
+
+bool PersistentModel::store(int field, const QVariant &v)
+{
+    const FieldType type = m_schema->fields[field].type;
+    if (!v.isValid()) {
+        if (!isPresent(field))
+            return false;
+        setPresent(field, false);
+        // NULL keeps nothing: a later value compares against nothing stale.
+        if (type == FieldType::Uuid || type == FieldType::Text)
+            textAt(field) = QString();
+        else if (type == FieldType::Flag)
+            setFlag(field, false);
+        else
+            numberAt(field) = 0;
+        return true;
+    }
+    switch (type) {
+    case FieldType::Uuid:
+    case FieldType::Text: {
+        QString text = type == FieldType::Uuid ? uuidText(v.value<QUuid>()) : v.toString();
+        if (isPresent(field) && textAt(field) == text)
+            return false;
+        setStoredText(field, std::move(text));
+        return true;
+    }
+    case FieldType::Integer:
+    case FieldType::Flag:
+    case FieldType::Date: {
+        const qint64 number = type == FieldType::Integer ? v.toLongLong()
+            : type == FieldType::Flag                    ? qint64(v.toBool())
+                                                         : v.toDateTime().toMSecsSinceEpoch();
+        if (isPresent(field) && storedNumber(field) == number)
+            return false;
+        setStoredNumber(field, number);
+        return true;
+    }
+    }
+    return false;
 }
 
 QVariant PersistentModel::canonical(FieldType type, const QVariant &value)
@@ -104,16 +136,13 @@ QVariant PersistentModel::canonical(FieldType type, const QVariant &value)
 
 void PersistentModel::setValue(int field, const QVariant &value)
 {
-    if (field < 0 || field >= m_count || m_state == State::Deleted)
+    if (field < 0 || field >= m_schema->fields.size() || m_state == State::Deleted)
         return;
     // The key of an object in a context is its identity there.
     if (field == 0 && m_state != State::Detached)
         return;
-    const FieldType type = m_schema->fields[field].type;
-    Slot v = slotOf(type, canonical(type, value));
-    if (sameSlot(type, v, m_slots[field]))
+    if (!store(field, canonical(m_schema->fields[field].type, value)))
         return;
-    m_slots[field] = std::move(v);
     if (m_state == State::Persisted) {
         m_dirty |= quint64(1) << field;
         if (m_context)
@@ -125,11 +154,8 @@ void PersistentModel::setValue(int field, const QVariant &value)
 
 bool PersistentModel::setStoredValue(int field, const QVariant &value, bool notify)
 {
-    const FieldType type = m_schema->fields[field].type;
-    Slot v = slotOf(type, canonical(type, value));
-    if (sameSlot(type, v, m_slots[field]))
+    if (!store(field, canonical(m_schema->fields[field].type, value)))
         return false;
-    m_slots[field] = std::move(v);
     if (notify)
         emit fieldChanged(field);
     return true;
@@ -138,7 +164,7 @@ bool PersistentModel::setStoredValue(int field, const QVariant &value, bool noti
 QString PersistentModel::key() const
 {
     // Uuid keys are kept as their stored text, so the slot is the key.
-    return m_count > 0 ? m_slots[0].text : QString();
+    return !m_schema->fields.isEmpty() && isPresent(0) ? textAt(0) : QString();
 }
 
 bool PersistentModel::isDirty(int field) const

@@ -5,15 +5,14 @@
 #include <QObject>
 #include <QVariant>
 
-#include <memory>
-
 class ModelContext;
 
 // Base of every stored type. value() gives a field as QVariant in a canonical
 // type (QUuid, QString, qint64, bool, QDateTime in UTC); an invalid QVariant is
-// "no value". Inside, a field is kept as it is stored (text, or a number for
-// integers, flags and dates in milliseconds), so a fetched row builds no
-// QVariant, QUuid or QDateTime until a field is read. Writing a field that changes its value marks it dirty and emits
+// "no value". Inside, a field is kept as it is stored (text, a number for
+// integers and dates in milliseconds, a bit for flags), in only the room its type
+// needs, so a fetched row builds no QVariant, QUuid or QDateTime until a field is
+// read. Writing a field that changes its value marks it dirty and emits
 // fieldChanged and changed; writing an equal value does nothing.
 class PersistentModel : public QObject {
     Q_OBJECT
@@ -48,24 +47,37 @@ private:
     friend class ModelContext;
     enum class State { Detached, PendingInsert, Persisted, Deleted };
 
-    // One field in its stored form; `present` false is NULL.
-    struct Slot {
-        QString text;    // uuid (upper-case text) and text fields
-        qint64 number = 0; // integer, flag 0/1, date in ms UTC
-        bool present = false;
-    };
+    // The field's stored form: a string for uuids and texts, a number for integers and
+    // dates (ms UTC), a bit for flags; a field without its present bit is NULL.
+    bool isPresent(int field) const { return m_present & (quint64(1) << field); }
+    QString &textAt(int field) const { return texts()[m_layout->slot[field]]; }
+    qint64 &numberAt(int field) const { return numbers()[m_layout->slot[field]]; }
+    bool flagAt(int field) const { return m_flags & (quint64(1) << field); }
+    // The number a field of a number or flag type holds (0 when NULL).
+    qint64 storedNumber(int field) const;
+    void setPresent(int field, bool present);
+    void setFlag(int field, bool on);
+    void setStoredText(int field, QString text)
+    {
+        textAt(field) = std::move(text);
+        setPresent(field, true);
+    }
+    void setStoredNumber(int field, qint64 number);
 
     // Values read from the store or merged from another context: not dirty.
     // True when the field changed.
     bool setStoredValue(int field, const QVariant &value, bool notify);
+    // Puts a canonical value (invalid: NULL) into the field; true when it changed.
+    bool store(int field, const QVariant &canonicalValue);
 
-    static Slot slotOf(FieldType type, const QVariant &canonicalValue);
-    static bool sameSlot(FieldType type, const Slot &a, const Slot &b);
-    static QVariant toVariant(FieldType type, const Slot &slot);
+    QString *texts() const { return static_cast<QString *>(m_block); }
+    qint64 *numbers() const { return reinterpret_cast<qint64 *>(texts() + m_layout->texts); }
 
     const EntitySchema *m_schema;
-    std::unique_ptr<Slot[]> m_slots;
-    int m_count = 0;
+    const EntitySchema::Layout *m_layout;
+    void *m_block; // the strings, then the numbers
+    quint64 m_present = 0;
+    quint64 m_flags = 0;
     quint64 m_dirty = 0;
     ModelContext *m_context = nullptr;
     State m_state = State::Detached;
