@@ -6,6 +6,7 @@
 #include "model/TaskScheduler.h"
 #include "model/Theme.h"
 #include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
 
 #include <QStringMatcher>
 
@@ -218,15 +219,22 @@ void BoardState::setTasks(const QList<Task *> &tasksNewestFirst)
             continue;
         m_rowIndex.insert(t, m_rows.size());
         m_rows.append(rowOf(t));
-        // Every write to the note re-reads its row, so the lists never see stale fields.
-        connect(t, &PersistentModel::changed, this, &BoardState::taskChanged, Qt::UniqueConnection);
+        // Every write to the note re-reads its row, so the lists never see stale fields: one
+        // connection to the note's context, or to the note itself while it belongs to none.
+        if (ModelContext *context = t->modelContext())
+            connect(context, &ModelContext::objectChanged, this, &BoardState::objectChanged, Qt::UniqueConnection);
+        else
+            connect(t, &PersistentModel::changed, this, &BoardState::taskChanged, Qt::UniqueConnection);
     }
     emitList();
 }
 
-void BoardState::taskChanged()
+void BoardState::taskChanged() { rowChanged(sender()); }
+
+void BoardState::objectChanged(PersistentModel *object) { rowChanged(object); }
+
+void BoardState::rowChanged(const QObject *source)
 {
-    const QObject *source = sender();
     const auto it = m_rowIndex.constFind(source);
     if (it == m_rowIndex.cend() || *it >= m_rows.size())
         return;

@@ -186,6 +186,8 @@ public:
 private:
     void emitList();
     void taskChanged();
+    void objectChanged(PersistentModel *object);
+    void rowChanged(const QObject *source);
 
     Defaults *m_defaults;
     Clock m_clock;

@@ -272,8 +272,12 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     layoutLayers();
 
     // The store: notes come and go with the context, fields change in place.
-    // Inserts, deletions and other contexts' saves; field writes reach the state per note.
+    // Inserts, deletions and other contexts' saves; a field write reaches the state through the context.
     connect(m_services.context, &ModelContext::contentsChanged, this, &ContentView::scheduleTaskReload);
+    connect(m_services.context, &ModelContext::objectFieldChanged, this, [this](PersistentModel *object, int field) {
+        if (&object->schema() == &Task::entitySchema())
+            taskFieldChanged(field);
+    });
     if (m_services.contextEngine) {
         m_state->setGitRoot(m_services.contextEngine->snapshot().gitRoot);
         connect(m_services.contextEngine, &ContextEngine::snapshotChanged, this,
@@ -504,10 +508,7 @@ void ContentView::reloadTasks()
 {
     m_taskReloadPending = false;
     m_taskResortPending = false;
-    const QList<Task *> tasks = Task::fetchNewestFirst(*m_services.context);
-    for (Task *task : tasks)
-        connect(task, &PersistentModel::fieldChanged, this, &ContentView::taskFieldChanged, Qt::UniqueConnection);
-    m_state->setTasks(tasks);
+    m_state->setTasks(Task::fetchNewestFirst(*m_services.context));
 }
 
 void ContentView::taskFieldChanged(int field)

@@ -622,6 +622,7 @@ void ModelContext::merge(const StoreChanges &changes)
                     changedHere = true;
             }
             if (changedHere) {
+                emit objectChanged(object);
                 emit object->changed();
                 any = true;
             }

@@ -99,6 +99,12 @@ signals:
     void didSave();
     // hasFailedSave() or the reason of the failure changed.
     void saveFailureChanged();
+    // A field of one of this context's objects changed (a write, or a merged save of
+    // another context), just after the object's own fieldChanged; then objectChanged
+    // once, just before the object's changed. One connection here serves every object,
+    // where a connection to each would cost memory per object.
+    void objectFieldChanged(PersistentModel *object, int field);
+    void objectChanged(PersistentModel *object);
 
 private:
     friend class ModelContainer;

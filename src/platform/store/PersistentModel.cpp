@@ -149,6 +149,10 @@ void PersistentModel::setValue(int field, const QVariant &value)
             m_context->noteDirty(this);
     }
     emit fieldChanged(field);
+    if (m_context) {
+        emit m_context->objectFieldChanged(this, field);
+        emit m_context->objectChanged(this);
+    }
     emit changed();
 }
 
@@ -156,8 +160,11 @@ bool PersistentModel::setStoredValue(int field, const QVariant &value, bool noti
 {
     if (!store(field, canonical(m_schema->fields[field].type, value)))
         return false;
-    if (notify)
+    if (notify) {
         emit fieldChanged(field);
+        if (m_context)
+            emit m_context->objectFieldChanged(this, field);
+    }
     return true;
 }
 

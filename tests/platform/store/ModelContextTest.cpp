@@ -218,6 +218,58 @@ TEST_F(ModelContextTest, InsertsAndDeletesOfAnotherContextReachThisOne)
     (void)keep;
 }
 
+TEST_F(ModelContextTest, TheContextAnnouncesEachFieldChangeOfItsObjectsBesideTheObjectItself)
+{
+    Task *note = saved(QStringLiteral("note"), at(1, 9));
+    auto other = store.container().makeContext();
+    Task *there = Task::fetch(*other, note->id());
+    ASSERT_TRUE(there);
+    QStringList events;
+    auto record = [&](ModelContext &c, const QString &name) {
+        QObject::connect(&c, &ModelContext::objectFieldChanged, &c, [&events, name](PersistentModel *o, int field) {
+            events << QStringLiteral("%1 field %2 of %3").arg(name).arg(field).arg(static_cast<Task *>(o)->text());
+        });
+        QObject::connect(&c, &ModelContext::objectChanged, &c, [&events, name](PersistentModel *o) {
+            events << QStringLiteral("%1 changed %2").arg(name, static_cast<Task *>(o)->text());
+        });
+    };
+    record(context(), QStringLiteral("here"));
+    record(*other, QStringLiteral("there"));
+    QObject::connect(note, &PersistentModel::fieldChanged,
+                     [&](int field) { events << QStringLiteral("note field %1").arg(field); });
+    QObject::connect(note, &PersistentModel::changed, [&] { events << QStringLiteral("note changed"); });
+    const int text = int(Task::Field::text);
+    const int color = int(Task::Field::colorHex);
+
+    note->setText(QStringLiteral("edited"));
+    note->setText(QStringLiteral("edited")); // equal: no change, nothing said
+    EXPECT_EQ(
+        events,
+        (QStringList{QStringLiteral("note field %1").arg(text), QStringLiteral("here field %1 of edited").arg(text),
+                     QStringLiteral("here changed edited"), QStringLiteral("note changed")}));
+
+    // Another context's save: its own write there, then the merge here, once per object.
+    events.clear();
+    there->setColorHex(QStringLiteral("#A3E4FF"));
+    there->setIsTornOff(true);
+    ASSERT_TRUE(other->save());
+    const int torn = int(Task::Field::isTornOff);
+    EXPECT_EQ(
+        events,
+        (QStringList{QStringLiteral("there field %1 of note").arg(color), QStringLiteral("there changed note"),
+                     QStringLiteral("there field %1 of note").arg(torn), QStringLiteral("there changed note"),
+                     QStringLiteral("note field %1").arg(color), QStringLiteral("here field %1 of edited").arg(color),
+                     QStringLiteral("note field %1").arg(torn), QStringLiteral("here field %1 of edited").arg(torn),
+                     QStringLiteral("here changed edited"), QStringLiteral("note changed")}));
+
+    // An object in no context has no context to speak for it.
+    events.clear();
+    Task *loose = newNote(QStringLiteral("loose"), at(2, 9));
+    loose->setText(QStringLiteral("still loose"));
+    EXPECT_TRUE(events.isEmpty());
+    delete loose;
+}
+
 TEST_F(ModelContextTest, RefetchKeepsKnownObjectsAndFindsManyNewRows)
 {
     Task *known = saved(QStringLiteral("known"), at(1, 9));
