@@ -1,6 +1,7 @@
 #include "app/VastrelkinApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/FontPreload.h"
 #include "look/BoardPopupLook.h"
 #include "look/InputlessToolTips.h"
 #include "services/AppVersion.h"
@@ -123,6 +124,9 @@ int VastrelkinApp::run(int argc, char **argv)
     case SingleInstance::Role::primary:
         break;
     }
+
+    // Only the instance that runs needs the fonts; it loads them beside the launch.
+    const FontPreload fonts;
 
     Defaults defaults(Defaults::standardFilePath());
     Defaults::setStandard(&defaults);
