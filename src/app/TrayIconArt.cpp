@@ -1,5 +1,7 @@
 #include "app/TrayIconArt.h"
 
+#include "platform/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -65,8 +67,7 @@ QImage TrayIconArt::image(int side, bool darkScheme)
 
 QIcon TrayIconArt::icon(bool darkScheme)
 {
-    QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(image(side, darkScheme)));
-    return icon;
+    // Only the side the tray paints is drawn.
+    return DrawnIcon::make({16, 22, 24, 32, 48, 64},
+                           [darkScheme](int side) { return QPixmap::fromImage(image(side, darkScheme)); });
 }

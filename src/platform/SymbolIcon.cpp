@@ -1,5 +1,7 @@
 #include "platform/SymbolIcon.h"
 
+#include "platform/DrawnIcon.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -491,8 +493,9 @@ QIcon SymbolIcon::icon(const QString &name, const QColor &color, Weight weight, 
         if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
             return QIcon::fromTheme(theme);
     }
-    QIcon out;
-    for (int side : {16, 24, 32, 48})
-        out.addPixmap(pixmap(name, side, color, weight, 1.0));
-    return out;
+    // Each side drawn when first shown (a menu built ahead shows perhaps one).
+    if (!has(name))
+        return QIcon();
+    return DrawnIcon::make({16, 24, 32, 48},
+                           [name, color, weight](int side) { return pixmap(name, side, color, weight, 1.0); });
 }
