@@ -194,6 +194,9 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
         return fail(cannotOpen(filePath, QStringLiteral("the write-ahead log could not be enabled")));
     // A save that returned survives a power cut.
     db->exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    // The notes are read into their objects once and then mostly written: a small page
+    // cache, rather than the default 2 MB that would keep a copy of most of the file.
+    db->exec(QStringLiteral("PRAGMA cache_size = -256"));
     FilePermissions::removeGroupAndOtherAccess(filePath);
 
     return std::unique_ptr<ModelContainer>(new ModelContainer(filePath, std::move(schemas), std::move(db)));
