@@ -4,6 +4,7 @@
 #include "model/TextPreview.h"
 
 #include <QCoreApplication>
+#include <QStringBuilder>
 
 namespace {
 
@@ -83,13 +84,14 @@ void NotificationEngine::schedule(const Task &task)
     if (!active())
         return;
     cancel(task.idText());
-    arm(task, m_clock(), m_calendar());
+    arm(task, m_clock(), m_calendar(), Titles::current());
 }
 
-void NotificationEngine::arm(const Task &task, const QDateTime &now, const Calendar &calendar)
+void NotificationEngine::arm(const Task &task, const QDateTime &now, const Calendar &calendar, const Titles &titles)
 {
-    const QList<NotificationRequest> requests = remindersFor(
-        task.idText(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false), now, calendar);
+    const QList<NotificationRequest> requests =
+        remindersFor(task.idText(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false),
+                     now, calendar, titles);
     for (const NotificationRequest &request : requests) {
         if (!active())
             return;
@@ -105,10 +107,11 @@ void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
     // Nothing is pending any more: each note is armed without a cancel first.
     const QDateTime now = m_clock();
     const Calendar calendar = m_calendar();
+    const Titles titles = Titles::current();
     for (const Task *task : tasks) {
         if (!task || task->isCompleted() || task->isBurned().value_or(false))
             continue;
-        arm(*task, now, calendar);
+        arm(*task, now, calendar, titles);
     }
 }
 
@@ -125,6 +128,22 @@ QList<NotificationRequest> NotificationEngine::remindersFor(const QString &taskK
                                                             bool isBurned, const QDateTime &now,
                                                             const Calendar &calendar)
 {
+    return remindersFor(taskKey, text, dueDate, isCompleted, isBurned, now, calendar, Titles::current());
+}
+
+NotificationEngine::Titles NotificationEngine::Titles::current()
+{
+    return {QCoreApplication::translate("NotificationEngine", "Due today"),
+            QCoreApplication::translate("NotificationEngine", "Due in 15 minutes"),
+            QCoreApplication::translate("NotificationEngine", "Due now"),
+            QCoreApplication::translate("NotificationEngine", "Deadline today")};
+}
+
+QList<NotificationRequest> NotificationEngine::remindersFor(const QString &taskKey, const QString &text,
+                                                            const std::optional<QDateTime> &dueDate, bool isCompleted,
+                                                            bool isBurned, const QDateTime &now,
+                                                            const Calendar &calendar, const Titles &titles)
+{
     QList<NotificationRequest> requests;
     if (!dueDate || !dueDate->isValid() || isCompleted || isBurned)
         return requests;
@@ -133,7 +152,8 @@ QList<NotificationRequest> NotificationEngine::remindersFor(const QString &taskK
     // A notification shows a few lines; a long note is not sent whole over the bus.
     const QString body = TextPreview::head(text, 8, 1000);
     auto add = [&](const QString &suffix, const QString &title, const QDateTime &fireDate) {
-        requests.append(NotificationRequest{base + suffix, title, body, fireDate, true});
+        // Built at its exact length: thousands of them stay pending.
+        requests.append(NotificationRequest{QString(base % suffix), title, body, fireDate, true});
     };
 
     const QDateTime due = *dueDate;
@@ -143,18 +163,18 @@ QList<NotificationRequest> NotificationEngine::remindersFor(const QString &taskK
     if (localDue.time().hour() == 0 && localDue.time().minute() == 0) {
         // Date-only: one reminder at 09:00 of the due day.
         if (nineOnDueDay.isValid() && nineOnDueDay > now)
-            add(daySuffix, QCoreApplication::translate("NotificationEngine", "Due today"), nineOnDueDay);
+            add(daySuffix, titles.dueToday, nineOnDueDay);
         return requests;
     }
 
     const QDateTime early = due.addSecs(-900);
     if (early > now)
-        add(earlySuffix, QCoreApplication::translate("NotificationEngine", "Due in 15 minutes"), minuteOf(early, calendar));
+        add(earlySuffix, titles.dueSoon, minuteOf(early, calendar));
     if (due > now)
-        add(dueSuffix, QCoreApplication::translate("NotificationEngine", "Due now"), minuteOf(due, calendar));
+        add(dueSuffix, titles.dueNow, minuteOf(due, calendar));
     if (calendar.isInToday(due, now))
         return requests;
     if (nineOnDueDay.isValid() && nineOnDueDay > now)
-        add(morningSuffix, QCoreApplication::translate("NotificationEngine", "Deadline today"), nineOnDueDay);
+        add(morningSuffix, titles.deadlineToday, nineOnDueDay);
     return requests;
 }

@@ -62,8 +62,18 @@ public:
     static QStringList identifiers(const QString &taskKey);
 
 private:
+    // The reminders' titles in the current language; taken once for a pass over many
+    // notes, so their reminders share one copy of each.
+    struct Titles {
+        QString dueToday, dueSoon, dueNow, deadlineToday;
+        static Titles current();
+    };
+    static QList<NotificationRequest> remindersFor(const QString &taskKey, const QString &text,
+                                                   const std::optional<QDateTime> &dueDate, bool isCompleted,
+                                                   bool isBurned, const QDateTime &now, const Calendar &calendar,
+                                                   const Titles &titles);
     // Adds the note's reminders, cancelling nothing.
-    void arm(const Task &task, const QDateTime &now, const Calendar &calendar);
+    void arm(const Task &task, const QDateTime &now, const Calendar &calendar, const Titles &titles);
     bool active() const { return m_center && !m_bundleIdentifier.isEmpty(); }
 
     UserNotificationCenter *m_center;
