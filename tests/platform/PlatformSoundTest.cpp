@@ -2,7 +2,7 @@
 #include "platform/Haptics.h"
 #include "platform/SystemSound.h"
 #include "platform/linux/CanberraSystemSound.h"
-#include "platform/linux/QtAudioPlayer.h"
+#include "platform/linux/sound/QtAudioPlayer.h"
 
 #include <QCoreApplication>
 #include <QDir>

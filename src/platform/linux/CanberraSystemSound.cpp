@@ -2,8 +2,7 @@
 
 #include "platform/AppId.h"
 #include "platform/linux/AudioThread.h"
-
-#include <canberra.h>
+#include "platform/linux/SoundModule.h"
 
 #include <QByteArray>
 
@@ -21,25 +20,7 @@ constexpr NamedSound namedSounds[] = {
     {"Pop", "trash-empty"},          // paper landing in the Trash
 };
 
-ca_context *context = nullptr; // audio thread only
-
-ca_context *ensureContext()
-{
-    if (context)
-        return context;
-    if (ca_context_create(&context) != CA_SUCCESS) {
-        context = nullptr;
-        return nullptr;
-    }
-    ca_context_change_props(context, CA_PROP_APPLICATION_NAME, AppId::displayName, CA_PROP_APPLICATION_ID,
-                            AppId::bundleIdentifier, nullptr);
-    AudioThread::atStop([] {
-        if (context)
-            ca_context_destroy(context);
-        context = nullptr;
-    });
-    return context;
-}
+bool closeHooked = false; // audio thread only
 
 SystemSound *installed = nullptr;
 
@@ -60,11 +41,15 @@ void CanberraSystemSound::play(const QString &name)
     if (!eventId)
         return;
     AudioThread::post([eventId] {
-        ca_context *c = ensureContext();
-        if (!c)
+        // The context is made in the module at the first play, and closed as the thread stops.
+        const SoundModule::Entries *module = SoundModule::entries();
+        if (!module)
             return;
-        // Errors (no server, no such sound in the theme) mean silence.
-        ca_context_play(c, 0, CA_PROP_EVENT_ID, eventId, CA_PROP_MEDIA_ROLE, "event", nullptr);
+        if (!closeHooked) {
+            closeHooked = true;
+            AudioThread::atStop([module] { module->closeEvents(); });
+        }
+        module->playEvent(eventId, AppId::displayName, AppId::bundleIdentifier);
     });
 }
 

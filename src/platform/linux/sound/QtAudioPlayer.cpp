@@ -1,4 +1,4 @@
-#include "platform/linux/QtAudioPlayer.h"
+#include "platform/linux/sound/QtAudioPlayer.h"
 
 #include <QAudioSink>
 #include <QBuffer>
@@ -33,14 +33,6 @@ struct QtAudioPlayer::Output {
         });
     }
 };
-
-std::unique_ptr<AudioPlayer> AudioPlayer::fromWavData(const QByteArray &wavData)
-{
-    auto pcm = QtAudioPlayer::parseWav(wavData);
-    if (!pcm)
-        return nullptr;
-    return std::make_unique<QtAudioPlayer>(std::move(*pcm));
-}
 
 std::optional<QtAudioPlayer::Pcm> QtAudioPlayer::parseWav(const QByteArray &wav)
 {
@@ -81,8 +73,7 @@ std::optional<QtAudioPlayer::Pcm> QtAudioPlayer::parseWav(const QByteArray &wav)
     return std::nullopt;
 }
 
-QtAudioPlayer::QtAudioPlayer(Pcm pcm)
-    : m_output(std::make_unique<Output>())
+QtAudioPlayer::QtAudioPlayer(Pcm pcm) : m_output(std::make_unique<Output>())
 {
     m_output->pcm = std::move(pcm);
     m_output->buffer.setData(m_output->pcm.data);
