@@ -107,11 +107,11 @@ Press pressFromEvent(const QKeyEvent &event)
 
 bool apply(BoardState &state, Press press, const std::function<void(const QString &)> &postCrush)
 {
-    const QList<Task *> tasks = state.activeTasks();
+    const BoardState::Listing listing = state.listing();
     QList<QString> ids;
-    ids.reserve(tasks.size());
-    for (Task *t : tasks)
-        ids.append(t->idText());
+    ids.reserve(listing.active.size());
+    for (qsizetype i : listing.active)
+        ids.append(state.keyAt(i).toString());
     const Outcome out = handleBoardKey(ids, state.selectedTaskID(), press);
     if (out.crush) {
         if (postCrush)
@@ -123,8 +123,10 @@ bool apply(BoardState &state, Press press, const std::function<void(const QStrin
         state.setSelectedTaskID(*out.select);
     if (out.open) {
         const qsizetype at = ids.indexOf(*out.open);
-        if (at >= 0)
-            state.setViewState(AppViewState::edit(tasks.at(at)));
+        if (at >= 0) {
+            if (Task *task = state.taskAt(listing.active.at(at)))
+                state.setViewState(AppViewState::edit(task));
+        }
     }
     return out.handled;
 }

@@ -153,18 +153,14 @@ void BoardListView::scheduleReload()
 void BoardListView::reload()
 {
     m_reloadPending = false;
-    const QList<Task *> tasks = m_state.activeTasks();
-    m_listed.clear();
+    const BoardState::Listing listing = m_state.listing();
     m_ids.clear();
-    m_listed.reserve(tasks.size());
-    m_ids.reserve(tasks.size());
-    for (Task *t : tasks) {
-        m_listed.append(t);
-        m_ids.append(t->idText());
-    }
+    m_ids.reserve(listing.active.size());
+    for (qsizetype i : listing.active)
+        m_ids.append(m_state.keyAt(i));
     // Cards of notes that left the list go; the others keep their widget and move.
     for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (!m_ids.contains(it.key()) || !it.value()->task()) {
+        if (!m_ids.contains(NoteKey::of(it.key())) || !it.value()->task()) {
             it.value()->hide();
             it.value()->deleteLater();
             it = m_cards.erase(it);
@@ -172,7 +168,7 @@ void BoardListView::reload()
             ++it;
         }
     }
-    const bool empty = tasks.isEmpty();
+    const bool empty = m_ids.isEmpty();
     if (m_empty)
         m_empty->setVisible(empty);
     m_grid->setVisible(!empty);
@@ -193,9 +189,10 @@ void BoardListView::layoutGrid()
     const int rows = int((m_ids.size() + columns - 1) / columns);
     const int height = rows == 0 ? 0 : int(std::ceil(topPadding + rows * cardHeight + (rows - 1) * spacing + bottomPadding));
     m_grid->setFixedHeight(height);
-    for (int i = 0; i < m_ids.size(); ++i) {
-        if (TaskStickyCard *card = m_cards.value(m_ids.at(i), nullptr))
-            card->setGeometry(cardGeometry(i));
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+        const qsizetype i = m_ids.indexOf(NoteKey::of(it.key()));
+        if (i >= 0)
+            it.value()->setGeometry(cardGeometry(int(i)));
     }
     buildVisibleCards();
 }
@@ -227,8 +224,10 @@ void BoardListView::buildCardsInView(int slackRows)
     const int from = firstRow * columns;
     const int to = std::min<int>(int(m_ids.size()), (lastRow + 1) * columns);
     for (int i = from; i < to; ++i) {
-        if (!m_cards.contains(m_ids.at(i)) && m_listed.at(i))
-            buildCard(m_listed.at(i).data(), i);
+        if (m_cards.contains(m_ids.at(i).toString()))
+            continue;
+        if (Task *task = m_state.taskWithKey(m_ids.at(i)))
+            buildCard(task, i);
     }
 }
 
@@ -252,12 +251,14 @@ TaskStickyCard *BoardListView::ensureCard(const QString &key)
 {
     if (m_reloadPending)
         reload();
-    const qsizetype index = m_ids.indexOf(key);
+    const qsizetype index = m_ids.indexOf(NoteKey::of(key));
     if (index < 0)
         return nullptr;
     TaskStickyCard *card = m_cards.value(key, nullptr);
-    if (!card && m_listed.at(index))
-        card = buildCard(m_listed.at(index).data(), int(index));
+    if (!card) {
+        if (Task *task = m_state.taskWithKey(m_ids.at(index)))
+            card = buildCard(task, int(index));
+    }
     if (card) {
         const QRect g = cardGeometry(int(index));
         const int m = CardFacePainter::margin;

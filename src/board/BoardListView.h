@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/NoteKey.h"
 #include "board/card/CardCrush.h"
 
 #include <QHash>
@@ -105,8 +106,7 @@ private:
     QPointer<QWidget> m_empty;
     QWidget *m_grid = nullptr;
 
-    QList<QPointer<Task>> m_listed;
-    QList<QString> m_ids; // stored id texts, as the store keys its rows
+    QList<NoteKey> m_ids; // of activeTasks; a note's object is fetched only for its card
     QHash<QString, TaskStickyCard *> m_cards;
     bool m_reloadPending = false;
     bool m_slackPending = false;

@@ -7,6 +7,7 @@
 #include "model/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
+#include "platform/store/UuidText.h"
 
 #include <QStringMatcher>
 
@@ -59,9 +60,19 @@ BoardState::BoardState(Defaults *defaults, Clock clock, QObject *parent)
 
 namespace {
 
+using F = Task::Field;
+
+// What the lists read of a note, in the order visitRows is asked for them.
+const QList<int> &rowFields()
+{
+    static const QList<int> fields{int(F::isCompleted), int(F::isBurned),   int(F::recurrence), int(F::isDaily3),
+                                   int(F::dueDate),     int(F::burnedAt),   int(F::createdAt),  int(F::tag),
+                                   int(F::boardRaw),    int(F::gitRepoPath)};
+    return fields;
+}
+
 // A stored date as milliseconds since the epoch, read without the note's local-time view:
-// the lists walk every note on every read, and a local-time conversion per note costs more
-// than the whole walk.
+// a local-time conversion per note costs more than the whole walk.
 std::optional<qint64> storedMs(const Task *task, Task::Field field)
 {
     const QVariant v = task->value(int(field));
@@ -77,82 +88,152 @@ bool hasStoredValue(const Task *task, Task::Field field)
 
 } // namespace
 
-BoardState::Row BoardState::rowOf(Task *task)
+quint32 BoardState::Table::intern(const QString &text)
+{
+    const qsizetype at = find(text);
+    if (at >= 0)
+        return quint32(at);
+    texts.append(text);
+    return quint32(texts.size() - 1);
+}
+
+qsizetype BoardState::Table::find(const QString &text) const { return texts.indexOf(text); }
+
+void BoardState::Table::setKey(Row &row, const NoteKey &key)
+{
+    row.id = key.uuid;
+    if (!key.text.isNull()) {
+        row.oddKey = quint32(oddKeys.size());
+        oddKeys.append(key.text);
+    }
+}
+
+bool BoardState::Table::hasKey(const Row &row, const NoteKey &key) const
+{
+    if (row.id != key.uuid || (row.oddKey == Row::noText) != key.text.isNull())
+        return false;
+    return key.text.isNull() || oddKeys.at(row.oddKey) == key.text;
+}
+
+NoteKey BoardState::Table::keyOf(const Row &row) const
+{
+    NoteKey key;
+    key.uuid = row.id;
+    if (row.oddKey != Row::noText)
+        key.text = oddKeys.at(row.oddKey);
+    return key;
+}
+
+BoardState::Row BoardState::Table::rowOf(const Task &task, const Row *again)
 {
     Row row;
-    row.task = task;
-    if (!task)
-        return row;
-    row.completed = task->isCompleted();
-    row.burned = task->isBurned().value_or(false);
-    row.repeats = task->recurrence() != Recurrence::none;
-    row.daily3 = task->isDaily3().value_or(false);
-    row.dueMs = storedMs(task, Task::Field::dueDate);
-    row.burnedAtMs = storedMs(task, Task::Field::burnedAt);
-    row.tag = task->tag().value_or(TaskTag::none);
-    row.board = task->boardRaw().value_or(Task::defaultBoard);
-    row.foldedText = task->text().toCaseFolded();
-    if (auto repo = task->gitRepoPath())
-        row.repo = repo->isNull() ? QStringLiteral("") : *repo;
+    if (again) { // the same key
+        row.id = again->id;
+        row.oddKey = again->oddKey;
+    } else {
+        setKey(row, NoteKey::of(task.key()));
+    }
+    if (task.isCompleted())
+        row.flags |= Row::completed;
+    if (task.isBurned().value_or(false))
+        row.flags |= Row::burned;
+    if (task.recurrence() != Recurrence::none)
+        row.flags |= Row::repeats;
+    if (task.isDaily3().value_or(false))
+        row.flags |= Row::daily3;
+    row.dueMs = storedMs(&task, F::dueDate).value_or(Row::noDate);
+    row.burnedAtMs = storedMs(&task, F::burnedAt).value_or(Row::noDate);
+    row.createdAtMs = storedMs(&task, F::createdAt).value_or(Row::noDate);
+    row.tag = task.tag().value_or(TaskTag::none);
+    row.board = intern(task.boardRaw().value_or(Task::defaultBoard));
+    if (auto repo = task.gitRepoPath())
+        row.repo = intern(repo->isNull() ? QStringLiteral("") : *repo);
     return row;
 }
 
 BoardState::Lists BoardState::derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
                                      const QDateTime &now, const Calendar &calendar)
 {
-    QList<Row> rows;
-    rows.reserve(tasks.size());
-    for (Task *t : tasks)
-        rows.append(rowOf(t));
-    return derive(rows, filter, gitRoot, now, calendar);
+    Table table;
+    QList<Task *> live;
+    table.rows.reserve(tasks.size());
+    live.reserve(tasks.size());
+    for (Task *t : tasks) {
+        if (!t)
+            continue;
+        table.rows.append(table.rowOf(*t));
+        live.append(t);
+        if (!filter.search.isEmpty())
+            table.folded.append(t->text().toCaseFolded());
+    }
+    const Listing listing = derive(table, filter, gitRoot, now, calendar);
+    Lists out;
+    out.completedTasksCount = listing.completedTasksCount;
+    out.burnableTonight = listing.burnableTonight;
+    out.ashesFromLastNight = listing.ashesFromLastNight;
+    out.activeTasks.reserve(listing.active.size());
+    for (qsizetype i : listing.active)
+        out.activeTasks.append(live.at(i));
+    out.burnedTasks.reserve(listing.burned.size());
+    for (qsizetype i : listing.burned)
+        out.burnedTasks.append(live.at(i));
+    return out;
 }
 
-BoardState::Lists BoardState::derive(const QList<Row> &rows, const Filter &filter, const QString &gitRoot,
-                                     const QDateTime &now, const Calendar &calendar)
+BoardState::Listing BoardState::derive(const Table &table, const Filter &filter, const QString &gitRoot,
+                                       const QDateTime &now, const Calendar &calendar)
 {
-    Lists out;
+    Listing out;
     const bool focus = filter.selectedBoard == focusBoard;
     const bool all = filter.selectedBoard == allBoard;
+    // A board or repository no note names matches none of them.
+    const qint64 board = all || focus ? -1 : table.find(filter.selectedBoard);
     const bool tagFilter = filter.showTags && filter.selectedTag != TaskTag::none;
     const bool byRepo = !gitRoot.isNull();
+    const qint64 repo = byRepo ? table.find(gitRoot) : -1;
     // Sleeping is "due at or after the start of tomorrow"; today is [start of day, tomorrow).
     const qint64 tomorrowMs = calendar.startOfTomorrow(now).toMSecsSinceEpoch();
     const qint64 todayMs = calendar.startOfDay(now).toMSecsSinceEpoch();
     const bool searching = !filter.search.isEmpty();
     // Both sides folded once, then a plain match: the same result as a case-insensitive one.
     const QStringMatcher matcher(filter.search.toCaseFolded(), Qt::CaseSensitive);
-    QList<Task *> others;
-    for (const Row &row : rows) {
-        Task *task = row.task.data();
-        if (!task)
+    QList<qsizetype> others;
+    const qsizetype count = table.rows.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const Row &row = table.rows[i];
+        if (row.is(Row::gone))
             continue;
-        if (row.completed)
+        const bool completed = row.is(Row::completed);
+        const bool burned = row.is(Row::burned);
+        if (completed)
             ++out.completedTasksCount;
-        if (row.burned) {
-            out.burnedTasks.append(task);
-            if (row.burnedAtMs && *row.burnedAtMs >= todayMs && *row.burnedAtMs < tomorrowMs)
+        if (burned) {
+            out.burned.append(i);
+            if (row.burnedAtMs != Row::noDate && row.burnedAtMs >= todayMs && row.burnedAtMs < tomorrowMs)
                 ++out.ashesFromLastNight;
         }
-        if (row.completed || row.burned)
+        if (completed || burned)
             continue;
-        if (!row.repeats && !row.dueMs)
+        const bool repeats = row.is(Row::repeats);
+        const bool dated = row.dueMs != Row::noDate;
+        if (!repeats && !dated)
             ++out.burnableTonight;
-        if (row.repeats && row.dueMs && *row.dueMs >= tomorrowMs)
+        if (repeats && dated && row.dueMs >= tomorrowMs)
             continue; // sleeping until its day
-        if (focus ? !row.daily3 : (!all && row.board != filter.selectedBoard))
+        if (focus ? !row.is(Row::daily3) : (!all && qint64(row.board) != board))
             continue;
-        if (searching && matcher.indexIn(row.foldedText) < 0)
+        if (searching && matcher.indexIn(table.folded.at(i)) < 0)
             continue;
         if (tagFilter && row.tag != filter.selectedTag)
             continue;
         // The stable partition: the repository's notes first, each group in the given order.
-        if (byRepo && !(!row.repo.isNull() && row.repo == gitRoot)) {
-            others.append(task);
+        if (byRepo && !(row.repo != Row::noText && qint64(row.repo) == repo)) {
+            others.append(i);
             continue;
         }
-        out.activeTasks.append(task);
+        out.active.append(i);
     }
-    out.activeTasks.append(others);
+    out.active.append(others);
     return out;
 }
 
@@ -197,52 +278,195 @@ int BoardState::ashesFromLastNight(const QList<Task *> &burned, const QDateTime 
 
 // --- Inputs ------------------------------------------------------------------------------
 
-QList<Task *> BoardState::tasks() const
+void BoardState::setContext(ModelContext *context)
 {
-    QList<Task *> live;
-    live.reserve(m_rows.size());
-    for (const Row &row : m_rows) {
-        if (row.task)
-            live.append(row.task.data());
+    if (m_context)
+        disconnect(m_context, nullptr, this, nullptr);
+    for (Task *t : std::as_const(m_tasks))
+        disconnect(t, nullptr, this, nullptr);
+    m_tasks.clear();
+    m_rowIndex.clear();
+    m_context = context;
+    // One connection for every note, where one per note would cost a connection each.
+    if (m_context)
+        connect(m_context, &ModelContext::objectFieldChanged, this, &BoardState::noteFieldChanged);
+    reloadTasks();
+}
+
+void BoardState::reloadTasks()
+{
+    if (!m_context) {
+        emitList();
+        return;
     }
-    return live;
+    m_table = Table();
+    const QList<int> &fields = rowFields();
+    Table &table = m_table;
+    m_context->visitRows(Task::entitySchema(), fields, [&table](const RowFields &f) {
+        Row row;
+        table.setKey(row, NoteKey::of(f.key()));
+        // The same readings as the note's own accessors.
+        const std::optional<qint64> completed = f.number(0);
+        const std::optional<qint64> burned = f.number(1);
+        const std::optional<QString> recurrence = f.text(2);
+        const std::optional<qint64> daily3 = f.number(3);
+        if (completed.value_or(0) != 0)
+            row.flags |= Row::completed;
+        if (burned.value_or(0) != 0)
+            row.flags |= Row::burned;
+        if (fromRawValue<Recurrence>(recurrence, Recurrence::none) != Recurrence::none)
+            row.flags |= Row::repeats;
+        if (daily3.value_or(0) != 0)
+            row.flags |= Row::daily3;
+        row.dueMs = f.number(4).value_or(Row::noDate);
+        row.burnedAtMs = f.number(5).value_or(Row::noDate);
+        row.createdAtMs = f.number(6).value_or(Row::noDate);
+        row.tag = fromRawValue<TaskTag>(f.text(7), TaskTag::none);
+        row.board = table.intern(f.text(8).value_or(Task::defaultBoard));
+        if (const std::optional<QString> repo = f.text(9))
+            row.repo = table.intern(*repo);
+        table.rows.append(row);
+    });
+    sortNewestFirst();
+    emitList();
+}
+
+void BoardState::sortNewestFirst()
+{
+    // As the store's newest-first fetch: no date last, ties in the order read.
+    std::stable_sort(m_table.rows.begin(), m_table.rows.end(),
+                     [](const Row &a, const Row &b) { return a.createdAtMs > b.createdAtMs; });
+    m_table.folded.clear();
+    m_table.foldedRead = false;
 }
 
 void BoardState::setTasks(const QList<Task *> &tasksNewestFirst)
 {
-    m_rows.clear();
+    if (m_context)
+        disconnect(m_context, nullptr, this, nullptr);
+    m_context = nullptr;
+    for (Task *t : std::as_const(m_tasks))
+        disconnect(t, nullptr, this, nullptr);
+    m_table = Table();
+    m_tasks.clear();
     m_rowIndex.clear();
-    m_rows.reserve(tasksNewestFirst.size());
+    m_table.rows.reserve(tasksNewestFirst.size());
+    m_tasks.reserve(tasksNewestFirst.size());
     m_rowIndex.reserve(tasksNewestFirst.size());
     for (Task *t : tasksNewestFirst) {
-        if (!t)
+        if (!t || m_rowIndex.contains(t))
             continue;
-        m_rowIndex.insert(t, m_rows.size());
-        m_rows.append(rowOf(t));
-        // Every write to the note re-reads its row, so the lists never see stale fields: one
-        // connection to the note's context, or to the note itself while it belongs to none.
-        if (ModelContext *context = t->modelContext())
-            connect(context, &ModelContext::objectChanged, this, &BoardState::objectChanged, Qt::UniqueConnection);
-        else
-            connect(t, &PersistentModel::changed, this, &BoardState::taskChanged, Qt::UniqueConnection);
+        m_rowIndex.insert(t, m_tasks.size());
+        m_tasks.append(t);
+        m_table.rows.append(m_table.rowOf(*t));
+        // Every write to the note re-reads its row, so the lists never see stale fields.
+        connect(t, &PersistentModel::changed, this, &BoardState::taskChanged);
+        connect(t, &QObject::destroyed, this, &BoardState::taskDestroyed);
     }
     emitList();
 }
 
-void BoardState::taskChanged() { rowChanged(sender()); }
-
-void BoardState::objectChanged(PersistentModel *object) { rowChanged(object); }
-
-void BoardState::rowChanged(const QObject *source)
+QList<Task *> BoardState::tasks() const
 {
-    const auto it = m_rowIndex.constFind(source);
-    if (it == m_rowIndex.cend() || *it >= m_rows.size())
+    QList<Task *> live;
+    live.reserve(m_table.rows.size());
+    for (qsizetype i = 0; i < m_table.rows.size(); ++i) {
+        if (Task *t = taskAt(i))
+            live.append(t);
+    }
+    return live;
+}
+
+Task *BoardState::taskAt(qsizetype index) const
+{
+    if (index < 0 || index >= m_table.rows.size() || m_table.rows[index].is(Row::gone))
+        return nullptr;
+    if (!m_context)
+        return m_tasks.at(index);
+    return taskWithKey(keyAt(index));
+}
+
+NoteKey BoardState::keyAt(qsizetype index) const { return m_table.keyOf(m_table.rows.at(index)); }
+
+Task *BoardState::taskWithKey(const NoteKey &key) const
+{
+    if (m_context) {
+        Task *task = m_context->fetchByKey<Task>(key.toString());
+        return task && !task->isDeleted() ? task : nullptr;
+    }
+    for (qsizetype i = 0; i < m_table.rows.size(); ++i) {
+        if (m_table.hasKey(m_table.rows[i], key))
+            return taskAt(i);
+    }
+    return nullptr;
+}
+
+void BoardState::readFolded() const
+{
+    if (m_table.foldedRead)
         return;
-    Row &row = m_rows[*it];
-    if (row.task.data() != source)
+    m_table.foldedRead = true;
+    m_table.folded = QList<QString>(m_table.rows.size());
+    if (!m_context) {
+        for (qsizetype i = 0; i < m_tasks.size(); ++i) {
+            if (!m_table.rows[i].is(Row::gone))
+                m_table.folded[i] = m_tasks[i]->text().toCaseFolded();
+        }
         return;
-    row = rowOf(row.task.data());
+    }
+    QHash<QString, qsizetype> place;
+    place.reserve(m_table.rows.size());
+    for (qsizetype i = 0; i < m_table.rows.size(); ++i)
+        place.insert(keyAt(i).toString(), i);
+    Table &table = m_table;
+    m_context->visitRows(Task::entitySchema(), {int(F::text)}, [&table, &place](const RowFields &f) {
+        const auto it = place.constFind(f.key().toString());
+        if (it != place.cend())
+            table.folded[*it] = f.text(0).value_or(QString()).toCaseFolded();
+    });
+}
+
+void BoardState::taskChanged()
+{
+    const auto it = m_rowIndex.constFind(sender());
+    if (it == m_rowIndex.cend())
+        return;
+    Task *task = m_tasks.at(*it);
+    m_table.rows[*it] = m_table.rowOf(*task, &m_table.rows[*it]);
+    if (m_table.foldedRead)
+        m_table.folded[*it] = task->text().toCaseFolded();
     emitList();
+}
+
+void BoardState::taskDestroyed(QObject *task)
+{
+    const auto it = m_rowIndex.constFind(task);
+    if (it == m_rowIndex.cend())
+        return;
+    m_table.rows[*it].flags |= Row::gone;
+    m_tasks[*it] = nullptr;
+    m_rowIndex.erase(it);
+}
+
+void BoardState::noteFieldChanged(PersistentModel *object, int field)
+{
+    if (&object->schema() != &Task::entitySchema() || object->isDeleted())
+        return;
+    const NoteKey key = NoteKey::of(object->key());
+    // A change is rare beside the walks, so a search for its row beats keeping an index.
+    for (qsizetype i = 0; i < m_table.rows.size(); ++i) {
+        if (!m_table.hasKey(m_table.rows[i], key))
+            continue;
+        const Task &task = *static_cast<Task *>(object);
+        m_table.rows[i] = m_table.rowOf(task, &m_table.rows[i]);
+        if (field == int(F::createdAt)) {
+            sortNewestFirst();
+        } else if (m_table.foldedRead && field == int(F::text)) {
+            m_table.folded[i] = task.text().toCaseFolded();
+        }
+        emitList();
+        return;
+    }
 }
 
 void BoardState::setGitRoot(const QString &gitRoot)
@@ -255,8 +479,16 @@ void BoardState::setGitRoot(const QString &gitRoot)
 
 void BoardState::notifyTasksChanged()
 {
-    for (Row &row : m_rows)
-        row = rowOf(row.task.data());
+    if (m_context) { // every write reached its row already
+        emitList();
+        return;
+    }
+    for (qsizetype i = 0; i < m_tasks.size(); ++i) {
+        if (m_tasks[i])
+            m_table.rows[i] = m_table.rowOf(*m_tasks[i], &m_table.rows[i]);
+    }
+    m_table.folded.clear();
+    m_table.foldedRead = false;
     emitList();
 }
 
@@ -277,37 +509,47 @@ BoardState::Filter BoardState::filter() const
     return Filter{m_selectedBoard, m_search, m_selectedTag, m_showTags};
 }
 
-BoardState::Lists BoardState::lists() const
+BoardState::Listing BoardState::listing() const
 {
     // Reading the day tick is what makes the lists follow a change of day: `now` is read afresh.
     (void)m_dayTick;
-    return derive(m_rows, filter(), m_gitRoot, m_clock());
+    if (!m_search.isEmpty())
+        readFolded();
+    return derive(m_table, filter(), m_gitRoot, m_clock(), Calendar::current());
 }
 
-QList<Task *> BoardState::activeTasks() const
+QList<Task *> BoardState::tasksAt(const QList<qsizetype> &places) const
 {
-    return lists().activeTasks;
+    QList<Task *> out;
+    out.reserve(places.size());
+    for (qsizetype i : places) {
+        if (Task *t = taskAt(i))
+            out.append(t);
+    }
+    return out;
 }
 
-int BoardState::completedTasksCount() const
+BoardState::Lists BoardState::lists() const
 {
-    return lists().completedTasksCount;
+    const Listing listing = this->listing();
+    Lists out;
+    out.completedTasksCount = listing.completedTasksCount;
+    out.burnableTonight = listing.burnableTonight;
+    out.ashesFromLastNight = listing.ashesFromLastNight;
+    out.activeTasks = tasksAt(listing.active);
+    out.burnedTasks = tasksAt(listing.burned);
+    return out;
 }
 
-QList<Task *> BoardState::burnedTasks() const
-{
-    return lists().burnedTasks;
-}
+QList<Task *> BoardState::activeTasks() const { return tasksAt(listing().active); }
 
-int BoardState::burnableTonight() const
-{
-    return lists().burnableTonight;
-}
+int BoardState::completedTasksCount() const { return listing().completedTasksCount; }
 
-int BoardState::ashesFromLastNight() const
-{
-    return lists().ashesFromLastNight;
-}
+QList<Task *> BoardState::burnedTasks() const { return tasksAt(listing().burned); }
+
+int BoardState::burnableTonight() const { return listing().burnableTonight; }
+
+int BoardState::ashesFromLastNight() const { return listing().ashesFromLastNight; }
 
 // --- View state --------------------------------------------------------------------------
 
@@ -363,6 +605,11 @@ void BoardState::setSearch(const QString &search)
     if (search == m_search)
         return;
     m_search = search;
+    if (m_search.isEmpty()) {
+        // The folded texts are kept only while a search reads them.
+        m_table.folded = QList<QString>();
+        m_table.foldedRead = false;
+    }
     emitList();
 }
 

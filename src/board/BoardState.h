@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Task.h"
+#include "board/NoteKey.h"
 #include "model/TaskTag.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -14,9 +15,12 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <limits>
 #include <optional>
 
 class Defaults;
+class ModelContext;
+class PersistentModel;
 
 // What the board shows: the note list, the new-note form, or the edit form of one note.
 // Edit states are equal when their notes have the same id.
@@ -48,7 +52,7 @@ private:
 };
 
 // The board's view state (never saved) and the note lists derived from the store's notes.
-// The holder (ContentView) hands in every note, newest first, and the editor context's
+// The holder (ContentView) hands in the store's context and the editor context's
 // repository root; the lists are computed on every read from the notes' current fields.
 // Settings (dailyBurn, boardMood, noteDisplayMode) are read through the given defaults.
 class BoardState : public QObject {
@@ -90,10 +94,34 @@ public:
     static Lists derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
                         const QDateTime &now, const Calendar &calendar = Calendar::current());
 
+    // The same five with the notes named by their place in the state's list (see taskAt):
+    // nothing is fetched for a note the board does not show.
+    struct Listing {
+        QList<qsizetype> active;
+        int completedTasksCount = 0;
+        QList<qsizetype> burned;
+        int burnableTonight = 0;
+        int ashesFromLastNight = 0;
+    };
+
     // Inputs.
-    // The live notes handed in (a note destroyed since drops out).
+    // Follows every note of the context, newest first: its inserts and deletions on
+    // reloadTasks(), its field changes as they happen. Only what the lists read is kept of
+    // each note; a note's object is fetched when taskAt() asks for it. Emits listChanged.
+    void setContext(ModelContext *context);
+    // Reads the context's notes again.
+    void reloadTasks();
+    // The same for notes outside a context, handed in newest first (a note destroyed
+    // since drops out). Emits listChanged.
+    void setTasks(const QList<Task *> &tasksNewestFirst);
+    // Every live note, newest first (fetches each one when following a context).
     QList<Task *> tasks() const;
-    void setTasks(const QList<Task *> &tasksNewestFirst); // emits listChanged
+    qsizetype taskCount() const { return m_table.rows.size(); }
+    // The note at a place of the list; null once it is gone.
+    Task *taskAt(qsizetype index) const;
+    NoteKey keyAt(qsizetype index) const;
+    // The note with this key among those followed; null when there is none.
+    Task *taskWithKey(const NoteKey &key) const;
     QString gitRoot() const { return m_gitRoot; }
     void setGitRoot(const QString &gitRoot);
     // The tasks' fields changed in place: the lists read differently now.
@@ -104,8 +132,9 @@ public:
     const Clock &clock() const { return m_clock; }
     Defaults *defaults() const { return m_defaults; }
 
-    // The lists, computed on every read.
+    // The lists, computed on every read. A list of notes fetches each of its notes.
     Filter filter() const;
+    Listing listing() const;
     Lists lists() const;
     QList<Task *> activeTasks() const;
     int completedTasksCount() const;
@@ -163,36 +192,55 @@ signals:
     // At each minute boundary while the board lives.
     void minuteChanged();
 
-public:
-    // What the lists read of one note, taken when the note is handed in and again whenever
-    // it signals a change: the walk then reads plain values instead of the note's fields.
-    struct Row {
-        QPointer<Task> task;
-        bool completed = false;
-        bool burned = false;
-        bool repeats = false;
-        bool daily3 = false;
-        std::optional<qint64> dueMs;
-        std::optional<qint64> burnedAtMs;
-        TaskTag tag = TaskTag::none;
-        QString board; // "General" when the note has none
-        QString foldedText; // the text case-folded, for the search
-        QString repo;  // null when none
-    };
-    static Row rowOf(Task *task);
-    static Lists derive(const QList<Row> &rows, const Filter &filter, const QString &gitRoot, const QDateTime &now,
-                        const Calendar &calendar = Calendar::current());
-
 private:
-    void emitList();
+    // What the lists read of one note, in a few plain bytes: a walk over every note stays
+    // in the cache. Texts are places in a table of the few distinct boards and repositories.
+    struct Row {
+        static constexpr qint64 noDate = std::numeric_limits<qint64>::min();
+        static constexpr quint32 noText = std::numeric_limits<quint32>::max();
+        enum Flag : quint8 { completed = 1, burned = 2, repeats = 4, daily3 = 8, gone = 16 };
+        QUuid id;
+        quint32 oddKey = noText; // a key that is no UUID text, in the table's odd keys
+        qint64 dueMs = noDate;
+        qint64 burnedAtMs = noDate;
+        qint64 createdAtMs = noDate;
+        quint32 board = noText; // "General" when the note has none
+        quint32 repo = noText;  // none
+        TaskTag tag = TaskTag::none;
+        quint8 flags = 0;
+        bool is(Flag f) const { return flags & f; }
+    };
+    struct Table {
+        QList<Row> rows;
+        QStringList texts;
+        QStringList oddKeys;
+        void setKey(Row &row, const NoteKey &key);
+        bool hasKey(const Row &row, const NoteKey &key) const;
+        NoteKey keyOf(const Row &row) const;
+        // Each note's text case-folded, read only while a search needs it.
+        QList<QString> folded;
+        bool foldedRead = false;
+        quint32 intern(const QString &text);
+        qsizetype find(const QString &text) const;
+        // `again`: the note's row before, whose key it keeps.
+        Row rowOf(const Task &task, const Row *again = nullptr);
+    };
+    static Listing derive(const Table &table, const Filter &filter, const QString &gitRoot, const QDateTime &now,
+                          const Calendar &calendar);
+    void readFolded() const;
+    QList<Task *> tasksAt(const QList<qsizetype> &places) const;
     void taskChanged();
-    void objectChanged(PersistentModel *object);
-    void rowChanged(const QObject *source);
+    void taskDestroyed(QObject *task);
+    void noteFieldChanged(PersistentModel *object, int field);
+    void sortNewestFirst();
+    void emitList();
 
+    ModelContext *m_context = nullptr;
+    QList<Task *> m_tasks; // the notes handed in, outside a context
+    QHash<const QObject *, qsizetype> m_rowIndex;
+    mutable Table m_table;
     Defaults *m_defaults;
     Clock m_clock;
-    QList<Row> m_rows;
-    QHash<const QObject *, qsizetype> m_rowIndex;
     QString m_gitRoot;
 
     std::optional<QString> m_selectedTaskID;

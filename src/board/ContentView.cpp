@@ -272,12 +272,8 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     layoutLayers();
 
     // The store: notes come and go with the context, fields change in place.
-    // Inserts, deletions and other contexts' saves; a field write reaches the state through the context.
+    // Inserts, deletions and other contexts' saves; field writes reach the state per note.
     connect(m_services.context, &ModelContext::contentsChanged, this, &ContentView::scheduleTaskReload);
-    connect(m_services.context, &ModelContext::objectFieldChanged, this, [this](PersistentModel *object, int field) {
-        if (&object->schema() == &Task::entitySchema())
-            taskFieldChanged(field);
-    });
     if (m_services.contextEngine) {
         m_state->setGitRoot(m_services.contextEngine->snapshot().gitRoot);
         connect(m_services.contextEngine, &ContextEngine::snapshotChanged, this,
@@ -302,7 +298,7 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
             fromRawValue<BoardMood>(std::optional<QString>(m_state->boardMoodRaw()), BoardMood::obsidian));
     });
 
-    reloadTasks();
+    m_state->setContext(m_services.context);
     m_list->reload();
     refreshStrips();
     m_list->show();
@@ -461,14 +457,14 @@ void ContentView::scheduleStripRefresh()
 void ContentView::refreshStrips()
 {
     m_stripRefreshPending = false;
-    const QList<Task *> tasks = m_state->tasks();
-    const int active = int(m_state->activeTasks().size());
-    const QList<Task *> burned = BoardState::burnedTasks(tasks);
-    const int completed = BoardState::completedTasksCount(tasks);
+    // One walk gives every counter; no note is fetched for them.
+    const BoardState::Listing listing = m_state->listing();
+    const int active = int(listing.active.size());
+    const int burned = int(listing.burned.size());
     const bool dailyBurn = m_state->dailyBurn();
     if (m_header) {
-        m_header->setCompletedCount(completed);
-        m_header->setBurnedCount(int(burned.size()));
+        m_header->setCompletedCount(listing.completedTasksCount);
+        m_header->setBurnedCount(burned);
         m_header->setActiveCount(active);
         m_header->setShowSearch(m_state->showSearch());
         m_header->setShowStats(m_state->showStats());
@@ -479,16 +475,23 @@ void ContentView::refreshStrips()
         m_searchBar->setSearch(m_state->search());
     if (m_empty) {
         m_empty->setDailyBurn(dailyBurn);
-        m_empty->setAshesFromLastNight(BoardState::ashesFromLastNight(burned, m_state->now()));
+        m_empty->setAshesFromLastNight(listing.ashesFromLastNight);
     }
     if (m_tray) {
-        m_tray->setBurnedCount(int(burned.size()));
-        m_tray->setBurnableTonight(BoardState::burnableTonight(tasks));
+        m_tray->setBurnedCount(burned);
+        m_tray->setBurnableTonight(listing.burnableTonight);
         m_tray->setActiveCount(active);
         m_tray->setDailyBurn(dailyBurn);
     }
-    if (m_ashes)
-        m_ashes->setBurned(burned);
+    if (m_ashes) {
+        QList<Task *> tasks;
+        tasks.reserve(listing.burned.size());
+        for (qsizetype i : listing.burned) {
+            if (Task *t = m_state->taskAt(i))
+                tasks.append(t);
+        }
+        m_ashes->setBurned(tasks);
+    }
 }
 
 // --- The notes ------------------------------------------------------------------------------
@@ -507,25 +510,7 @@ void ContentView::scheduleTaskReload()
 void ContentView::reloadTasks()
 {
     m_taskReloadPending = false;
-    m_taskResortPending = false;
-    m_state->setTasks(Task::fetchNewestFirst(*m_services.context));
-}
-
-void ContentView::taskFieldChanged(int field)
-{
-    // The state re-reads the note's row itself; only a new creation time moves it.
-    if (field != int(Task::Field::createdAt) || m_taskResortPending || m_taskReloadPending)
-        return;
-    m_taskResortPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_taskResortPending)
-            return;
-        m_taskResortPending = false;
-        QList<Task *> tasks = m_state->tasks();
-        std::stable_sort(tasks.begin(), tasks.end(),
-                         [](Task *a, Task *b) { return a->createdAt() > b->createdAt(); });
-        m_state->setTasks(tasks);
-    });
+    m_state->reloadTasks();
 }
 
 void ContentView::calendarDayChanged()

@@ -109,7 +109,6 @@ private:
     void scheduleTaskReload();
     void scheduleStripRefresh();
     void refreshStrips();
-    void taskFieldChanged(int field);
     void showContent(const AppViewState &from, const AppViewState &to);
     QWidget *makeContent(const AppViewState &state);
     void updateAshes(bool show, bool animated);
@@ -144,6 +143,5 @@ private:
     QPointer<DeskTray> m_tray;
 
     bool m_taskReloadPending = false;
-    bool m_taskResortPending = false;
     bool m_stripRefreshPending = false;
 };

@@ -1,7 +1,10 @@
 #include "board/AshesOverlay.h"
 #include "board/BoardListView.h"
 #include "board/ContentView.h"
+#include "board/DeskTray.h"
 #include "board/EmptyBoardView.h"
+#include "board/strips/BoardHeader.h"
+#include "board/strips/BoardStatsPopover.h"
 #include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
 #include "desktop/ScreenFrameReader.h"
@@ -432,4 +435,76 @@ TEST_F(ContentViewWidgetTest, ChangeOfDayWakesARepeatingNote)
     EXPECT_EQ(board.state().activeTasks(), QList<Task *>{tomorrow});
     EXPECT_NE(board.listView()->cardFor(tomorrow->idText()), nullptr);
     EXPECT_FALSE(board.emptyState()->isVisible());
+}
+
+TEST_F(ContentViewWidgetTest, OverManyNotesTheBoardFetchesOnlyTheNotesOfItsCards)
+{
+    // 40 open notes, 20 finished, 10 burned today, all saved and none held by the context.
+    const QDateTime dayStart(morning.date(), QTime(0, 30), morning.timeZone());
+    for (int i = 0; i < 70; ++i) {
+        Task *t = addNote(QStringLiteral("note %1").arg(i), i + 10);
+        if (i >= 40 && i < 60)
+            t->setIsCompleted(true);
+        if (i >= 60) {
+            t->setIsBurned(true);
+            t->setBurnedAt(dayStart);
+        }
+    }
+    Task *needle = addNote(QStringLiteral("Find the NEEDLE"), 200); // the oldest
+    const QString needleId = needle->idText();
+    ASSERT_TRUE(store.context().save());
+    store.reopen();
+    ModelContext &context = store.context();
+    ASSERT_EQ(context.objectCount(), 0);
+
+    ContentView board(services());
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.show();
+    settle();
+    BoardListView *list = board.listView();
+    BoardState &state = board.state();
+    const qsizetype built = list->builtCards().size();
+    EXPECT_LT(built, 20);
+    EXPECT_EQ(context.objectCount(), built);
+    auto counts = [&state] {
+        const BoardState::Listing l = state.listing();
+        return QList<int>{int(l.active.size()), l.completedTasksCount, int(l.burned.size()), l.ashesFromLastNight,
+                          l.burnableTonight};
+    };
+    EXPECT_EQ(counts(), (QList<int>{41, 20, 10, 10, 41}));
+    EXPECT_EQ(board.header()->completedCount(), 20);
+    EXPECT_EQ(board.deskTray()->burnedCount(), 10);
+
+    // A search reads the stored texts, not only those of the notes held.
+    state.setSearch(QStringLiteral("needle"));
+    ASSERT_EQ(state.activeTasks().size(), 1);
+    EXPECT_EQ(state.activeTasks().first()->idText(), needleId);
+
+    // A change in place is seen at once, and still after a new read of the store while it
+    // waits unsaved; a new creation time moves the note.
+    Task *held = context.fetchByKey<Task>(needleId);
+    ASSERT_NE(held, nullptr);
+    held->setText(QStringLiteral("hay"));
+    EXPECT_TRUE(state.activeTasks().isEmpty());
+    state.setSearch(QString());
+    held->setIsCompleted(true);
+    EXPECT_EQ(counts(), (QList<int>{40, 21, 10, 10, 40}));
+    held->setIsCompleted(false);
+    held->setCreatedAt(morning);
+    board.reloadTasks();
+    EXPECT_EQ(counts(), (QList<int>{41, 20, 10, 10, 41}));
+    EXPECT_EQ(state.keyAt(state.listing().active.first()).toString(), needleId);
+    state.setSearch(QStringLiteral("HAY"));
+    EXPECT_EQ(state.activeTasks(), QList<Task *>{held});
+    state.setSearch(QString());
+
+    // An unsaved removal and insert show after the context says so.
+    context.remove(held);
+    Task *fresh = addNote(QStringLiteral("fresh"), 0);
+    settle(); // the board reads the notes again
+    settle(); // and the grid follows
+    EXPECT_EQ(state.keyAt(state.listing().active.first()).toString(), fresh->idText());
+    EXPECT_EQ(counts(), (QList<int>{41, 20, 10, 10, 41}));
+    EXPECT_NE(list->cardFor(fresh->idText()), nullptr);
+    EXPECT_EQ(list->cardFor(needleId), nullptr);
 }

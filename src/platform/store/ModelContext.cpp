@@ -439,6 +439,141 @@ QList<PersistentModel *> ModelContext::fetchAllDescending(const EntitySchema &sc
     return result;
 }
 
+namespace {
+
+// A stored row, read column by column as asked for; column 0 is the key.
+class StatementFields final : public RowFields {
+public:
+    StatementFields(const SqliteStatement &row, TextReuse *reuse) : m_row(row), m_reuse(reuse) {}
+    QAnyStringView key() const override
+    {
+        QByteArrayView utf8;
+        m_row.readText(0, &utf8);
+        return QUtf8StringView(utf8.data(), utf8.size());
+    }
+    std::optional<qint64> number(int i) const override
+    {
+        qint64 value = 0;
+        if (!m_row.readInt(i + 1, &value))
+            return std::nullopt;
+        return value;
+    }
+    std::optional<QString> text(int i) const override
+    {
+        QByteArrayView utf8;
+        if (!m_row.readText(i + 1, &utf8))
+            return std::nullopt;
+        return m_reuse[i].get(utf8);
+    }
+
+private:
+    const SqliteStatement &m_row;
+    TextReuse *m_reuse;
+};
+
+} // namespace
+
+// An object's fields, read as the store holds them: only the few objects with unsaved
+// changes are read this way.
+class ObjectFields final : public RowFields {
+public:
+    explicit ObjectFields(const QList<int> &fields) : m_fields(fields) {}
+    const PersistentModel *object = nullptr;
+    QString keyText;
+    QAnyStringView key() const override { return keyText; }
+    std::optional<qint64> number(int i) const override
+    {
+        const int field = m_fields[i];
+        const QVariant v = object->value(field);
+        if (!v.isValid())
+            return std::nullopt;
+        switch (object->schema().fields[field].type) {
+        case FieldType::Date:
+            return v.toDateTime().toMSecsSinceEpoch();
+        case FieldType::Flag:
+            return v.toBool() ? 1 : 0;
+        default:
+            return v.toLongLong();
+        }
+    }
+    std::optional<QString> text(int i) const override
+    {
+        const QVariant v = object->value(m_fields[i]);
+        if (!v.isValid())
+            return std::nullopt;
+        if (object->schema().fields[m_fields[i]].type == FieldType::Uuid)
+            return uuidText(v.value<QUuid>());
+        return v.toString();
+    }
+    void hold(const PersistentModel *o)
+    {
+        object = o;
+        keyText = o->key();
+    }
+
+private:
+    const QList<int> &m_fields;
+};
+
+bool ModelContext::visitRows(const EntitySchema &schema, const QList<int> &fields,
+                             const std::function<void(const RowFields &)> &visit, QString *error)
+{
+    if (!m_container) {
+        setError(error, QStringLiteral("The note store is closed."));
+        return false;
+    }
+    // Only the rows this context changed or deleted differ from the store.
+    QSet<QString> deleted;
+    for (const Pending &p : std::as_const(m_deleted)) {
+        if (p.schema == &schema)
+            deleted.insert(p.key);
+    }
+    QHash<QString, const PersistentModel *> changed;
+    for (const PersistentModel *object : std::as_const(m_dirty)) {
+        if (&object->schema() == &schema && object->m_state == PersistentModel::State::Persisted)
+            changed.insert(object->key(), object);
+    }
+    QStringList names{quoted(schema.fields[0].name)};
+    for (int f : fields)
+        names << quoted(schema.fields[f].name);
+    SqliteStatement *statement = m_container->statement(
+        QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), quoted(schema.table)), error);
+    if (!statement)
+        return false;
+    StatementUse use{statement};
+    std::vector<TextReuse> reuse(size_t(fields.size()));
+    const StatementFields stored(*statement, reuse.data());
+    ObjectFields held(fields);
+    const bool plain = deleted.isEmpty() && changed.isEmpty();
+    SqliteStatement::Step step;
+    while ((step = statement->step()) == SqliteStatement::Step::Row) {
+        if (plain) {
+            visit(stored);
+            continue;
+        }
+        const QString key = rowKey(*statement);
+        if (deleted.contains(key))
+            continue;
+        if (const PersistentModel *object = changed.value(key)) {
+            held.hold(object);
+            visit(held);
+        } else {
+            visit(stored);
+        }
+    }
+    if (step == SqliteStatement::Step::Error) {
+        setError(error, statement->errorMessage());
+        return false;
+    }
+    for (const PersistentModel *object : std::as_const(m_inserted)) {
+        if (&object->schema() == &schema) {
+            held.hold(object);
+            visit(held);
+        }
+    }
+    return true;
+}
+
 PersistentModel *ModelContext::fetchByKey(const EntitySchema &schema, const QString &key, QString *error)
 {
     auto &objects = map(schema);

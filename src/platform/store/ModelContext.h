@@ -3,6 +3,7 @@
 #include "platform/store/EntitySchema.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/PersistentModel.h"
+#include "platform/store/RowFields.h"
 #include "platform/store/StoreChange.h"
 
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+
+#include <functional>
 
 // A working set of stored objects on one container. It owns its objects, one
 // per stored row (an identity map), and remembers which fields changed. save()
@@ -46,6 +49,12 @@ public:
     // object this context holds, with its local changes: callers test the fields again.
     QList<PersistentModel *> fetchMatching(const EntitySchema &schema, const QString &where,
                                            const QVariantList &arguments, QString *error = nullptr);
+    // Reads the given fields of every object of the type as fetchAll would give it (the
+    // stored rows in table order, then this context's unsaved inserts; its unsaved changes
+    // instead of the stored values; its unsaved deletions left out), without making an
+    // object for a row it does not hold. False with `error` set when the store fails.
+    bool visitRows(const EntitySchema &schema, const QList<int> &fields,
+                   const std::function<void(const RowFields &)> &visit, QString *error = nullptr);
     // The object with this key, or null.
     PersistentModel *fetchByKey(const EntitySchema &schema, const QString &key, QString *error = nullptr);
 

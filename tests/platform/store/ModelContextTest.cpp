@@ -425,3 +425,52 @@ TEST_F(ModelContextTest, AMatchingFetchKeepsLocalChangesInsertsAndDeletes)
     EXPECT_EQ(again.size(), 4);
     EXPECT_TRUE(again.contains(seen[0]));
 }
+
+TEST_F(ModelContextTest, AVisitReadsRowsAsAFetchWouldWithoutMakingObjects)
+{
+    const QString storedOnly = saved(QStringLiteral("stored"), at(1, 9))->idText();
+    Task *edited = saved(QStringLiteral("edited"), at(2, 9));
+    Task *gone = saved(QStringLiteral("gone"), at(3, 9));
+    edited->setText(QStringLiteral("edited here")); // unsaved
+    edited->setBoardRaw(std::nullopt);
+    context().remove(gone);
+    context().insert(newNote(QStringLiteral("fresh"), at(4, 9)));
+    store.reopen(); // nothing held, nothing pending
+    // In the table's order, then the unsaved inserts.
+    auto visit = [this] {
+        QStringList rows;
+        const QList<int> fields{int(Task::Field::text), int(Task::Field::boardRaw), int(Task::Field::createdAt)};
+        EXPECT_TRUE(context().visitRows(Task::entitySchema(), fields, [&rows](const RowFields &f) {
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(f.text(0).value_or(QStringLiteral("-")), f.text(1).value_or(QStringLiteral("-")))
+                        .arg(f.number(2).value_or(0) == at(1, 9).toMSecsSinceEpoch() ? "day1" : "later");
+        }));
+        return rows;
+    };
+    auto sorted = [](QStringList rows) {
+        rows.sort();
+        return rows;
+    };
+    EXPECT_EQ(sorted(visit()), (QStringList{"edited General later", "gone General later", "stored General day1"}));
+    EXPECT_EQ(context().objectCount(), 0);
+
+    // The same changes, pending this time: read from the objects, the deletion left out.
+    auto byText = [this](const QString &text) -> Task * {
+        for (Task *t : Task::fetchAll(context()))
+            if (t->text() == text)
+                return t;
+        return nullptr;
+    };
+    Task *e = byText(QStringLiteral("edited"));
+    ASSERT_TRUE(e);
+    e->setText(QStringLiteral("edited here"));
+    e->setBoardRaw(std::nullopt);
+    context().remove(byText(QStringLiteral("gone")));
+    context().insert(newNote(QStringLiteral("fresh"), at(4, 9)));
+    context().releaseUnchanged();
+    const QStringList rows = visit();
+    EXPECT_EQ(sorted(rows), (QStringList{"edited here - later", "fresh General later", "stored General day1"}));
+    EXPECT_EQ(rows.value(2), "fresh General later");
+    EXPECT_EQ(context().objectCount(), 2); // the edited note and the new one
+    ASSERT_NE(context().fetchByKey<Task>(storedOnly), nullptr);
+}
