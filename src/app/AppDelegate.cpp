@@ -423,12 +423,12 @@ void AppDelegate::stopScheduler()
 
 void AppDelegate::rebuildReminders()
 {
-    ModelContext &context = m_services->scheduler->context();
+    // Only the fields reminders are made of, read on the scheduler's context: no note is
+    // made into an object (and then dropped) for this.
     QString fetchError;
-    const QList<Task *> ahead = Task::fetchWithRemindersAhead(context, m_clock(), &fetchError);
-    NotificationEngine::shared().rescheduleAll(fetchError.isEmpty() ? ahead : QList<Task *>());
-    // The scheduler's context keeps no copy of the notes the board already holds.
-    context.releaseUnchanged();
+    const QList<NotificationEngine::Note> ahead =
+        NotificationEngine::notesWithRemindersAhead(m_services->scheduler->context(), m_clock(), &fetchError);
+    NotificationEngine::shared().rescheduleAllNotes(fetchError.isEmpty() ? ahead : QList<NotificationEngine::Note>());
 }
 
 void AppDelegate::startNotifications()

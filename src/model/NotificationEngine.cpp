@@ -2,6 +2,7 @@
 
 #include "model/Task.h"
 #include "model/TextPreview.h"
+#include "platform/store/ModelContext.h"
 
 #include <QCoreApplication>
 #include <QStringBuilder>
@@ -112,6 +113,40 @@ void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
         if (!task || task->isCompleted() || task->isBurned().value_or(false))
             continue;
         arm(*task, now, calendar, titles);
+    }
+}
+
+QList<NotificationEngine::Note> NotificationEngine::notesWithRemindersAhead(ModelContext &context, const QDateTime &now,
+                                                                            QString *error)
+{
+    using F = Task::Field;
+    QList<Note> notes;
+    const bool read = context.visitRows(
+        Task::entitySchema(), {int(F::isCompleted), int(F::isBurned), int(F::dueDate), int(F::text)},
+        [&](const RowFields &row) {
+            const std::optional<qint64> due = row.number(2);
+            if (Task::mayHaveRemindersAhead(row.number(0), row.number(1), due, now))
+                notes.append(Note{row.key().toString(), row.text(3).value_or(QString()), Task::storedDate(*due)});
+        },
+        error);
+    return read ? notes : QList<Note>();
+}
+
+void NotificationEngine::rescheduleAllNotes(const QList<Note> &notes)
+{
+    if (!active())
+        return;
+    m_center->removeAllPending();
+    const QDateTime now = m_clock();
+    const Calendar calendar = m_calendar();
+    const Titles titles = Titles::current();
+    for (const Note &note : notes) {
+        for (const NotificationRequest &request :
+             remindersFor(note.key, note.text, note.dueDate, false, false, now, calendar, titles)) {
+            if (!active())
+                return;
+            m_center->add(request);
+        }
     }
 }
 

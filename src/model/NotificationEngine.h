@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class ModelContext;
 class Task;
 
 // Turns a note's due date into up to three local reminders and removes them again.
@@ -49,6 +50,19 @@ public:
     // Removes every pending reminder, then schedules each note that is neither completed
     // nor burned, in list order.
     void rescheduleAll(const QList<Task *> &tasks);
+
+    // What the reminders of an open, unburned note are made of.
+    struct Note {
+        QString key; // the stored id text
+        QString text;
+        QDateTime dueDate;
+    };
+    // The notes of `context` that can have a reminder still to come at `now`, in the order
+    // fetchWithRemindersAhead gives them, read from their stored fields without making
+    // an object for a note. Empty, with `error` set, when the store fails.
+    static QList<Note> notesWithRemindersAhead(ModelContext &context, const QDateTime &now, QString *error = nullptr);
+    // Removes every pending reminder, then arms each note's, in list order.
+    void rescheduleAllNotes(const QList<Note> &notes);
 
     // Foreground notifications show as a banner with sound.
     PresentationOptions willPresent(const NotificationRequest &request) override;

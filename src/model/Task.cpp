@@ -25,18 +25,15 @@ std::optional<T> optionalOf(const QVariant &v)
     return v.value<T>();
 }
 
-// Dates come out of the store in UTC; callers read wall-clock parts from them, in the
-// one loaded system zone (a local-time conversion would read the zone file each time).
 std::optional<QDateTime> localDate(const QVariant &v)
 {
     if (!v.isValid())
         return std::nullopt;
-    const QDateTime utc = v.toDateTime();
-    const QDateTime local = utc.toTimeZone(SystemTimeZone::current());
-    // At the far ends of the range a zone's offset leaves no wall time to show: the same
-    // moment in UTC, rather than an invalid date.
-    return local.isValid() ? local : utc;
+    return Task::storedDate(v.toDateTime().toMSecsSinceEpoch());
 }
+
+// The latest reminder of a due date is 09:00 of its day, at most ten hours after it.
+constexpr qint64 latestReminderAfterDueMs = 36LL * 3600 * 1000;
 
 template <class T>
 QVariant variantOf(const std::optional<T> &v)
@@ -309,10 +306,26 @@ QList<Task *> Task::fetchBurnCandidates(ModelContext &context, const QDateTime &
         {dayStart.toMSecsSinceEpoch(), tomorrowStart.toMSecsSinceEpoch()}, error);
 }
 
+// Dates come out of the store in UTC; callers read wall-clock parts from them, in the
+// one loaded system zone (a local-time conversion would read the zone file each time).
+QDateTime Task::storedDate(qint64 msUtc)
+{
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msUtc, Qt::UTC);
+    const QDateTime local = utc.toTimeZone(SystemTimeZone::current());
+    // At the far ends of the range a zone's offset leaves no wall time to show: the same
+    // moment in UTC, rather than an invalid date.
+    return local.isValid() ? local : utc;
+}
+
+bool Task::mayHaveRemindersAhead(std::optional<qint64> isCompleted, std::optional<qint64> isBurned,
+                                 std::optional<qint64> dueDateMs, const QDateTime &now)
+{
+    return isCompleted == 0 && isBurned.value_or(0) == 0 && dueDateMs
+        && *dueDateMs > now.toMSecsSinceEpoch() - latestReminderAfterDueMs;
+}
+
 QList<Task *> Task::fetchWithRemindersAhead(ModelContext &context, const QDateTime &now, QString *error)
 {
-    // The latest reminder of a due date is 09:00 of its day, at most ten hours after it.
-    constexpr qint64 latestReminderAfterDueMs = 36LL * 3600 * 1000;
     return context.fetchMatching<Task>(
         QStringLiteral(R"("isCompleted" = 0 AND ("isBurned" IS NULL OR "isBurned" = 0) AND "dueDate" > ?)"),
         {now.toMSecsSinceEpoch() - latestReminderAfterDueMs}, error);

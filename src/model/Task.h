@@ -148,6 +148,11 @@ public:
     // burned, due no earlier than a day and a half before `now`.
     static QList<Task *> fetchWithRemindersAhead(ModelContext &context, const QDateTime &now,
                                                  QString *error = nullptr);
+    // The test that query makes, on a note's stored fields (dates in ms UTC).
+    static bool mayHaveRemindersAhead(std::optional<qint64> isCompleted, std::optional<qint64> isBurned,
+                                      std::optional<qint64> dueDateMs, const QDateTime &now);
+    // A stored date (ms UTC) as the date fields read it back: in local time.
+    static QDateTime storedDate(qint64 msUtc);
 
 private:
     struct Stored {};

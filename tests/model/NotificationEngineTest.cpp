@@ -260,3 +260,58 @@ TEST_F(EngineWithCenter, WithoutBundleIdentifierEverythingIsANoOp)
     EXPECT_FALSE(options.list);
     EXPECT_FALSE(options.badge);
 }
+
+TEST_F(EngineWithCenter, ARebuildFromTheStoredFieldsArmsWhatARebuildFromTheNotesArms)
+{
+    struct Case {
+        const char *due; // null: no due date
+        bool completed;
+        std::optional<bool> burned;
+    };
+    const Case cases[] = {
+        {"2026-03-11 14:00", false, false},        // timed, ahead: three reminders
+        {"2026-03-12 00:00", false, false},        // date-only, ahead
+        {"2026-03-10 10:30", false, std::nullopt}, // due today: burn never decided
+        {"2026-03-09 20:00", false, false},        // a day and a half back: its morning reminder has passed
+        {"2026-03-01 14:00", false, false},        // long past
+        {"2026-03-11 14:00", true, false},         // finished
+        {"2026-03-11 14:00", false, true},         // burned
+        {nullptr, false, false},                   // undated
+        {"2026-03-13 09:30", false, false},        // finished below, not yet saved
+        {"2026-03-14 09:30", false, false},        // burned below, not yet saved
+    };
+    StoreFixture store;
+    QList<Task *> tasks;
+    for (const Case &c : cases) {
+        auto task = note(c.due ? std::optional<QDateTime>(at(c.due)) : std::nullopt,
+                         QStringLiteral("note %1").arg(tasks.size()));
+        task->setIsCompleted(c.completed);
+        task->setIsBurned(c.burned);
+        tasks.append(task.get());
+        store.context().insert(task.release());
+    }
+    ASSERT_TRUE(store.context().save());
+    tasks[8]->setIsCompleted(true);
+    tasks[9]->setIsBurned(true);
+    auto fresh = note(at("2026-03-15 18:00"), QStringLiteral("unsaved"));
+    store.context().insert(fresh.release());
+
+    QString error;
+    const QList<NotificationEngine::Note> notes =
+        NotificationEngine::notesWithRemindersAhead(store.context(), now, &error);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(notes.size(), 5); // the first four, and the unsaved one
+    engine.rescheduleAllNotes(notes);
+    const QList<NotificationRequest> fromFields = center.pending;
+
+    engine.rescheduleAll(Task::fetchWithRemindersAhead(store.context(), now));
+    EXPECT_EQ(fromFields, center.pending);
+    EXPECT_EQ(fromFields.size(), 3 + 1 + 2 + 0 + 3);
+
+    // A store that cannot be read gives no note.
+    auto orphan = store.container().makeContext();
+    store.close();
+    error.clear();
+    EXPECT_TRUE(NotificationEngine::notesWithRemindersAhead(*orphan, now, &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
