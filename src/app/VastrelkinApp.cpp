@@ -1,6 +1,7 @@
 #include "app/VastrelkinApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppIcon.h"
 #include "app/FontPreload.h"
 #include "look/BoardPopupLook.h"
 #include "look/InputlessToolTips.h"
@@ -105,7 +106,7 @@ int VastrelkinApp::run(int argc, char **argv)
     // The resources live in a static library: registered by hand.
     Q_INIT_RESOURCE(resources);
     // Windows and notifications show it even where the installed icon is not found.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vastrelkin.svg")));
+    QApplication::setWindowIcon(AppIcon::icon());
     // A tray application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
