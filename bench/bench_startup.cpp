@@ -639,8 +639,8 @@ int main(int argc, char **argv)
                     r.notes == 1000 ? "< 40 MB" : r.notes == 10000 ? "< 50 MB" : "none; the base");
         std::printf("notes=%-5d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
                     r.notes, fmt(r.firstKey).c_str(), fmt(r.laterKey).c_str());
-        std::printf("notes=%-5d hot key pressed as the tray icon is painted -> board mapped: %s (the board is "
-                    "built first if still pending)\n",
+        std::printf("notes=%-5d hot key pressed as the tray icon is painted -> board mapped: %s (goal < 16 ms; "
+                    "the board is built first if still pending)\n",
                     r.notes, fmt(r.keyAtTray).c_str());
     }
     for (size_t i = 1; i + 1 < rows.size(); ++i) {
