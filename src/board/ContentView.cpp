@@ -110,6 +110,22 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override { forward(event); }
 
+    // Keys typed while the snapshots move (right after the click that opened a form) end
+    // the move and go to the view that now has the focus, so none is lost. Tab too, which
+    // would otherwise move the focus before any key handler sees it.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && hasFocus()) {
+            complete();
+            QWidget *target = QApplication::focusWidget();
+            if (target && target != this) {
+                QCoreApplication::sendEvent(target, event);
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -648,6 +664,11 @@ void ContentView::showContent(const AppViewState &from, const AppViewState &to)
                 in.dx = w * (1 - t);
         },
         finish, false);
+    // The outgoing view is hidden and the incoming one not shown yet: the layer holds the
+    // keyboard until then, as the incoming view will.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() == window())
+        m_viewLayer->setFocus(Qt::OtherFocusReason);
     layoutLayers();
 }
 

@@ -413,6 +413,40 @@ TEST_F(ContentViewWidgetTest, AClickDuringTheViewSwitchReachesTheIncomingView)
     EXPECT_TRUE(board.state().viewState().isList());
 }
 
+TEST_F(ContentViewWidgetTest, KeysTypedDuringTheViewSwitchReachTheIncomingForm)
+{
+    addNote(QStringLiteral("a note"), 1);
+    ASSERT_TRUE(store.context().save());
+    ContentView::Services s = services();
+    s.reduceMotion = [] { return false; };
+    QPointer<QLineEdit> field;
+    s.makeAddTaskView = [&field](std::function<void()>, std::function<void()>, QWidget *parent) {
+        auto *form = new QWidget(parent);
+        field = new QLineEdit(form);
+        form->setFocusProxy(field);
+        return form;
+    };
+    ContentView board(s);
+    board.show();
+    QApplication::setActiveWindow(&board);
+    if (!QTest::qWaitForWindowActive(&board))
+        GTEST_SKIP() << "no window becomes active on this display";
+    ASSERT_TRUE(board.listView()->hasFocus());
+
+    board.state().setViewState(AppViewState::add());
+    ASSERT_TRUE(board.isAnimating());
+    // Through the window, as the keyboard would, while the form still slides in.
+    for (char key : QByteArrayLiteral("Buy milk"))
+        QTest::keyClick(board.windowHandle(), key);
+    settle();
+    board.completeAnimations();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), QStringLiteral("Buy milk"));
+    EXPECT_EQ(board.state().search(), QString());
+    EXPECT_FALSE(board.state().selectedTaskID().has_value());
+}
+
 TEST_F(ContentViewWidgetTest, ChangeOfDayWakesARepeatingNote)
 {
     Task *tomorrow = addNote(QStringLiteral("daily standup"), 1);

@@ -1,19 +1,22 @@
 # e2e-time-limit: 170
 # Kills the application at random moments while notes are created, edited, crushed and undone
 # through the board, for a fixed number of cycles. After every kill the store passes SQLite's
-# integrity check and holds every note that another connection had already seen saved.
+# integrity check and holds every note that another connection had already seen saved (by its
+# id: a later cycle's edit may change its text).
 seed_settings
 cycles=${E2E_CRASH_CYCLES:-30}
 confirmed=()
 RANDOM=$(( $$ % 32768 ))
 
-note_saved() { [ -n "$(sql "SELECT id FROM Task WHERE text LIKE 'note $1%';" 2>/dev/null)" ]; }
+saved_id() { sql "SELECT id FROM Task WHERE text = 'note $1';" 2>/dev/null | head -n1; }
+note_saved() { [ -n "$(saved_id "$1")" ]; }
 ui() { app_running && "$@" >/dev/null 2>&1 || true; }
 # Waits end early once the process is gone.
 on_board() { app_running && board_visible; }
 board_or_dead() { ! app_running || board_visible; }
 saved_or_dead() { note_saved "$1" || ! app_running; }
 docked_or_dead() { ! app_running || tray_icon_docked; }
+form_or_dead() { ! app_running || yellow_paper_at 60 150; }
 
 for c in $(seq 1 "$cycles"); do
     start_app
@@ -33,12 +36,13 @@ for c in $(seq 1 "$cycles"); do
             else
                 ui xdotool mousemove --window "$board" 339 363 click 1   # the tray's Stick button
             fi
-            sleep 0.2
+            wait_for 2 form_or_dead || true
             ui xdotool type --delay 8 "note $c"
             ui xdotool key Tab space
             wait_for 2 saved_or_dead "$c" || true
-            if note_saved "$c"; then
-                confirmed+=("note $c")
+            id=$(saved_id "$c" || true)
+            if [ -n "$id" ]; then
+                confirmed+=("$id")
             else
                 [ -n "${E2E_CRASH_DEBUG:-}" ] && import -window root "$E2E_WORK/../crash-$c.png" 2>/dev/null
             fi
@@ -65,8 +69,8 @@ for c in $(seq 1 "$cycles"); do
         check=$(sql 'PRAGMA integrity_check;' 2>&1 || true)
         [ "$check" = ok ] || fail "cycle $c: the store is damaged: $check"
     fi
-    for text in "${confirmed[@]}"; do
-        [ -n "$(sql "SELECT id FROM Task WHERE text LIKE '$text%';")" ] || fail "cycle $c: the saved \"$text\" is gone"
+    for id in "${confirmed[@]}"; do
+        [ -n "$(sql "SELECT id FROM Task WHERE id = '$id';")" ] || fail "cycle $c: the saved note $id is gone"
     done
 done
 log "${#confirmed[@]} notes confirmed saved over $cycles killed runs"
