@@ -23,7 +23,8 @@ new_note() {
     else
         xdotool mousemove --window "$board" 339 363 click 1   # the tray's Stick button
     fi
-    sleep 0.3
+    # Typed keys go to the form once it shows (not to the list the click was still opening).
+    wait_for 5 yellow_paper_at 60 150 || fail "the new-note form did not open for \"$1\""
     xdotool type --delay 20 "$1"
     xdotool key Tab space
     wait_for 5 sh -c "[ \$(xdotool search --onlyvisible --name '^Vastrelkin Note\$' 2>/dev/null | wc -l) -ge $2 ]" \
