@@ -237,9 +237,12 @@ click_tray_icon() {
 board_visible() { xdotool search --onlyvisible --name '^Vastrelkin Board$' >/dev/null 2>&1; }
 note_windows() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null | wc -l; }
 
-# The colour of one pixel of a window, as "R G B" in 0..255.
+# The colour of one pixel of a window, as "R G B" in 0..255. Given an id that names no window
+# (one that just went away), import waits for a click to pick one: ask only about a window
+# that is there, and bound the read for one that goes while it runs.
 window_pixel() {
-    import -silent -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null \
+    [ -n "$1" ] && xwininfo -id "$1" >/dev/null 2>&1 || return 1
+    timeout 5 import -silent -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null \
         | sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
 }
 # Whether a pixel of the board window ($board) shows the new-note yellow (the sheen aside).
