@@ -1,9 +1,12 @@
-// Build tool: renders an SVG into PNGs of the given square sides, into a folder, as Qt's
-// SVG icon engine renders it (the default size kept in aspect and fitted to the side,
-// on a transparent ground).
+// Build tool: renders an SVG at the given square sides, into a folder, as Qt's SVG icon
+// engine renders it (the default size kept in aspect and fitted to the side, on a
+// transparent ground). Each side is written as its bare premultiplied ARGB32 pixels
+// (`<base-name>-<side>.argb`, rows of side * 4 bytes, this machine's byte order), which
+// the program takes as they are, with no decoder.
 //   RenderIcon <svg> <out-dir> <base-name> <side>...
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -35,8 +38,11 @@ int main(int argc, char **argv)
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        const QString file = out.filePath(QStringLiteral("%1-%2.png").arg(QString::fromLocal8Bit(argv[3])).arg(side));
-        if (side <= 0 || !image.save(file)) {
+        const QString file = out.filePath(QStringLiteral("%1-%2.argb").arg(QString::fromLocal8Bit(argv[3])).arg(side));
+        QFile pixels(file);
+        if (side <= 0 || size != QSize(side, side) || !pixels.open(QIODevice::WriteOnly)
+            || pixels.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
+                != image.sizeInBytes()) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
             return 1;
         }

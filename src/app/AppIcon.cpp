@@ -1,8 +1,8 @@
 #include "app/AppIcon.h"
 
-#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
+#include <QResource>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -66,13 +66,14 @@ private:
         auto found = m_shared->prerendered.find(size.width());
         if (found == m_shared->prerendered.end()) {
             const QString path = AppIcon::prerenderedPath(size.width());
+            // Bare pixels, stored uncompressed: taken as they are.
+            const int side = size.width();
+            const QResource pixels(path);
             QPixmap pixmap;
-            if (QFile::exists(path)) {
-                // Named, so no image format plugin is loaded to guess it.
-                QImageReader reader(path, "png");
-                reader.setAutoDetectImageFormat(false);
-                pixmap = QPixmap::fromImage(reader.read());
-            }
+            if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression
+                && pixels.size() == qint64(side) * side * 4)
+                pixmap = QPixmap::fromImage(
+                    QImage(pixels.data(), side, side, side * 4, QImage::Format_ARGB32_Premultiplied).copy());
             found = m_shared->prerendered.emplace(size.width(), pixmap).first;
         }
         return found->second.isNull() ? nullptr : &found->second;
@@ -90,6 +91,6 @@ private:
 
 } // namespace
 
-QString AppIcon::prerenderedPath(int side) { return QStringLiteral(":/window-icon/vastrelkin-%1.png").arg(side); }
+QString AppIcon::prerenderedPath(int side) { return QStringLiteral(":/window-icon/vastrelkin-%1.argb").arg(side); }
 
 QIcon AppIcon::icon() { return QIcon(new AppIconEngine(std::make_shared<AppIconEngine::Shared>())); }

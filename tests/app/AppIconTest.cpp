@@ -1,8 +1,8 @@
 #include "app/AppIcon.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QResource>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,13 @@ QImage painted(const QIcon &icon, QSize size)
 TEST(AppIcon, EveryPictureIsTheSvgEnginesOwnWithTheWindowSidesRenderedAhead)
 {
     initResources();
-    for (int side : AppIcon::prerenderedSides)
-        EXPECT_TRUE(QFile::exists(AppIcon::prerenderedPath(side))) << side;
+    // Rendered by the build as bare pixels, stored as they are.
+    for (int side : AppIcon::prerenderedSides) {
+        const QResource pixels(AppIcon::prerenderedPath(side));
+        EXPECT_TRUE(pixels.isValid()) << side;
+        EXPECT_EQ(pixels.compressionAlgorithm(), QResource::NoCompression) << side;
+        EXPECT_EQ(pixels.size(), qint64(side) * side * 4) << side;
+    }
 
     const QIcon icon = AppIcon::icon();
     const QIcon svg(QStringLiteral(":/icons/vastrelkin.svg"));
