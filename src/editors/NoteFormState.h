@@ -16,6 +16,9 @@ struct NoteFormState {
     static inline const QString defaultBoard = QStringLiteral("General");
 
     QString text;
+    // The edit form of a long note holds only the note's head in `text`: the rest, never
+    // shown, is kept here and saved after `text` as it was.
+    QString textBeyond;
     QString color = defaultColor;
     PaperTheme paperTheme = PaperTheme::plain;
     TaskStamp stamp = TaskStamp::none;

@@ -4,7 +4,10 @@
 
 #include "editors/NoteText.h"
 #include "model/Task.h"
+#include "model/TextPreview.h"
 #include "platform/store/ModelContext.h"
+
+#include <limits>
 
 namespace {
 QDateTime nowOf(const NoteEditorServices &services)
@@ -35,6 +38,13 @@ NoteFormState TaskNoteModel::seed(const Task &task, const QDateTime &now)
 {
     NoteFormState s;
     s.text = task.text();
+    if (s.text.size() > fieldTextLimit) {
+        QString head = TextPreview::head(s.text, std::numeric_limits<qsizetype>::max(), fieldTextLimit);
+        if (const qsizetype lineEnd = head.lastIndexOf(u'\n'); lineEnd >= 0)
+            head.truncate(lineEnd + 1);
+        s.textBeyond = s.text.mid(head.size());
+        s.text = head;
+    }
     s.color = task.colorHex();
     s.paperTheme = task.paperTheme();
     s.stamp = task.stamp();
@@ -76,7 +86,7 @@ void TaskNoteModel::write(const NoteFormState &state, const QString &trimmedText
 
 bool TaskNoteModel::writeAndStore()
 {
-    const QString text = NoteText::entered(state.text);
+    const QString text = NoteText::entered(state.text + state.textBeyond);
     if (text.isEmpty())
         return false;
     Task *task = m_task.data();

@@ -16,6 +16,10 @@ class TaskNoteModel {
 public:
     using Action = std::function<void()>;
 
+    // The most characters of a note the form's field holds: laying out a note of many
+    // megabytes at once froze the board for seconds, and every key copied it whole.
+    static constexpr qsizetype fieldTextLimit = 100000;
+
     TaskNoteModel(Task *task, Action onClosed, NoteEditorServices services);
 
     NoteFormState state;
@@ -27,7 +31,8 @@ public:
     std::optional<QString> pinnedBundleID() const;
     const NoteEditorServices &services() const { return m_services; }
 
-    // The seeds of a form for `task` opened at `now`.
+    // The seeds of a form for `task` opened at `now`; a text longer than fieldTextLimit is
+    // split after its last line break within the limit (at the limit when it has none).
     static NoteFormState seed(const Task &task, const QDateTime &now);
 
     // Writes the state to the note, stores it, re-schedules its reminders, plays the stick

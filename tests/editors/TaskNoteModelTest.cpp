@@ -230,3 +230,46 @@ TEST(TaskNoteModel, ANoteGoneWhileTheFormIsOpenOnlyClosesIt)
 }
 
 } // namespace
+
+TEST(TaskNoteModel, ALongNoteOpensWithItsHeadAndSavesItsWholeText)
+{
+    constexpr qsizetype limit = TaskNoteModel::fieldTextLimit;
+    QString lines;
+    while (lines.size() < 3 * limit)
+        lines += QStringLiteral("the quick brown fox jumps over the lazy dog\n- [ ] item\n");
+    lines += QStringLiteral("the end");
+    // One line, with a surrogate pair across the limit.
+    const QString oneLine = QString(limit - 1, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(1000, u'y');
+    const struct {
+        const char *name;
+        QString text;
+        qsizetype headSize;
+    } rows[] = {
+        {"lines", lines, lines.lastIndexOf(u'\n', limit - 1) + 1},
+        {"one line", oneLine, limit - 1},
+        {"at the limit", QString(limit, u'z'), limit},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorRecorder rec;
+        Task *task = rec.storedNote(row.text);
+        const QUuid id = task->id();
+        {
+            EditForm form(rec, task);
+            EXPECT_EQ(form.model.state.text.size(), row.headSize);
+            EXPECT_EQ(form.model.state.text + form.model.state.textBeyond, row.text);
+            ASSERT_TRUE(form.model.save());
+        }
+        rec.store.reopen();
+        task = Task::fetch(rec.store.context(), id);
+        ASSERT_NE(task, nullptr);
+        EXPECT_TRUE(task->text() == row.text); // saved whole, nothing cut
+
+        // An edit of the head keeps the rest behind it.
+        EditForm form(rec, task);
+        form.model.state.text.prepend(QStringLiteral("Edited "));
+        ASSERT_TRUE(form.model.save());
+        rec.store.reopen();
+        EXPECT_TRUE(Task::fetch(rec.store.context(), id)->text() == QStringLiteral("Edited ") + row.text);
+    }
+}
