@@ -182,10 +182,26 @@ tray_icon_docked() {
     *) tray_icon_window >/dev/null ;;
     esac
 }
+# Under Xfce the panel lays out and draws the item's button some time after the item
+# registers: its square at the right end of the panel then shows the glyph, more colours than
+# the bare panel beside it.
+xfce_tray_icon_drawn() {
+    local panel x y w h icon bare
+    panel=$(xfce_panel_window)
+    [ -n "$panel" ] || return 1
+    read -r x y w h <<<"$(window_frame "$panel")"
+    square_colours() {
+        timeout 5 import -silent -window "$panel" -crop "${h}x${h}+$1+0" +repage -format %k info:- 2>/dev/null
+    }
+    icon=$(square_colours $((w - h)))
+    bare=$(square_colours $((w - 3 * h)))
+    [ -n "$icon" ] && [ -n "$bare" ] && [ "$icon" -gt "$bare" ]
+}
 wait_tray_icon() {
     wait_for "${1:-15}" tray_icon_docked || fail "the tray icon did not dock"
-    # The host lays its button out after the item registers.
-    [ "$E2E_DESKTOP" = xfce ] && sleep 0.5
+    if [ "$E2E_DESKTOP" = xfce ]; then
+        wait_for 5 xfce_tray_icon_drawn || fail "the panel did not draw the tray icon"
+    fi
     return 0
 }
 
