@@ -120,11 +120,22 @@ read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
 xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2 + 20)) mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove_relative -- -20 8; sleep 0.05; done
 xdotool mouseup 1
-sleep 0.3
-# Where it was dropped is its offset now (the drag threshold eats the first few pixels).
-read -r ax ay aw ah <<<"$(app_frame)"
-read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
-dx=$((nx + nw - ax - aw)); dy=$((ay - ny))
+# Where it was dropped is its offset now. The drop is over once the note has stored an offset
+# and its window stands there (the window manager's last move may land after the release).
+stored_offset() {
+    tr -d ' \n' <"$SETTINGS" 2>/dev/null \
+        | sed -n "s/.*\"appNoteOffset\.$id\":\[\([-0-9.e]*\),\([-0-9.e]*\)\].*/\1 \2/p"
+}
+dropped() {
+    local sx sy ax ay aw ah nx ny nw nh
+    read -r sx sy <<<"$(stored_offset)"
+    [ -n "$sy" ] || return 1
+    read -r ax ay aw ah <<<"$(app_frame)"
+    read -r nx ny nw nh <<<"$(window_frame "$(note_window)")"
+    dx=$((nx + nw - ax - aw)); dy=$((ay - ny))
+    near "$dx" "$(printf '%.0f' "$sx")" && near "$dy" "$(printf '%.0f' "$sy")"
+}
+wait_for 5 dropped || fail "the dropped note did not store where it stands: $(where), stored $(stored_offset)"
 log "dropped at offset ($dx, $dy)"
 [ "$dx" -le -80 ] && [ "$dx" -ge -120 ] && [ "$dy" -le -84 ] && [ "$dy" -ge -110 ] \
     || fail "the note was not dropped where dragged: $(where)"
