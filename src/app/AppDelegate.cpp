@@ -356,7 +356,8 @@ void AppDelegate::restickDueNotes()
     if (!store || !windows)
         return;
     QString error;
-    const QList<Task *> tasks = Task::fetchAll(store->mainContext(), &error);
+    // Only the notes that can be torn off: the board makes objects only for its cards.
+    const QList<Task *> tasks = Task::fetchTornOff(store->mainContext(), &error);
     if (!error.isEmpty() || tasks.isEmpty())
         return;
     const QDateTime now = m_clock();

@@ -324,6 +324,13 @@ bool Task::mayHaveRemindersAhead(std::optional<qint64> isCompleted, std::optiona
         && *dueDateMs > now.toMSecsSinceEpoch() - latestReminderAfterDueMs;
 }
 
+QList<Task *> Task::fetchTornOff(ModelContext &context, QString *error)
+{
+    return context.fetchMatching<Task>(
+        QStringLiteral(R"("isCompleted" = 0 AND ("isBurned" IS NULL OR "isBurned" = 0) AND "isTornOff" = 1)"), {},
+        error);
+}
+
 QList<Task *> Task::fetchWithRemindersAhead(ModelContext &context, const QDateTime &now, QString *error)
 {
     return context.fetchMatching<Task>(

@@ -148,6 +148,9 @@ public:
     // burned, due no earlier than a day and a half before `now`.
     static QList<Task *> fetchWithRemindersAhead(ModelContext &context, const QDateTime &now,
                                                  QString *error = nullptr);
+    // A superset of the notes that may go back on the desktop at launch: open, not burned,
+    // torn off.
+    static QList<Task *> fetchTornOff(ModelContext &context, QString *error = nullptr);
     // The test that query makes, on a note's stored fields (dates in ms UTC).
     static bool mayHaveRemindersAhead(std::optional<qint64> isCompleted, std::optional<qint64> isBurned,
                                       std::optional<qint64> dueDateMs, const QDateTime &now);

@@ -274,6 +274,53 @@ TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
     EXPECT_EQ(Task::fetch(container->mainContext(), QUuid(sleepingId))->isTornOff(), true);
 }
 
+TEST(AppDelegateTest, TornNotesComeBackWithoutAnObjectMadeForEveryNote)
+{
+    LaunchFolders folders;
+    const QDateTime now = berlin(2026, 12, 18, 10, 0);
+    constexpr int lying = 300;
+    QString tornId;
+    {
+        QDir().mkpath(QFileInfo(folders.storePath()).path());
+        auto container = ModelContainer::open(folders.storePath(), Task::storeSchemas());
+        ASSERT_NE(container, nullptr);
+        ModelContext &context = container->mainContext();
+        // Many notes on the board, one finished torn-off note, and one open torn-off note.
+        for (int i = 0; i <= lying + 1; ++i) {
+            auto *task =
+                new Task(QStringLiteral("note %1").arg(i), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none,
+                         TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                         Task::defaultBoard, false, false, QStringList(), 0, now.addSecs(-60 - i));
+            if (i >= lying)
+                task->setIsTornOff(true);
+            if (i == lying) {
+                task->setIsCompleted(true);
+                task->setCompletedAt(now.addSecs(-30));
+            }
+            if (i == lying + 1)
+                tornId = task->idText();
+            context.insert(task);
+        }
+        ASSERT_TRUE(context.save());
+    }
+
+    Defaults defaults;
+    defaults.setValue("hasSeenWelcome", true);
+    Defaults::setStandard(&defaults);
+    {
+        AppDelegate delegate(fixedClock(now));
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+        ASSERT_NE(delegate.noteWindows(), nullptr);
+        const auto &torn = delegate.noteWindows()->tornPanels();
+        ASSERT_EQ(torn.size(), 1);
+        EXPECT_TRUE(torn.contains(tornId));
+        // The board holds the notes of its cards, the desktop its own: not the whole store.
+        EXPECT_LT(delegate.container()->mainContext().objectCount(), lying / 2);
+        delegate.applicationWillTerminate();
+    }
+    Defaults::setStandard(nullptr);
+}
+
 TEST(AppDelegateTest, TheBoardAndTheRestOfTheLaunchFollowTheTrayIconInIdleTurns)
 {
     LaunchFolders folders;
