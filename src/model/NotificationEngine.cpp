@@ -5,7 +5,8 @@
 #include "platform/store/ModelContext.h"
 
 #include <QCoreApplication>
-#include <QStringBuilder>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +23,15 @@ QDateTime minuteOf(const QDateTime &moment, const Calendar &calendar)
 {
     const QDateTime local = calendar.local(moment);
     return calendar.dateTime(local.date(), QTime(local.time().hour(), local.time().minute()));
+}
+
+// `a` then `b` in a string of exactly their length (an append would leave room to grow).
+QString joined(const QString &a, const QString &b)
+{
+    QString out(a.size() + b.size(), Qt::Uninitialized);
+    std::copy(a.cbegin(), a.cend(), out.begin());
+    std::copy(b.cbegin(), b.cend(), out.begin() + a.size());
+    return out;
 }
 
 } // namespace
@@ -188,7 +198,7 @@ QList<NotificationRequest> NotificationEngine::remindersFor(const QString &taskK
     const QString body = TextPreview::head(text, 8, 1000);
     auto add = [&](const QString &suffix, const QString &title, const QDateTime &fireDate) {
         // Built at its exact length: thousands of them stay pending.
-        requests.append(NotificationRequest{QString(base % suffix), title, body, fireDate, true});
+        requests.append(NotificationRequest{joined(base, suffix), title, body, fireDate, true});
     };
 
     const QDateTime due = *dueDate;
