@@ -88,6 +88,14 @@ bool hasStoredValue(const Task *task, Task::Field field)
 
 } // namespace
 
+void BoardState::Table::Folded::set(qsizetype row, const QString &text)
+{
+    // A changed note's text goes to the end; the buffer is read afresh with every new search.
+    const QString f = text.toCaseFolded();
+    spans[row] = {chars.size(), f.size()};
+    chars += f;
+}
+
 quint32 BoardState::Table::intern(const QString &text)
 {
     const qsizetype at = find(text);
@@ -163,8 +171,11 @@ BoardState::Lists BoardState::derive(const QList<Task *> &tasks, const Filter &f
             continue;
         table.rows.append(table.rowOf(*t));
         live.append(t);
-        if (!filter.search.isEmpty())
-            table.folded.append(t->text().toCaseFolded());
+    }
+    if (!filter.search.isEmpty()) {
+        table.folded.spans.resize(live.size());
+        for (qsizetype i = 0; i < live.size(); ++i)
+            table.folded.set(i, live[i]->text());
     }
     const Listing listing = derive(table, filter, gitRoot, now, calendar);
     Lists out;
@@ -336,7 +347,7 @@ void BoardState::sortNewestFirst()
     // As the store's newest-first fetch: no date last, ties in the order read.
     std::stable_sort(m_table.rows.begin(), m_table.rows.end(),
                      [](const Row &a, const Row &b) { return a.createdAtMs > b.createdAtMs; });
-    m_table.folded.clear();
+    m_table.folded = {};
     m_table.foldedRead = false;
 }
 
@@ -406,24 +417,29 @@ void BoardState::readFolded() const
     if (m_table.foldedRead)
         return;
     m_table.foldedRead = true;
-    m_table.folded = QList<QString>(m_table.rows.size());
+    const qsizetype count = m_table.rows.size();
+    m_table.folded = {};
+    m_table.folded.spans.resize(count);
     if (!m_context) {
-        for (qsizetype i = 0; i < m_tasks.size(); ++i) {
+        for (qsizetype i = 0; i < count; ++i) {
             if (!m_table.rows[i].is(Row::gone))
-                m_table.folded[i] = m_tasks[i]->text().toCaseFolded();
+                m_table.folded.set(i, m_tasks[i]->text());
         }
         return;
     }
+    // The store gives its rows in its own order: the texts are folded in the order of ours.
     QHash<QString, qsizetype> place;
-    place.reserve(m_table.rows.size());
-    for (qsizetype i = 0; i < m_table.rows.size(); ++i)
+    place.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
         place.insert(keyAt(i).toString(), i);
-    Table &table = m_table;
-    m_context->visitRows(Task::entitySchema(), {int(F::text)}, [&table, &place](const RowFields &f) {
+    QList<QString> texts(count);
+    m_context->visitRows(Task::entitySchema(), {int(F::text)}, [&texts, &place](const RowFields &f) {
         const auto it = place.constFind(f.key().toString());
         if (it != place.cend())
-            table.folded[*it] = f.text(0).value_or(QString()).toCaseFolded();
+            texts[*it] = f.text(0).value_or(QString());
     });
+    for (qsizetype i = 0; i < count; ++i)
+        m_table.folded.set(i, texts[i]);
 }
 
 void BoardState::taskChanged()
@@ -434,7 +450,7 @@ void BoardState::taskChanged()
     Task *task = m_tasks.at(*it);
     m_table.rows[*it] = m_table.rowOf(*task, &m_table.rows[*it]);
     if (m_table.foldedRead)
-        m_table.folded[*it] = task->text().toCaseFolded();
+        m_table.folded.set(*it, task->text());
     emitList();
 }
 
@@ -462,7 +478,7 @@ void BoardState::noteFieldChanged(PersistentModel *object, int field)
         if (field == int(F::createdAt)) {
             sortNewestFirst();
         } else if (m_table.foldedRead && field == int(F::text)) {
-            m_table.folded[i] = task.text().toCaseFolded();
+            m_table.folded.set(i, task.text());
         }
         emitList();
         return;
@@ -487,7 +503,7 @@ void BoardState::notifyTasksChanged()
         if (m_tasks[i])
             m_table.rows[i] = m_table.rowOf(*m_tasks[i], &m_table.rows[i]);
     }
-    m_table.folded.clear();
+    m_table.folded = {};
     m_table.foldedRead = false;
     emitList();
 }
@@ -607,7 +623,7 @@ void BoardState::setSearch(const QString &search)
     m_search = search;
     if (m_search.isEmpty()) {
         // The folded texts are kept only while a search reads them.
-        m_table.folded = QList<QString>();
+        m_table.folded = {};
         m_table.foldedRead = false;
     }
     emitList();

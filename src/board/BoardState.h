@@ -217,8 +217,15 @@ private:
         void setKey(Row &row, const NoteKey &key);
         bool hasKey(const Row &row, const NoteKey &key) const;
         NoteKey keyOf(const Row &row) const;
-        // Each note's text case-folded, read only while a search needs it.
-        QList<QString> folded;
+        // Every note's text case-folded, read only while a search needs it: one buffer in
+        // the order of the rows, so a search walks memory in order.
+        struct Folded {
+            QString chars;
+            QList<std::pair<qsizetype, qsizetype>> spans; // start and length, per row
+            void set(qsizetype row, const QString &text);
+            QStringView at(qsizetype row) const { return QStringView(chars).mid(spans[row].first, spans[row].second); }
+        };
+        Folded folded;
         bool foldedRead = false;
         quint32 intern(const QString &text);
         qsizetype find(const QString &text) const;
