@@ -368,7 +368,7 @@ void FloatingPanel::mouseMoveEvent(QMouseEvent *event)
 
 void FloatingPanel::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_drag.release();
+    m_drag.release(event->globalPosition().toPoint());
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -24,6 +24,7 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isPressed() const { return m_downPointer.has_value(); }
+    std::optional<QPoint> pressPoint() const { return m_downPointer; }
 
 private:
     std::optional<QPoint> m_downPointer;

@@ -141,7 +141,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
             m_tracker.release();
             return false;
         }
-        endDrag();
+        endDrag(mouse->globalPosition().toPoint());
         return true;
     }
     case QEvent::MouseButtonDblClick:
@@ -164,15 +164,16 @@ void DraggableHostingView::startDrag(QWindow *window)
     // The window manager moves the window (it knows the screens' edges and snapping); where
     // it cannot, or the button is already up, the window follows the pointer itself until
     // the release.
-    m_move.start(window);
+    if (const std::optional<QPoint> press = m_tracker.pressPoint())
+        m_move.start(window, *press);
 }
 
-void DraggableHostingView::endDrag()
+void DraggableHostingView::endDrag(QPoint release)
 {
     // A release seen here while the window manager was to move the window: it never took
     // the pointer, and its move is cancelled.
     if (m_move.isMoving()) {
-        m_move.released(); // onEnd finishes the drag
+        m_move.released(release); // onEnd finishes the drag
         return;
     }
     if (!m_tracker.isDragging())

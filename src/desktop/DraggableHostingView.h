@@ -44,7 +44,7 @@ private:
     void watchWindow();
     bool windowEvent(QWindow *window, QEvent *event);
     void startDrag(QWindow *window);
-    void endDrag();
+    void endDrag(QPoint release);
     void updateCursor(QPoint local);
 
     QWidget *m_hosted;

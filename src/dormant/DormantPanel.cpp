@@ -34,6 +34,6 @@ void DormantPanel::mouseMoveEvent(QMouseEvent *event)
 
 void DormantPanel::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_drag.release();
+    m_drag.release(event->globalPosition().toPoint());
     QWidget::mouseReleaseEvent(event);
 }

@@ -9,6 +9,7 @@ bool BackgroundDrag::press(const QMouseEvent &event)
     if (event.button() != Qt::LeftButton)
         return false;
     m_threshold.press(event.globalPosition());
+    m_press = event.globalPosition().toPoint();
     return true;
 }
 
@@ -19,12 +20,12 @@ bool BackgroundDrag::move(const QMouseEvent &event, QWindow *window)
         return false;
     }
     if (m_threshold.passed(event.globalPosition()))
-        m_move.start(window);
+        m_move.start(window, m_press);
     return true;
 }
 
-void BackgroundDrag::release()
+void BackgroundDrag::release(QPoint global)
 {
     m_threshold.release();
-    m_move.released();
+    m_move.released(global);
 }

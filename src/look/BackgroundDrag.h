@@ -18,10 +18,12 @@ public:
     // Starts the window manager's move of `window` on the move that passes the distance.
     // A move without the left button held disarms the drag and returns false.
     bool move(const QMouseEvent &event, QWindow *window);
-    void release();
+    // The left release, at `global`.
+    void release(QPoint global);
     bool isMoving() const { return m_move.isMoving(); }
 
 private:
     DragThreshold m_threshold;
+    QPoint m_press;
     SystemMove m_move;
 };

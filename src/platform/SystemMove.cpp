@@ -17,22 +17,24 @@ bool primaryButtonDown(const SystemMove::Hooks &hooks)
 }
 } // namespace
 
-bool SystemMove::start(QWindow *window)
+bool SystemMove::start(QWindow *window, QPoint press)
 {
     if (!window || !primaryButtonDown(m_hooks))
         return false;
     if (!(m_hooks.start ? m_hooks.start(window) : window->startSystemMove()))
         return false;
     m_window = window;
+    m_press = press;
+    m_origin = window->position();
     m_moving = true;
     m_watch.start();
     return true;
 }
 
-void SystemMove::released()
+void SystemMove::released(QPoint at)
 {
     if (m_moving)
-        finish();
+        finish(at);
 }
 
 void SystemMove::check()
@@ -40,10 +42,10 @@ void SystemMove::check()
     // The window manager saw the release before this request: it ended its move already
     // and ignores the cancel.
     if (m_moving && !primaryButtonDown(m_hooks))
-        finish();
+        finish(std::nullopt);
 }
 
-void SystemMove::finish()
+void SystemMove::finish(std::optional<QPoint> releasedAt)
 {
     m_moving = false;
     m_watch.stop();
@@ -52,6 +54,9 @@ void SystemMove::finish()
             m_hooks.cancel(m_window);
         else
             cancelWindowManagerMove(m_window);
+        // After the cancel, so that a move the window manager takes late does not undo it.
+        if (releasedAt)
+            m_window->setPosition(m_origin + (*releasedAt - m_press));
     }
     if (onEnd)
         onEnd();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QWindow;
 
@@ -14,6 +16,8 @@ class QWindow;
 // move then grabs a pointer whose button is up and keeps the window on it until the next
 // click. So a move starts only while the button is really down at the display, and one
 // whose release the window manager did not see is cancelled.
+// The window manager moves the window only by the travel after it took the pointer; a
+// release the application sees puts the window where the whole drag took it.
 class SystemMove : public QObject {
 public:
     struct Hooks {
@@ -24,13 +28,15 @@ public:
 
     explicit SystemMove(Hooks hooks = {}, QObject *parent = nullptr);
 
-    // Hands the window to the window manager; false (nothing started) when the button is
-    // no longer down or the window manager cannot move it.
-    bool start(QWindow *window);
+    // Hands the window to the window manager for the drag pressed at `press` (global);
+    // false (nothing started) when the button is no longer down or the window manager
+    // cannot move it.
+    bool start(QWindow *window, QPoint press);
     bool isMoving() const { return m_moving; }
-    // The application saw the release: the window manager never took the pointer, so its
-    // move, if it comes, is cancelled.
-    void released();
+    // The application saw the release, at `at` (global): the window manager never took
+    // the pointer, so its move, if it comes, is cancelled and the window goes where the
+    // pointer took it.
+    void released(QPoint at);
     // Reads the button (every 30 ms while moving): once it is up the move is over, and a
     // move the window manager took after the release is cancelled.
     void check();
@@ -42,10 +48,12 @@ public:
     static void cancelWindowManagerMove(QWindow *window);
 
 private:
-    void finish();
+    void finish(std::optional<QPoint> releasedAt);
 
     Hooks m_hooks;
     QPointer<QWindow> m_window;
+    QPoint m_press;
+    QPoint m_origin; // the window's, when the move started
     bool m_moving = false;
     QTimer m_watch;
 };

@@ -299,6 +299,6 @@ void WelcomeView::mouseMoveEvent(QMouseEvent *event)
 
 void WelcomeView::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_drag.release();
+    m_drag.release(event->globalPosition().toPoint());
     QWidget::mouseReleaseEvent(event);
 }

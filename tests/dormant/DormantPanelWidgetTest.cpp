@@ -54,6 +54,7 @@ TEST(DormantPanel, ABackgroundPressMovesTheWindowOnlyOnceItTravelsAndOnlyWhenMov
         panel.send(QEvent::MouseButtonRelease, at, Qt::NoButton);
         EXPECT_EQ(moves.started, 0);
 
+        const QPoint origin = panel.windowHandle()->position();
         panel.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
         panel.send(QEvent::MouseMove, at + QPointF(2, 2), Qt::LeftButton);
         EXPECT_EQ(moves.started, 0);
@@ -62,5 +63,9 @@ TEST(DormantPanel, ABackgroundPressMovesTheWindowOnlyOnceItTravelsAndOnlyWhenMov
         EXPECT_EQ(moves.started, movable ? 1 : 0);
         panel.send(QEvent::MouseButtonRelease, at + QPointF(20, 1), Qt::NoButton);
         EXPECT_EQ(moves.cancelled, movable ? 1 : 0); // the window manager never saw that release
+        // By the whole travel, the drag distance included.
+        if (movable) {
+            EXPECT_EQ(panel.windowHandle()->position(), origin + QPoint(20, 1)) << "the window goes to the release";
+        }
     }
 }

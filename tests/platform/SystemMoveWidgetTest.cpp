@@ -40,16 +40,16 @@ TEST(SystemMoveWidgetTest, StartsOnlyWhileTheButtonIsDownAtTheDisplay)
     for (const Case c : {Case{true, true, true, 1}, Case{false, true, false, 0}, Case{true, false, false, 1}}) {
         Display d{c.buttonDown, c.canMove};
         SystemMove move(hooksOn(d));
-        EXPECT_EQ(move.start(&window), c.started);
+        EXPECT_EQ(move.start(&window, QPoint()), c.started);
         EXPECT_EQ(move.isMoving(), c.started);
         EXPECT_EQ(d.starts, c.starts);
-        move.released();
+        move.released(QPoint());
         move.check();
         EXPECT_EQ(d.cancels, c.started ? 1 : 0) << "only a started move is cancelled";
     }
     Display d;
     SystemMove move(hooksOn(d));
-    EXPECT_FALSE(move.start(nullptr));
+    EXPECT_FALSE(move.start(nullptr, QPoint()));
 }
 
 TEST(SystemMoveWidgetTest, AMoveEndsWhenTheButtonComesUpAndIsCancelledOnce)
@@ -58,7 +58,7 @@ TEST(SystemMoveWidgetTest, AMoveEndsWhenTheButtonComesUpAndIsCancelledOnce)
     Display d;
     SystemMove move(hooksOn(d));
     move.onEnd = [&d] { ++d.ends; };
-    ASSERT_TRUE(move.start(&window));
+    ASSERT_TRUE(move.start(&window, QPoint()));
     move.check(); // held: the window manager still moves the window
     EXPECT_TRUE(move.isMoving());
     EXPECT_EQ(d.cancels, 0);
@@ -67,14 +67,43 @@ TEST(SystemMoveWidgetTest, AMoveEndsWhenTheButtonComesUpAndIsCancelledOnce)
     EXPECT_FALSE(move.isMoving());
     EXPECT_EQ(d.cancels, 1);
     move.check();
-    move.released();
+    move.released(QPoint());
     EXPECT_EQ(d.cancels, 1);
     EXPECT_EQ(d.ends, 1);
 
     // A release the application sees means the window manager never took the pointer.
     d.buttonDown = true;
-    ASSERT_TRUE(move.start(&window));
-    move.released();
+    ASSERT_TRUE(move.start(&window, QPoint()));
+    move.released(QPoint());
     EXPECT_EQ(d.cancels, 2);
     EXPECT_EQ(d.ends, 2);
+}
+
+TEST(SystemMoveWidgetTest, AReleaseSeenHerePlacesTheWindowByTheWholeDrag)
+{
+    QWindow window;
+    window.setPosition(300, 200);
+    Display d;
+    SystemMove::Hooks hooks = hooksOn(d);
+    QPoint atCancel;
+    hooks.cancel = [&](QWindow *w) {
+        ++d.cancels;
+        atCancel = w->position();
+    };
+    SystemMove move(hooks);
+    // Pressed at (320, 220); the window manager took the move later, further on.
+    ASSERT_TRUE(move.start(&window, QPoint(320, 220)));
+    // It never took the pointer: the window goes where it was dragged to, after the
+    // cancel, so a late move of the window manager cannot undo it.
+    move.released(QPoint(200, 120));
+    EXPECT_EQ(d.cancels, 1);
+    EXPECT_EQ(atCancel, QPoint(300, 200));
+    EXPECT_EQ(window.position(), QPoint(180, 100));
+
+    // The window manager saw the release: it placed the window, which stays.
+    ASSERT_TRUE(move.start(&window, QPoint(200, 120)));
+    window.setPosition(400, 400);
+    d.buttonDown = false;
+    move.check();
+    EXPECT_EQ(window.position(), QPoint(400, 400));
 }
