@@ -95,14 +95,12 @@ void NotificationEngine::schedule(const Task &task)
     if (!active())
         return;
     cancel(task.idText());
-    arm(task, m_clock(), m_calendar(), Titles::current());
+    add(remindersFor(task.idText(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false),
+                     m_clock(), m_calendar(), Titles::current()));
 }
 
-void NotificationEngine::arm(const Task &task, const QDateTime &now, const Calendar &calendar, const Titles &titles)
+void NotificationEngine::add(const QList<NotificationRequest> &requests)
 {
-    const QList<NotificationRequest> requests =
-        remindersFor(task.idText(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false),
-                     now, calendar, titles);
     for (const NotificationRequest &request : requests) {
         if (!active())
             return;
@@ -112,18 +110,12 @@ void NotificationEngine::arm(const Task &task, const QDateTime &now, const Calen
 
 void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
 {
-    if (!active())
-        return;
-    m_center->removeAllPending();
-    // Nothing is pending any more: each note is armed without a cancel first.
-    const QDateTime now = m_clock();
-    const Calendar calendar = m_calendar();
-    const Titles titles = Titles::current();
+    QList<Note> notes;
     for (const Task *task : tasks) {
-        if (!task || task->isCompleted() || task->isBurned().value_or(false))
-            continue;
-        arm(*task, now, calendar, titles);
+        if (task && task->dueDate() && !task->isCompleted() && !task->isBurned().value_or(false))
+            notes.append(Note{task->idText(), task->text(), *task->dueDate()});
     }
+    rescheduleAllNotes(notes);
 }
 
 QList<NotificationEngine::Note> NotificationEngine::notesWithRemindersAhead(ModelContext &context, const QDateTime &now,
@@ -150,14 +142,9 @@ void NotificationEngine::rescheduleAllNotes(const QList<Note> &notes)
     const QDateTime now = m_clock();
     const Calendar calendar = m_calendar();
     const Titles titles = Titles::current();
-    for (const Note &note : notes) {
-        for (const NotificationRequest &request :
-             remindersFor(note.key, note.text, note.dueDate, false, false, now, calendar, titles)) {
-            if (!active())
-                return;
-            m_center->add(request);
-        }
-    }
+    // Nothing is pending any more: each note is armed without a cancel first.
+    for (const Note &note : notes)
+        add(remindersFor(note.key, note.text, note.dueDate, false, false, now, calendar, titles));
 }
 
 PresentationOptions NotificationEngine::willPresent(const NotificationRequest &)

@@ -86,8 +86,8 @@ private:
                                                    const std::optional<QDateTime> &dueDate, bool isCompleted,
                                                    bool isBurned, const QDateTime &now, const Calendar &calendar,
                                                    const Titles &titles);
-    // Adds the note's reminders, cancelling nothing.
-    void arm(const Task &task, const QDateTime &now, const Calendar &calendar, const Titles &titles);
+    // Adds each request while the engine stays active.
+    void add(const QList<NotificationRequest> &requests);
     bool active() const { return m_center && !m_bundleIdentifier.isEmpty(); }
 
     UserNotificationCenter *m_center;
