@@ -31,11 +31,10 @@ std::vector<std::unique_ptr<Task>> makeNotes(int count)
     notes.reserve(count);
     const QStringList boards{"General", "Work", "Personal", "Ideas"};
     for (int i = 0; i < count; ++i) {
-        auto t = std::make_unique<Task>(QStringLiteral("Note number %1 about the weekly report").arg(i),
-                                        QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
-                                        std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
-                                        TaskStamp::none, boards.at(i % 4), i % 7 == 0, false, QStringList{}, 0,
-                                        benchNow.addSecs(-60 * i));
+        auto t = std::make_unique<Task>(
+            QStringLiteral("Note number %1 about the weekly report").arg(i), QStringLiteral("#FFE169"), std::nullopt,
+            Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
+            TaskStamp::none, boards.at(i % 4), i % 7 == 0, false, QStringList{}, 0, benchNow.addSecs(-60 * i));
         if (i % 3 == 0)
             t->setIsCompleted(true);
         if (i % 11 == 0) {
@@ -175,14 +174,16 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
     auto add = [&context](const QString &text, int minutesAgo) {
         context.insert(new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
                                 std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
-                                Task::defaultBoard, false, false, QStringList{}, 0, benchNow.addSecs(-60 * minutesAgo)));
+                                Task::defaultBoard, false, false, QStringList{}, 0,
+                                benchNow.addSecs(-60 * minutesAgo)));
     };
     for (int i = 0; i < 5; ++i)
         add(QStringLiteral("Short note %1").arg(i), i + 2);
     const qsizetype mebibytes = st.range(0);
     if (mebibytes > 0) {
         // Words and an occasional line break, with a checklist line now and then.
-        const QString chunk = QStringLiteral("the quick brown fox jumps over the lazy dog again and again\n- [ ] item\n");
+        const QString chunk =
+            QStringLiteral("the quick brown fox jumps over the lazy dog again and again\n- [ ] item\n");
         QString text;
         text.reserve(mebibytes * 1024 * 1024 / 2 + chunk.size());
         while (text.size() * 2 < mebibytes * 1024 * 1024)

@@ -20,8 +20,8 @@ namespace {
 void BM_IdleMinuteTick(benchmark::State &state)
 {
     QTemporaryDir dir;
-    auto container = ModelContainer::open(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
-                                          Task::storeSchemas());
+    auto container =
+        ModelContainer::open(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")), Task::storeSchemas());
     QDateTime now = QDateTime::currentDateTime();
     // Every minute of the run stays on one local day.
     now = QDateTime(now.date(), QTime(10, 0));
@@ -29,11 +29,11 @@ void BM_IdleMinuteTick(benchmark::State &state)
     for (int i = 0; i < count; ++i) {
         // Open notes of today, dated notes and finished ones: none can burn before midnight.
         const int kind = i % 3;
-        auto *task = new Task(QStringLiteral("Note %1").arg(i), QStringLiteral("#FFE169"),
-                              kind == 1 ? std::optional<QDateTime>(now.addDays(3)) : std::nullopt, Recurrence::none,
-                              TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
-                              TaskStamp::none, Task::defaultBoard, false, false, {}, 0,
-                              kind == 2 ? now.addSecs(-60) : now.addDays(-5));
+        auto *task =
+            new Task(QStringLiteral("Note %1").arg(i), QStringLiteral("#FFE169"),
+                     kind == 1 ? std::optional<QDateTime>(now.addDays(3)) : std::nullopt, Recurrence::none,
+                     TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                     Task::defaultBoard, false, false, {}, 0, kind == 2 ? now.addSecs(-60) : now.addDays(-5));
         if (kind == 0)
             task->setIsCompleted(true);
         container->mainContext().insert(task);

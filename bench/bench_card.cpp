@@ -42,7 +42,8 @@ void paintFrame(benchmark::State &st, double hover)
     look.angle = state.angle;
     look.hover = hover;
     look.scale = 1 + 0.02 * hover;
-    const auto layers = CardFacePainter::renderLayers(layout, face, QSize(196, 180), QPointF(16, 16), state.angle, false, 2);
+    const auto layers =
+        CardFacePainter::renderLayers(layout, face, QSize(196, 180), QPointF(16, 16), state.angle, false, 2);
     for (auto _ : st) {
         QPainter p(&img);
         CardFacePainter::paintLayers(p, layers, layout, look);

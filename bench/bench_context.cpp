@@ -81,8 +81,9 @@ void BM_ActivationToContextChanged_EditorInRepository(benchmark::State &state)
     QTemporaryDir dir;
     const QString repo = dir.filePath(QStringLiteral("repo"));
     QDir().mkpath(repo + QStringLiteral("/src"));
-    QProcess::execute(QStringLiteral("/usr/bin/git"), {QStringLiteral("init"), QStringLiteral("-q"),
-                                                      QStringLiteral("-b"), QStringLiteral("main"), repo});
+    QProcess::execute(
+        QStringLiteral("/usr/bin/git"),
+        {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), repo});
     runActivations(state, RunningApplication{QStringLiteral("dev.zed.Zed"), 4243, QStringLiteral("Zed")},
                    QFileInfo(repo).canonicalFilePath() + QStringLiteral("/src/main.rs"));
 }

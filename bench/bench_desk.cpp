@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     // One note first, so the figure leaves out what the first window of a kind costs once
     // (fonts, the shared painters' first images).
     {
-        TornNotePanel first(tasks.back(), &container, [] {}, services);
+        TornNotePanel first(
+            tasks.back(), &container, [] {}, services);
         first.show();
         settle();
     }
@@ -101,7 +102,8 @@ int main(int argc, char **argv)
     const double before = residentMb();
     std::vector<std::unique_ptr<TornNotePanel>> panels;
     for (int i = 0; i < count; ++i) {
-        panels.push_back(std::make_unique<TornNotePanel>(tasks[size_t(i)], &container, [] {}, services));
+        panels.push_back(std::make_unique<TornNotePanel>(
+            tasks[size_t(i)], &container, [] {}, services));
         panels.back()->move(20 + (i % 10) * 30, 20 + (i / 10) * 30);
         panels.back()->show();
     }

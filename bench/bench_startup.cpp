@@ -47,7 +47,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 double median(std::vector<double> v)
 {
@@ -78,8 +81,9 @@ struct Child {
             env.emplace_back(*e);
         for (const std::string &kv : extraEnv) {
             const std::string name = kv.substr(0, kv.find('=') + 1);
-            env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string &s) { return s.rfind(name, 0) == 0; }),
-                      env.end());
+            env.erase(
+                std::remove_if(env.begin(), env.end(), [&](const std::string &s) { return s.rfind(name, 0) == 0; }),
+                env.end());
             env.push_back(kv);
         }
         std::vector<char *> args, envp;
@@ -193,7 +197,8 @@ public:
             int bus[2];
             if (pipe(bus) == 0) {
                 Child dbus;
-                if (dbus.start({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(bus[1])}, {})) {
+                if (dbus.start({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(bus[1])},
+                               {})) {
                     m_services.push_back(dbus);
                     close(bus[1]);
                     char addr[512] = {};
@@ -211,9 +216,10 @@ public:
         if (!waitFor(10000, [&] { return wmRunning(); }))
             return false;
         Child tray;
-        if (!tray.start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
-                         "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
-                         "--expand", "false", "--transparent", "false"},
+        if (!tray.start({"trayer", "--edge",        "top",  "--align",           "right", "--widthtype",
+                         "pixel",  "--width",       "96",   "--heighttype",      "pixel", "--height",
+                         "24",     "--SetDockType", "true", "--SetPartialStrut", "true",  "--expand",
+                         "false",  "--transparent", "false"},
                         {}))
             return false;
         m_services.push_back(tray);
@@ -307,8 +313,9 @@ private:
         unsigned long count, after;
         unsigned char *data = nullptr;
         const bool ok = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, AnyPropertyType,
-                                           &type, &format, &count, &after, &data) == Success
-                        && count == 1;
+                                           &type, &format, &count, &after, &data)
+                == Success
+            && count == 1;
         if (data)
             XFree(data);
         return ok;
@@ -439,9 +446,11 @@ bool seedTemplate(const QString &root, int notes)
     QFile settings(root + "/config/app.vastrelkin.Vastrelkin/settings.json");
     if (!settings.open(QIODevice::WriteOnly))
         return false;
-    settings.write(R"({"hasSeenWelcome": true, "planNudge": false, "autoCheckUpdates": false, "soundEffectsEnabled": false})");
+    settings.write(
+        R"({"hasSeenWelcome": true, "planNudge": false, "autoCheckUpdates": false, "soundEffectsEnabled": false})");
     settings.close();
-    auto container = ModelContainer::open(root + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store", Task::storeSchemas());
+    auto container =
+        ModelContainer::open(root + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store", Task::storeSchemas());
     if (!container)
         return false;
     ModelContext &context = container->mainContext();
@@ -452,11 +461,11 @@ bool seedTemplate(const QString &root, int notes)
         // weeks, a third open without one, written today (nothing burns, so every launch
         // sees the same store).
         const int kind = i % 3;
-        auto *task = new Task(QStringLiteral("Note %1 about the weekly report").arg(i), QStringLiteral("#FFE169"),
-                              kind == 1 ? std::optional<QDateTime>(now.addDays(2 + i % 30)) : std::nullopt,
-                              Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
-                              PaperTheme::plain, TaskStamp::none, boards.at(i % 4), false, false, {}, 0,
-                              kind == 2 ? now : now.addSecs(-60 * i));
+        auto *task =
+            new Task(QStringLiteral("Note %1 about the weekly report").arg(i), QStringLiteral("#FFE169"),
+                     kind == 1 ? std::optional<QDateTime>(now.addDays(2 + i % 30)) : std::nullopt, Recurrence::none,
+                     TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                     boards.at(i % 4), false, false, {}, 0, kind == 2 ? now : now.addSecs(-60 * i));
         if (kind == 0) {
             task->setIsCompleted(true);
             task->setCompletedAt(now.addSecs(-30 * i));
@@ -470,22 +479,25 @@ bool seedTemplate(const QString &root, int notes)
 bool freshHome(const QString &templ, const QString &home)
 {
     QDir(home).removeRecursively();
-    for (const QString &sub : {QStringLiteral("/config/app.vastrelkin.Vastrelkin"),
-                               QStringLiteral("/data/app.vastrelkin.Vastrelkin"), QStringLiteral("/cache"),
-                               QStringLiteral("/runtime")})
+    for (const QString &sub :
+         {QStringLiteral("/config/app.vastrelkin.Vastrelkin"), QStringLiteral("/data/app.vastrelkin.Vastrelkin"),
+          QStringLiteral("/cache"), QStringLiteral("/runtime")})
         QDir().mkpath(home + sub);
     QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return QFile::copy(templ + "/config/app.vastrelkin.Vastrelkin/settings.json",
                        home + "/config/app.vastrelkin.Vastrelkin/settings.json")
-           && QFile::copy(templ + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store",
-                          home + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store");
+        && QFile::copy(templ + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store",
+                       home + "/data/app.vastrelkin.Vastrelkin/Vastrelkin.store");
 }
 
 std::vector<std::string> homeEnv(const QString &home)
 {
-    return {"HOME=" + home.toStdString(), "XDG_CONFIG_HOME=" + (home + "/config").toStdString(),
-            "XDG_DATA_HOME=" + (home + "/data").toStdString(), "XDG_CACHE_HOME=" + (home + "/cache").toStdString(),
-            "XDG_RUNTIME_DIR=" + (home + "/runtime").toStdString(), "QT_QPA_PLATFORM=xcb"};
+    return {"HOME=" + home.toStdString(),
+            "XDG_CONFIG_HOME=" + (home + "/config").toStdString(),
+            "XDG_DATA_HOME=" + (home + "/data").toStdString(),
+            "XDG_CACHE_HOME=" + (home + "/cache").toStdString(),
+            "XDG_RUNTIME_DIR=" + (home + "/runtime").toStdString(),
+            "QT_QPA_PLATFORM=xcb"};
 }
 
 struct Launch {
@@ -541,7 +553,8 @@ Launch launchOnce(Session &session, const std::string &binary, const QString &te
         const auto key = session.pressHotKey();
         if (!session.waitFor(3000, [&] { return session.mappedAt("Vastrelkin Board").has_value(); }))
             break;
-        const double ms = std::chrono::duration<double, std::milli>(*session.mappedAt("Vastrelkin Board") - key).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(*session.mappedAt("Vastrelkin Board") - key).count();
         if (press == 0)
             out.firstKeyMs = ms;
         else
@@ -621,8 +634,8 @@ int main(int argc, char **argv)
             if (peerInstalled)
                 peer.push_back(peerOnce(session, work.path() + "/peer-home"));
         }
-        rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer),
-                        median(keyAtTray)});
+        rows.push_back(
+            {notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer), median(keyAtTray)});
     }
 
     const double goalTray[] = {100, 100, 150};
@@ -636,9 +649,12 @@ int main(int argc, char **argv)
             std::printf(" (ratio %.2fx)", r.tray / r.peer);
         std::printf("\n");
         std::printf("notes=%-5d resident memory after launch: %.1f MB (goal %s)\n", r.notes, r.rss,
-                    r.notes == 1000 ? "< 40 MB" : r.notes == 10000 ? "< 50 MB" : "none; the base");
-        std::printf("notes=%-5d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
-                    r.notes, fmt(r.firstKey).c_str(), fmt(r.laterKey).c_str());
+                    r.notes == 1000        ? "< 40 MB"
+                        : r.notes == 10000 ? "< 50 MB"
+                                           : "none; the base");
+        std::printf(
+            "notes=%-5d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
+            r.notes, fmt(r.firstKey).c_str(), fmt(r.laterKey).c_str());
         std::printf("notes=%-5d hot key pressed as the tray icon is painted -> board mapped: %s (goal < 16 ms; "
                     "the board is built first if still pending)\n",
                     r.notes, fmt(r.keyAtTray).c_str());

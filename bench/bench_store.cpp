@@ -29,11 +29,12 @@ const QString &populatedStore()
         auto container = ModelContainer::open(p, Task::storeSchemas());
         const QDateTime base(QDate(2026, 1, 1), QTime(9, 0));
         for (int i = 0; i < noteCount; ++i) {
-            auto *task = new Task(QStringLiteral("Note number %1 with a line of text").arg(i),
-                                  QStringLiteral("#FFE169"), i % 3 ? std::optional<QDateTime>(base.addSecs(i * 60)) : std::nullopt,
-                                  i % 5 ? Recurrence::none : Recurrence::daily, TaskTag::none, std::nullopt,
-                                  std::nullopt, std::nullopt, PaperTheme::lined, TaskStamp::star,
-                                  QStringLiteral("General"), i % 7 == 0, false, {}, 0, base.addSecs(i));
+            auto *task =
+                new Task(QStringLiteral("Note number %1 with a line of text").arg(i), QStringLiteral("#FFE169"),
+                         i % 3 ? std::optional<QDateTime>(base.addSecs(i * 60)) : std::nullopt,
+                         i % 5 ? Recurrence::none : Recurrence::daily, TaskTag::none, std::nullopt, std::nullopt,
+                         std::nullopt, PaperTheme::lined, TaskStamp::star, QStringLiteral("General"), i % 7 == 0, false,
+                         {}, 0, base.addSecs(i));
             container->mainContext().insert(task);
         }
         container->mainContext().save();

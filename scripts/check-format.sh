@@ -1,36 +1,27 @@
 #!/usr/bin/env bash
-# Checks that the lines a change touched follow .clang-format; the rest of the tree is left
-# as it is written. The change: what differs from the commit given as $1 (or
-# VASTRELKIN_FORMAT_BASE), else from the last commit's parent, so CI's clean clone checks
-# the commit it was given. A shallow clone without that parent has nothing to compare
-# against and skips the check.
+# Checks that every C++ file of the tree follows .clang-format. Fix with:
+#   git ls-files '*.cpp' '*.h' | xargs clang-format -i
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-base=${1:-${VASTRELKIN_FORMAT_BASE:-}}
-if [ -z "$base" ]; then
-  if git rev-parse -q --verify 'HEAD~1^{commit}' >/dev/null; then
-    base=HEAD~1
-  else
-    echo "format: no parent commit in this clone, nothing to compare; skipped"
-    exit 0
-  fi
-fi
-if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
-  echo "format: $base is not a commit of this clone" >&2
-  exit 1
-fi
-if ! command -v git-clang-format >/dev/null; then
-  echo "format: git-clang-format is missing (Debian package clang-format)" >&2
+if ! command -v clang-format >/dev/null; then
+  echo "format: clang-format is missing (Debian package clang-format)" >&2
   exit 1
 fi
 
-diff=$(git clang-format --diff --extensions cpp,h "$base" -- src tests bench 2>&1 || true)
-case "$diff" in
-  ""|*"no modified files to format"*|*"did not modify any files"*)
-    echo "format: ok (changed lines since $(git rev-parse --short "$base"))"
-    exit 0 ;;
-esac
-echo "format: changed lines differ from .clang-format; apply with: git clang-format $base" >&2
-echo "$diff" >&2
+mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
+  'resources/*.cpp' 'resources/*.h')
+out=$(printf '%s\0' "${files[@]}" | xargs -0 -n 25 -P "$(nproc)" clang-format --dry-run -Werror 2>&1 || true)
+mapfile -t bad < <(printf '%s\n' "$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ -z "$out" ]; then
+  echo "format: ok (${#files[@]} files)"
+  exit 0
+fi
+if [ ${#bad[@]} -eq 0 ]; then
+  echo "format: clang-format failed:" >&2
+  printf '%s\n' "$out" >&2
+  exit 1
+fi
+echo "format: ${#bad[@]} files differ from .clang-format; apply with: clang-format -i <file>" >&2
+printf '  %s\n' "${bad[@]}" >&2
 exit 1

@@ -1,6 +1,3 @@
 #include "app/VastrelkinApp.h"
 
-int main(int argc, char **argv)
-{
-    return VastrelkinApp::run(argc, argv);
-}
+int main(int argc, char **argv) { return VastrelkinApp::run(argc, argv); }

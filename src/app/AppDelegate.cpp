@@ -133,8 +133,8 @@ bool AppDelegate::openStore()
 {
     m_storePath = StoreLocation::storeFilePath();
     QString error;
-    m_services->container = ModelContainer::open(
-        m_storePath, {&Task::entitySchema(), &ClipboardItem::entitySchema()}, &error);
+    m_services->container =
+        ModelContainer::open(m_storePath, {&Task::entitySchema(), &ClipboardItem::entitySchema()}, &error);
     if (!m_services->container) {
         m_storeError = error;
         return false;
@@ -156,8 +156,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     const NoteWindowRegistryProvider registry = ViewWiring::noteWindows();
 
     // Undo puts a restored note's reminders back at once.
-    CrushUndoStore::installShared(std::make_unique<CrushUndoStore>(
-        registry, [](Task &task) { NotificationEngine::shared().schedule(task); }));
+    CrushUndoStore::installShared(
+        std::make_unique<CrushUndoStore>(registry, [](Task &task) { NotificationEngine::shared().schedule(task); }));
 
     // The nightly burn on a context of its own; its first burn runs before the board exists.
     startScheduler(registry);
@@ -240,9 +240,8 @@ void AppDelegate::buildBoard()
     s.panel->hide();
     if (s.anchor)
         s.panel->setAnchorButton(std::move(s.anchor));
-    s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes([self]() -> QRectF {
-        return self && self->m_services->panel ? self->m_services->panel->frame() : QRectF();
-    }));
+    s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes(
+        [self]() -> QRectF { return self && self->m_services->panel ? self->m_services->panel->frame() : QRectF(); }));
 }
 
 void AppDelegate::finishLaunchingNow()
@@ -285,7 +284,8 @@ void AppDelegate::finishLaunchingNow()
                 self->panel()->present();
         });
     }
-    for (auto signal : {&SessionEvents::didWake, &SessionEvents::screensDidWake, &SessionEvents::sessionDidBecomeActive})
+    for (auto signal :
+         {&SessionEvents::didWake, &SessionEvents::screensDidWake, &SessionEvents::sessionDidBecomeActive})
         connect(s.session.get(), signal, this, [this] { scheduleNudge(wakeNudgeDelayMs); });
     s.launchPending = false;
     s.finishingLaunch = false;
@@ -374,8 +374,8 @@ void AppDelegate::planNudgeIfDue()
         return;
     Defaults &defaults = Defaults::standard();
     const QDateTime now = m_clock();
-    if (!planNudgeDue(defaults.value(SettingsKeys::planNudge), WelcomeFlag::isSet(defaults), now,
-                      board->isVisible(), defaults.value(SettingsKeys::lastPlanNudgeDay)))
+    if (!planNudgeDue(defaults.value(SettingsKeys::planNudge), WelcomeFlag::isSet(defaults), now, board->isVisible(),
+                      defaults.value(SettingsKeys::lastPlanNudgeDay)))
         return;
     defaults.setValue(SettingsKeys::lastPlanNudgeDay, planNudgeDay(now));
     board->present();
@@ -383,8 +383,8 @@ void AppDelegate::planNudgeIfDue()
 
 QString AppDelegate::planNudgeDay(const QDateTime &now) { return now.toLocalTime().date().toString(Qt::ISODate); }
 
-bool AppDelegate::planNudgeDue(const QVariant &planNudge, bool hasSeenWelcome, const QDateTime &now,
-                               bool boardVisible, const QVariant &lastPlanNudgeDay)
+bool AppDelegate::planNudgeDue(const QVariant &planNudge, bool hasSeenWelcome, const QDateTime &now, bool boardVisible,
+                               const QVariant &lastPlanNudgeDay)
 {
     // Only a stored Boolean false turns the nudge off.
     if (planNudge.typeId() == QMetaType::Bool && !planNudge.toBool())

@@ -68,8 +68,8 @@ public:
     // The decisions above, on their own.
     // The stamp of the day for lastPlanNudgeDay: the local calendar day, yyyy-MM-dd.
     static QString planNudgeDay(const QDateTime &now);
-    static bool planNudgeDue(const QVariant &planNudge, bool hasSeenWelcome, const QDateTime &now,
-                             bool boardVisible, const QVariant &lastPlanNudgeDay);
+    static bool planNudgeDue(const QVariant &planNudge, bool hasSeenWelcome, const QDateTime &now, bool boardVisible,
+                             const QVariant &lastPlanNudgeDay);
     // Re-open drops the board only when one exists and no window of ours is visible.
     static bool reopenPresentsBoard(bool hasBoard, bool hasVisibleWindows);
     // Launch and change-of-day re-opening: torn off, not finished, not burned, not sleeping.

@@ -49,10 +49,7 @@ FloatingPanel::FloatingPanel(QWidget *rootView, Services services, QWidget *pare
     build(rootView);
 }
 
-FloatingPanel::~FloatingPanel()
-{
-    stopAnimations();
-}
+FloatingPanel::~FloatingPanel() { stopAnimations(); }
 
 void FloatingPanel::build(QWidget *rootView)
 {
@@ -108,7 +105,8 @@ void FloatingPanel::updateShape()
         clearMask();
         // The shadow's margin takes no clicks: they reach what lies below.
         if (!m_margins.isNull() && windowHandle())
-            WindowTraits::setInputRegion(windowHandle(), roundedRegion(boardRect().size()).translated(boardRect().topLeft()));
+            WindowTraits::setInputRegion(windowHandle(),
+                                         roundedRegion(boardRect().size()).translated(boardRect().topLeft()));
     } else {
         setMask(roundedRegion(boardRect().size()).translated(boardRect().topLeft()));
     }
@@ -270,8 +268,8 @@ void FloatingPanel::present()
             if (!self)
                 return;
             const double t = v.toDouble();
-            self->setTransformState(QSizeF(start.width() + (1.0 - start.width()) * t,
-                                           start.height() + (1.0 - start.height()) * t));
+            self->setTransformState(
+                QSizeF(start.width() + (1.0 - start.width()) * t, start.height() + (1.0 - start.height()) * t));
         },
         [self] {
             if (self)
@@ -295,13 +293,14 @@ void FloatingPanel::dismiss()
             m_pivot = QPointF(width() / 2.0, 0);
         const QSizeF from = m_scale;
         const QSizeF to = PanelPlacement::tuckEndScale(m_edge);
-        m_transform = Animation::eased(this, 0.0, 1.0, tuckMs, Animation::easeIn(), [self, from, to](const QVariant &v) {
-            if (!self)
-                return;
-            const double t = v.toDouble();
-            self->setTransformState(QSizeF(from.width() + (to.width() - from.width()) * t,
-                                           from.height() + (to.height() - from.height()) * t));
-        });
+        m_transform =
+            Animation::eased(this, 0.0, 1.0, tuckMs, Animation::easeIn(), [self, from, to](const QVariant &v) {
+                if (!self)
+                    return;
+                const double t = v.toDouble();
+                self->setTransformState(QSizeF(from.width() + (to.width() - from.width()) * t,
+                                               from.height() + (to.height() - from.height()) * t));
+            });
     }
     m_fade = Animation::eased(
         this, windowOpacity(), 0.0, tuckMs, Animation::easeIn(),
@@ -333,7 +332,8 @@ void FloatingPanel::setFrameTopRight()
 {
     if (QScreen *main = QGuiApplication::primaryScreen()) {
         const QSizeF size(boardSize, boardSize);
-        moveBoardTo(qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
+        moveBoardTo(
+            qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
     }
 }
 
@@ -387,8 +387,8 @@ void FloatingPanel::paintEvent(QPaintEvent *event)
     p.translate(-pivot);
     if (shadow) {
         const qreal radius = 28;
-        const QPixmap cast = CardFaceShadow::roundedRect(QSizeF(board.size()), cornerRadius,
-                                                         QColor(0, 0, 0, qRound(0.35 * 255)), radius, devicePixelRatioF());
+        const QPixmap cast = CardFaceShadow::roundedRect(
+            QSizeF(board.size()), cornerRadius, QColor(0, 0, 0, qRound(0.35 * 255)), radius, devicePixelRatioF());
         const int spread = CardFaceShadow::spread(radius);
         p.drawPixmap(QPointF(board.topLeft()) + QPointF(-spread, 8 - spread), cast);
     }

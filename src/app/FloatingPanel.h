@@ -119,7 +119,7 @@ private:
     QSizeF m_scale{1.0, 1.0};
     QPointF m_pivot;
     PanelPlacement::TrayEdge m_edge = PanelPlacement::TrayEdge::top;
-    QPixmap m_snapshot; // the content painted scaled while a transform runs
+    QPixmap m_snapshot;    // the content painted scaled while a transform runs
     BackgroundDrag m_drag; // a background press moves the board once it travels
-    QMargins m_margins;   // the shadow's room, set once with the window's translucency
+    QMargins m_margins;    // the shadow's room, set once with the window's translucency
 };

@@ -7,9 +7,7 @@
 
 HotkeyManager::HotkeyManager(std::function<void()> onToggleDesk, std::unique_ptr<HotKey> hotKey, Logger log,
                              QObject *parent)
-    : QObject(parent),
-      m_onToggleDesk(std::move(onToggleDesk)),
-      m_hotKey(hotKey ? std::move(hotKey) : HotKey::create()),
+    : QObject(parent), m_onToggleDesk(std::move(onToggleDesk)), m_hotKey(hotKey ? std::move(hotKey) : HotKey::create()),
       m_log(std::move(log))
 {
     connect(m_hotKey.get(), &HotKey::activated, this, [this] {
@@ -24,10 +22,7 @@ HotkeyManager::HotkeyManager(std::function<void()> onToggleDesk, std::unique_ptr
     });
 }
 
-HotkeyManager::~HotkeyManager()
-{
-    stop();
-}
+HotkeyManager::~HotkeyManager() { stop(); }
 
 void HotkeyManager::start()
 {

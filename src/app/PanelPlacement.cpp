@@ -41,8 +41,8 @@ TrayEdge trayEdge(const QRectF &icon, const QRectF &screenFrame, const QRectF &v
     return static_cast<TrayEdge>(nearest);
 }
 
-std::optional<QRectF> trayAnchor(const QRectF &icon, const std::optional<QPointF> &lastClick,
-                                 const QRectF &screenFrame, const QRectF &vf)
+std::optional<QRectF> trayAnchor(const QRectF &icon, const std::optional<QPointF> &lastClick, const QRectF &screenFrame,
+                                 const QRectF &vf)
 {
     if (!icon.isEmpty())
         return icon;

@@ -35,12 +35,12 @@ struct TrayIconHint {
 // the last click on the icon (the pointer was on it); else, before any click, a point at the
 // tray end (right, or top) of the panel that keeps an edge of the screen out of the visible
 // frame (the first of top, bottom, left, right); none when nothing is known.
-std::optional<QRectF> trayAnchor(const QRectF &icon, const std::optional<QPointF> &lastClick,
-                                 const QRectF &screenFrame, const QRectF &visibleFrame);
+std::optional<QRectF> trayAnchor(const QRectF &icon, const std::optional<QPointF> &lastClick, const QRectF &screenFrame,
+                                 const QRectF &visibleFrame);
 
 struct BoardPlacement {
-    QPointF origin;       // the board's bottom-left corner, up space
-    QPointF pivot;        // the drop's fixed point, relative to the board's top-left, y down
+    QPointF origin; // the board's bottom-left corner, up space
+    QPointF pivot;  // the drop's fixed point, relative to the board's top-left, y down
     TrayEdge edge = TrayEdge::top;
 };
 

@@ -30,12 +30,8 @@ StatusMenuEntry entry(const QString &title, const char *chord, QKeySequence shor
 
 StatusBarController::StatusBarController(Actions actions, std::unique_ptr<StatusItem> item, Defaults *defaults,
                                          Events *events, bool canHideFromCapture, QObject *parent)
-    : QObject(parent),
-      m_actions(std::move(actions)),
-      m_item(item ? std::move(item) : StatusItem::create()),
-      m_defaults(defaults),
-      m_events(events ? events : &Events::shared()),
-      m_canHideFromCapture(canHideFromCapture)
+    : QObject(parent), m_actions(std::move(actions)), m_item(item ? std::move(item) : StatusItem::create()),
+      m_defaults(defaults), m_events(events ? events : &Events::shared()), m_canHideFromCapture(canHideFromCapture)
 {
     refreshIcon();
     m_item->setToolTip(toolTipText());
@@ -66,10 +62,7 @@ StatusBarController::AnchorButton StatusBarController::anchorButton() const
     };
 }
 
-QString StatusBarController::toolTipText()
-{
-    return KeyChordText::native(QString::fromUtf8("Vastrelkin — ⌘⇧T"));
-}
+QString StatusBarController::toolTipText() { return KeyChordText::native(QString::fromUtf8("Vastrelkin — ⌘⇧T")); }
 
 QString StatusBarController::privacyUnavailableNote() { return WindowTraits::screenCaptureUnavailableNote(); }
 
@@ -151,10 +144,7 @@ void StatusBarController::quit()
         QCoreApplication::quit();
 }
 
-void StatusBarController::refreshIcon()
-{
-    m_item->setIcon(TrayIconArt::icon(QGuiApplication::palette()));
-}
+void StatusBarController::refreshIcon() { m_item->setIcon(TrayIconArt::icon(QGuiApplication::palette())); }
 
 bool StatusBarController::eventFilter(QObject *watched, QEvent *event)
 {

@@ -50,8 +50,7 @@ public:
         m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(m_notifier, &QSocketNotifier::activated, &app, [&app] {
             char buffer[16];
-            while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-            }
+            while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {}
             // exit(), not quit(): quit() first asks every window to close, and the board refuses.
             QCoreApplication::exit(0);
         });
@@ -119,8 +118,9 @@ int VastrelkinApp::run(int argc, char **argv)
         return 1;
     case SingleInstance::Role::failed:
         std::fprintf(stderr, "vastrelkin: %s; a second start cannot reach this one, and is refused while it runs\n",
-                     qPrintable(instance.failureReason().isEmpty() ? QStringLiteral("no runtime folder for the single-instance socket")
-                                                                   : instance.failureReason()));
+                     qPrintable(instance.failureReason().isEmpty()
+                                    ? QStringLiteral("no runtime folder for the single-instance socket")
+                                    : instance.failureReason()));
         break;
     case SingleInstance::Role::primary:
         break;

@@ -15,18 +15,12 @@ WakeResurfaceController::Scheduler WakeResurfaceController::timerScheduler()
 
 WakeResurfaceController::WakeResurfaceController(std::function<void()> resurface, SessionEvents *session,
                                                  Defaults *defaults, Scheduler scheduler, QObject *parent)
-    : QObject(parent),
-      m_resurface(std::move(resurface)),
-      m_session(session),
-      m_defaults(defaults),
+    : QObject(parent), m_resurface(std::move(resurface)), m_session(session), m_defaults(defaults),
       m_scheduler(std::move(scheduler))
 {
 }
 
-WakeResurfaceController::~WakeResurfaceController()
-{
-    stop();
-}
+WakeResurfaceController::~WakeResurfaceController() { stop(); }
 
 void WakeResurfaceController::start()
 {

@@ -41,8 +41,8 @@ public:
         std::optional<QString> gitRepoPath;    // none: bound to no repository
     };
     struct Services {
-        std::function<QList<DesktopWindow>()> windows;  // the registered desktop windows
-        std::function<QString()> frontmostBundleID;     // null when unknown
+        std::function<QList<DesktopWindow>()> windows; // the registered desktop windows
+        std::function<QString()> frontmostBundleID;    // null when unknown
         std::function<void()> activateApplication;
         std::function<void(QWidget *)> orderFront = orderFrontRegardless;
     };

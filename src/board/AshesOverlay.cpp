@@ -22,10 +22,7 @@
 
 namespace {
 
-QFont boardFont(qreal px, QFont::Weight weight)
-{
-    return CardFaceFonts::font(px, weight);
-}
+QFont boardFont(qreal px, QFont::Weight weight) { return CardFaceFonts::font(px, weight); }
 
 // The panel: "#1A1A1A" in a rounded rectangle of radius 14 with a faint white rim. Clicks
 // inside it that no button takes do nothing (they never reach the backdrop).
@@ -159,8 +156,8 @@ QString plainButtonStyle(const QString &color, const QString &extra = QString())
 
 } // namespace
 
-AshesOverlay::AshesOverlay(QList<Task *> burned, std::function<void()> onClose,
-                           std::function<void(Task &)> onRevive, std::function<void()> onSweep, QWidget *parent)
+AshesOverlay::AshesOverlay(QList<Task *> burned, std::function<void()> onClose, std::function<void(Task &)> onRevive,
+                           std::function<void()> onSweep, QWidget *parent)
     : QWidget(parent), m_onClose(std::move(onClose)), m_onRevive(std::move(onRevive)), m_onSweep(std::move(onSweep))
 {
     setObjectName(QStringLiteral("AshesOverlay"));
@@ -181,8 +178,8 @@ AshesOverlay::AshesOverlay(QList<Task *> burned, std::function<void()> onClose,
     // One 13-point label: the flame at the text's size, then "Ashes".
     auto *flame = new QLabel(m_panel);
     flame->setObjectName(QStringLiteral("AshesFlame"));
-    flame->setPixmap(SymbolIcon::pixmap(QStringLiteral("flame.fill"), 13, ember, SymbolIcon::Weight::bold,
-                                        devicePixelRatioF()));
+    flame->setPixmap(
+        SymbolIcon::pixmap(QStringLiteral("flame.fill"), 13, ember, SymbolIcon::Weight::bold, devicePixelRatioF()));
     auto *titleText = new QLabel(tr("Ashes"), m_panel);
     titleText->setObjectName(QStringLiteral("AshesTitle"));
     titleText->setTextFormat(Qt::PlainText);
@@ -211,7 +208,8 @@ AshesOverlay::AshesOverlay(QList<Task *> burned, std::function<void()> onClose,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_scroll->setFixedWidth(panelWidth - 32);
     BoardPopupLook::apply(m_scroll->verticalScrollBar()); // a dark scroll indicator
     m_column->addWidget(m_scroll);

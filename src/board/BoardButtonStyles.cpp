@@ -61,10 +61,7 @@ bool SquishButtonStyle::capsuleHit(const QRectF &rect, const QPointF &point)
 
 namespace StickButtonChrome {
 
-QColor labelColor(qreal brightness)
-{
-    return SquishButtonStyle::adjusted(QColor(0, 0, 0, 224), brightness);
-}
+QColor labelColor(qreal brightness) { return SquishButtonStyle::adjusted(QColor(0, 0, 0, 224), brightness); }
 
 int shadowMargin() { return CardFaceShadow::spread(shadowRadius) + int(shadowOffsetY); }
 

@@ -28,8 +28,8 @@ struct Outcome {
     // Set when the selection changes; the inner value none clears it.
     std::optional<std::optional<QString>> select;
     bool animateSelection = false; // the 0.12 s ease-out of the arrows
-    std::optional<QString> crush;    // post crushTaskRequested for this note
-    std::optional<QString> open;     // open this note in the edit form
+    std::optional<QString> crush;  // post crushTaskRequested for this note
+    std::optional<QString> open;   // open this note in the edit form
 };
 
 // `ids`: the identifiers of activeTasks in display order.

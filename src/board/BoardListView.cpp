@@ -113,15 +113,9 @@ BoardListView::BoardListView(BoardState &state, BoardStrips strips, Services ser
 
 BoardListView::~BoardListView() = default;
 
-QList<TaskStickyCard *> BoardListView::builtCards() const
-{
-    return m_cards.values();
-}
+QList<TaskStickyCard *> BoardListView::builtCards() const { return m_cards.values(); }
 
-TaskStickyCard *BoardListView::cardFor(const QString &key) const
-{
-    return m_cards.value(key, nullptr);
-}
+TaskStickyCard *BoardListView::cardFor(const QString &key) const { return m_cards.value(key, nullptr); }
 
 QRect BoardListView::cardGeometry(int index) const
 {
@@ -187,7 +181,8 @@ void BoardListView::layoutGrid()
         m_gridWidth = boardWidth;
     const int columns = columnCount(m_gridWidth);
     const int rows = int((m_ids.size() + columns - 1) / columns);
-    const int height = rows == 0 ? 0 : int(std::ceil(topPadding + rows * cardHeight + (rows - 1) * spacing + bottomPadding));
+    const int height =
+        rows == 0 ? 0 : int(std::ceil(topPadding + rows * cardHeight + (rows - 1) * spacing + bottomPadding));
     m_grid->setFixedHeight(height);
     for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
         const qsizetype i = m_ids.indexOf(NoteKey::of(it.key()));
@@ -282,7 +277,8 @@ void BoardListView::updateFilterBar()
         return;
     const bool show = m_state.showSearch() || m_state.showTags();
     auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_filterBar->graphicsEffect());
-    const bool reduceMotion = !isVisible() || (m_services.cardServices.reduceMotion && m_services.cardServices.reduceMotion());
+    const bool reduceMotion =
+        !isVisible() || (m_services.cardServices.reduceMotion && m_services.cardServices.reduceMotion());
     if (m_filterFade)
         m_filterFade->stop();
     if (reduceMotion || (show == m_filterBar->isVisible() && (!fade || fade->opacity() >= 1.0))) {

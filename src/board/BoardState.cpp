@@ -19,10 +19,7 @@ AppViewState::AppViewState(Kind kind, Task *task) : m_kind(kind), m_task(task)
         m_taskId = task->idText();
 }
 
-AppViewState AppViewState::edit(Task *task)
-{
-    return AppViewState(Kind::edit, task);
-}
+AppViewState AppViewState::edit(Task *task) { return AppViewState(Kind::edit, task); }
 
 bool AppViewState::operator==(const AppViewState &other) const
 {
@@ -81,10 +78,7 @@ std::optional<qint64> storedMs(const Task *task, Task::Field field)
     return v.toDateTime().toMSecsSinceEpoch();
 }
 
-bool hasStoredValue(const Task *task, Task::Field field)
-{
-    return task->value(int(field)).isValid();
-}
+bool hasStoredValue(const Task *task, Task::Field field) { return task->value(int(field)).isValid(); }
 
 } // namespace
 
@@ -273,7 +267,7 @@ int BoardState::burnableTonight(const QList<Task *> &tasks)
 {
     return int(std::count_if(tasks.begin(), tasks.end(), [](Task *t) {
         return t && !t->isCompleted() && !t->isBurned().value_or(false) && t->recurrence() == Recurrence::none
-               && !hasStoredValue(t, Task::Field::dueDate);
+            && !hasStoredValue(t, Task::Field::dueDate);
     }));
 }
 
@@ -520,10 +514,7 @@ void BoardState::emitList()
     emit changed();
 }
 
-BoardState::Filter BoardState::filter() const
-{
-    return Filter{m_selectedBoard, m_search, m_selectedTag, m_showTags};
-}
+BoardState::Filter BoardState::filter() const { return Filter{m_selectedBoard, m_search, m_selectedTag, m_showTags}; }
 
 BoardState::Listing BoardState::listing() const
 {
@@ -672,10 +663,7 @@ void BoardState::incrementDayTick()
 
 // --- Settings ----------------------------------------------------------------------------
 
-bool BoardState::dailyBurn() const
-{
-    return m_defaults ? m_defaults->boolOr(SettingsKeys::dailyBurn, true) : true;
-}
+bool BoardState::dailyBurn() const { return m_defaults ? m_defaults->boolOr(SettingsKeys::dailyBurn, true) : true; }
 
 QString BoardState::boardMoodRaw() const
 {

@@ -91,8 +91,8 @@ public:
         int burnableTonight = 0;
         int ashesFromLastNight = 0;
     };
-    static Lists derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
-                        const QDateTime &now, const Calendar &calendar = Calendar::current());
+    static Lists derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot, const QDateTime &now,
+                        const Calendar &calendar = Calendar::current());
 
     // The same five with the notes named by their place in the state's list (see taskAt):
     // nothing is fetched for a note the board does not show.
@@ -169,9 +169,9 @@ public:
     void incrementDayTick();
 
     // Settings.
-    bool dailyBurn() const;              // absent or not a Boolean: on
-    QString boardMoodRaw() const;        // absent: "obsidian"
-    QString noteDisplayModeRaw() const;  // absent: "alwaysOnTop"
+    bool dailyBurn() const;             // absent or not a Boolean: on
+    QString boardMoodRaw() const;       // absent: "obsidian"
+    QString noteDisplayModeRaw() const; // absent: "alwaysOnTop"
     void setNoteDisplayModeRaw(const QString &raw);
 
 signals:

@@ -95,15 +95,9 @@ QList<QLineF> draftingLines(QSizeF size)
     return out;
 }
 
-bool isPainted(BoardMood mood)
-{
-    return mood == BoardMood::corkboard || mood == BoardMood::drafting;
-}
+bool isPainted(BoardMood mood) { return mood == BoardMood::corkboard || mood == BoardMood::drafting; }
 
-void paint(QPainter &painter, const QRectF &rect, BoardMood mood)
-{
-    paint(painter, rect, mood, compositorActive());
-}
+void paint(QPainter &painter, const QRectF &rect, BoardMood mood) { paint(painter, rect, mood, compositorActive()); }
 
 void paint(QPainter &painter, const QRectF &rect, BoardMood mood, bool translucent)
 {
@@ -123,10 +117,7 @@ void setRandomSource(UnitRandom random)
     clearCache();
 }
 
-void clearCache()
-{
-    cache().clear();
-}
+void clearCache() { cache().clear(); }
 
 } // namespace BoardSurface
 

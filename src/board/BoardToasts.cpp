@@ -6,15 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
-QString BoardToasts::crushedText()
-{
-    return KeyChordText::native(QStringLiteral("Crushed — ⌘Z to undo"));
-}
+QString BoardToasts::crushedText() { return KeyChordText::native(QStringLiteral("Crushed — ⌘Z to undo")); }
 
-QString BoardToasts::restoredText()
-{
-    return QStringLiteral("Restored");
-}
+QString BoardToasts::restoredText() { return QStringLiteral("Restored"); }
 
 BoardToasts::BoardToasts(BoardState &state, Scheduler scheduler, QObject *parent)
     : QObject(parent), m_state(state), m_scheduler(std::move(scheduler))
@@ -26,15 +20,9 @@ BoardToasts::BoardToasts(BoardState &state, Scheduler scheduler, QObject *parent
     }
 }
 
-void BoardToasts::showCrushed()
-{
-    show(crushedText(), crushedDuration);
-}
+void BoardToasts::showCrushed() { show(crushedText(), crushedDuration); }
 
-void BoardToasts::showRestored()
-{
-    show(restoredText(), restoredDuration);
-}
+void BoardToasts::showRestored() { show(restoredText(), restoredDuration); }
 
 void BoardToasts::show(const QString &text, std::chrono::milliseconds duration)
 {

@@ -70,8 +70,8 @@ QSize BurnCountdown::sizeHint() const
 {
     // Wide enough for the longest reading of this count, so the row does not jitter.
     const QFontMetricsF metrics(textFont());
-    const qreal textWidth = std::max(metrics.horizontalAdvance(sentence(m_burnable, 24 * 60 + 59)),
-                                     metrics.horizontalAdvance(text()));
+    const qreal textWidth =
+        std::max(metrics.horizontalAdvance(sentence(m_burnable, 24 * 60 + 59)), metrics.horizontalAdvance(text()));
     const qreal width = SymbolIcon::boxSide(symbolPoints) + spacing + textWidth;
     return QSize(int(std::ceil(width)), int(std::ceil(std::max<qreal>(metrics.height(), 16))));
 }

@@ -242,7 +242,6 @@ QWidget *standInForm(const QString &title, std::function<void()> back, QWidget *
     return form;
 }
 
-
 } // namespace
 
 ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services))
@@ -328,57 +327,27 @@ ContentView::~ContentView()
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
-BoardHeader *ContentView::header() const
-{
-    return m_header.data();
-}
+BoardHeader *ContentView::header() const { return m_header.data(); }
 
-BoardTabs *ContentView::tabs() const
-{
-    return m_tabs.data();
-}
+BoardTabs *ContentView::tabs() const { return m_tabs.data(); }
 
-BoardSearchBar *ContentView::searchBar() const
-{
-    return m_searchBar.data();
-}
+BoardSearchBar *ContentView::searchBar() const { return m_searchBar.data(); }
 
-UpdateBanner *ContentView::updateBanner() const
-{
-    return m_banner.data();
-}
+UpdateBanner *ContentView::updateBanner() const { return m_banner.data(); }
 
-EmptyBoardView *ContentView::emptyState() const
-{
-    return m_empty.data();
-}
+EmptyBoardView *ContentView::emptyState() const { return m_empty.data(); }
 
-DeskTray *ContentView::deskTray() const
-{
-    return m_tray.data();
-}
+DeskTray *ContentView::deskTray() const { return m_tray.data(); }
 
-AshesOverlay *ContentView::ashesOverlay() const
-{
-    return m_ashes.data();
-}
+AshesOverlay *ContentView::ashesOverlay() const { return m_ashes.data(); }
 
-QWidget *ContentView::formView() const
-{
-    return m_form.data();
-}
+QWidget *ContentView::formView() const { return m_form.data(); }
 
-QWidget *ContentView::toastChip() const
-{
-    return m_toast;
-}
+QWidget *ContentView::toastChip() const { return m_toast; }
 
 QWidget *ContentView::saveProblemNotice() const { return m_saveNotice; }
 
-bool ContentView::reduceMotion() const
-{
-    return m_services.reduceMotion && m_services.reduceMotion();
-}
+bool ContentView::reduceMotion() const { return m_services.reduceMotion && m_services.reduceMotion(); }
 
 // --- The strips ---------------------------------------------------------------------------
 
@@ -438,8 +407,7 @@ void ContentView::buildStrips()
     strips.emptyState = [this, motion](BoardState &state, QWidget *parent) -> QWidget * {
         auto *empty = new EmptyBoardView(m_services.clock, parent, motion);
         m_empty = empty;
-        connect(empty, &EmptyBoardView::newNoteRequested, this,
-                [&state] { state.setViewState(AppViewState::add()); });
+        connect(empty, &EmptyBoardView::newNoteRequested, this, [&state] { state.setViewState(AppViewState::add()); });
         connect(empty, &EmptyBoardView::showAshesRequested, this, [&state] { state.setShowBurned(true); });
         return empty;
     };
@@ -529,10 +497,7 @@ void ContentView::reloadTasks()
     m_state->reloadTasks();
 }
 
-void ContentView::calendarDayChanged()
-{
-    m_state->incrementDayTick();
-}
+void ContentView::calendarDayChanged() { m_state->incrementDayTick(); }
 
 // --- Layers -----------------------------------------------------------------------------------
 
@@ -588,9 +553,8 @@ QWidget *ContentView::makeContent(const AppViewState &state)
                                           : standInForm(QStringLiteral("New note"), backToList, m_contentHost);
     } else {
         Task *task = state.task();
-        form = m_services.makeTaskNoteView
-                   ? m_services.makeTaskNoteView(task, backToList, m_contentHost)
-                   : standInForm(task ? task->text() : QString(), backToList, m_contentHost);
+        form = m_services.makeTaskNoteView ? m_services.makeTaskNoteView(task, backToList, m_contentHost)
+                                           : standInForm(task ? task->text() : QString(), backToList, m_contentHost);
     }
     form->setParent(m_contentHost);
     form->setGeometry(m_contentHost->rect());
@@ -783,5 +747,5 @@ void ContentView::completeAnimations()
 bool ContentView::isAnimating() const
 {
     return m_viewLayer->running() || m_ashesLayer->running()
-           || (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running);
+        || (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running);
 }

@@ -64,14 +64,14 @@ public:
         std::function<bool()> reduceMotion;     // empty: the desktop's
         // The header's settings button (after the application was brought to the front).
         std::function<void()> openSettings;
-        std::function<void()> playStick;        // a tab click
+        std::function<void()> playStick; // a tab click
         BoardActions::Services actions;
         CardCrush::Services cardServices;
-        BoardToasts::Scheduler toastScheduler;  // empty: timers of the board
+        BoardToasts::Scheduler toastScheduler; // empty: timers of the board
         // The two note forms; empty: a plain stand-in.
         MakeAddTaskView makeAddTaskView;
         MakeTaskNoteView makeTaskNoteView;
-        bool followDayChange = true;            // a timer to each local midnight
+        bool followDayChange = true; // a timer to each local midnight
     };
     explicit ContentView(Services services, QWidget *parent = nullptr);
     ~ContentView() override;

@@ -91,26 +91,31 @@ DeskTray::DeskTray(Clock clock, QWidget *parent, std::function<bool()> reduceMot
     row->setContentsMargins(12, 4, 12, 12);
     row->setSpacing(12);
 
-    m_ashes = new BoardStripButton(QStringLiteral("ashesButton"), stripHeight, [this](QPainter &painter, const QRectF &r) {
-        BoardStripStyle::SymbolText label;
-        label.symbol = QStringLiteral("flame.fill");
-        label.symbolPoints = 9;
-        label.symbolColor = BoardStripStyle::ashes();
-        label.spacing = 5;
-        label.text = ashesButtonText(m_burned);
-        label.font = BoardStripStyle::font(10, QFont::DemiBold);
-        label.textColor = BoardStripStyle::primary();
-        label.paint(painter, r);
-    }, this);
-    m_ashes->setContentWidth([this] {
-        BoardStripStyle::SymbolText label;
-        label.symbol = QStringLiteral("flame.fill");
-        label.symbolPoints = 9;
-        label.spacing = 5;
-        label.text = ashesButtonText(m_burned);
-        label.font = BoardStripStyle::font(10, QFont::DemiBold);
-        return label.width();
-    }, 12);
+    m_ashes = new BoardStripButton(
+        QStringLiteral("ashesButton"), stripHeight,
+        [this](QPainter &painter, const QRectF &r) {
+            BoardStripStyle::SymbolText label;
+            label.symbol = QStringLiteral("flame.fill");
+            label.symbolPoints = 9;
+            label.symbolColor = BoardStripStyle::ashes();
+            label.spacing = 5;
+            label.text = ashesButtonText(m_burned);
+            label.font = BoardStripStyle::font(10, QFont::DemiBold);
+            label.textColor = BoardStripStyle::primary();
+            label.paint(painter, r);
+        },
+        this);
+    m_ashes->setContentWidth(
+        [this] {
+            BoardStripStyle::SymbolText label;
+            label.symbol = QStringLiteral("flame.fill");
+            label.symbolPoints = 9;
+            label.spacing = 5;
+            label.text = ashesButtonText(m_burned);
+            label.font = BoardStripStyle::font(10, QFont::DemiBold);
+            return label.width();
+        },
+        12);
     m_ashes->addHoverPlate(false, reduceMotion);
     connect(m_ashes, &QAbstractButton::clicked, this, &DeskTray::ashesToggled);
 

@@ -43,9 +43,9 @@ public:
     // "Ashes · 3".
     static QString ashesButtonText(int burnedCount);
 
-    void setBurnedCount(int count);      // burnedTasks, every board
-    void setBurnableTonight(int count);  // burnableTonight
-    void setActiveCount(int count);      // activeTasks of the selected board
+    void setBurnedCount(int count);     // burnedTasks, every board
+    void setBurnableTonight(int count); // burnableTonight
+    void setActiveCount(int count);     // activeTasks of the selected board
     void setDailyBurn(bool on);
     int burnedCount() const { return m_burned; }
 

@@ -85,15 +85,16 @@ EmptyBoardView::EmptyBoardView(Clock clock, QWidget *parent, std::function<bool(
     slotLayout->setSpacing(10 - 2 * PlanSlot::margin);
     slotLayout->addStretch(1);
     for (int number = 1; number <= 3; ++number) {
-        m_slots[number - 1] = new PlanSlot(number, [this] { emit newNoteRequested(); }, m_slotRow, reduceMotion);
+        m_slots[number - 1] = new PlanSlot(
+            number, [this] { emit newNoteRequested(); }, m_slotRow, reduceMotion);
         slotLayout->addWidget(m_slots[number - 1]);
     }
     slotLayout->addStretch(1);
     outer->addWidget(m_slotRow);
 
-    m_ashesLine = new BoardStripButton(QStringLiteral("ashesLine"), 22, [this](QPainter &painter, const QRectF &r) {
-        ashesLabel(m_ashes).paint(painter, r);
-    }, this);
+    m_ashesLine = new BoardStripButton(
+        QStringLiteral("ashesLine"), 22,
+        [this](QPainter &painter, const QRectF &r) { ashesLabel(m_ashes).paint(painter, r); }, this);
     m_ashesLine->setContentWidth([this] { return ashesLabel(m_ashes).width(); }, 10);
     m_ashesLine->addHoverPlate(false, reduceMotion);
     connect(m_ashesLine, &QAbstractButton::clicked, this, &EmptyBoardView::showAshesRequested);
@@ -126,10 +127,7 @@ PlanPrompt EmptyBoardView::prompt() const
     return PlanPrompt::planNudge(m_ticker->currentMinute(), m_dailyBurn, m_calendar());
 }
 
-PlanSlot *EmptyBoardView::slot(int number) const
-{
-    return number >= 1 && number <= 3 ? m_slots[number - 1] : nullptr;
-}
+PlanSlot *EmptyBoardView::slot(int number) const { return number >= 1 && number <= 3 ? m_slots[number - 1] : nullptr; }
 
 void EmptyBoardView::refresh()
 {

@@ -8,9 +8,9 @@
 
 // The empty board's prompt for the day's plan, worded after the hour of the day.
 struct PlanPrompt {
-    QString kicker;   // small upper-case line above the title
-    QString title;    // the question
-    QString subtitle; // the line under the title
+    QString kicker;         // small upper-case line above the title
+    QString title;          // the question
+    QString subtitle;       // the line under the title
     bool showSlots = false; // the plan slots (and the ashes line) show
 
     bool operator==(const PlanPrompt &) const = default;

@@ -13,10 +13,7 @@ AppIdentity &AppIdentity::shared()
     return identity;
 }
 
-Workspace *AppIdentity::workspace() const
-{
-    return m_workspace ? m_workspace : Workspace::shared();
-}
+Workspace *AppIdentity::workspace() const { return m_workspace ? m_workspace : Workspace::shared(); }
 
 std::optional<QString> AppIdentity::name(const std::optional<QString> &bundleID)
 {

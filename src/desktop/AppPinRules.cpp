@@ -2,8 +2,7 @@
 
 namespace AppPinRules {
 
-Reaction onActivation(const std::optional<QString> &bundleID, const QString &ownBundleID,
-                      const QString &pinnedBundleID)
+Reaction onActivation(const std::optional<QString> &bundleID, const QString &ownBundleID, const QString &pinnedBundleID)
 {
     if (bundleID && *bundleID == ownBundleID)
         return Reaction::nothing;

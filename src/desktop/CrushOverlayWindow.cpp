@@ -7,8 +7,9 @@
 #include <cmath>
 
 CrushOverlayWindow::CrushOverlayWindow(QScreen *screen)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
-                           | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::BypassWindowManagerHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
+                  | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint | Qt::BypassWindowManagerHint)
 {
     setObjectName(QStringLiteral("CrushOverlayWindow"));
     setWindowTitle(QStringLiteral("Vastrelkin Crush"));

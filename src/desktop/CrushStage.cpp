@@ -70,7 +70,8 @@ QImage shadowOf(const QImage &shape, double blurPixels, double opacity)
     for (int y = 0; y < height; ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const int a = std::clamp(int(std::lround(alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)] * opacity * 255)), 0, 255);
+            const int a = std::clamp(
+                int(std::lround(alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)] * opacity * 255)), 0, 255);
             row[x] = qRgba(0, 0, 0, a);
         }
     }
@@ -85,7 +86,8 @@ QImage cardShadow(const QSizeF &size, double deviceScale)
     // A 12-point blur looks the same from a half-resolution bitmap, which is four times cheaper
     // to blur; a large card gets a coarser one still instead of a huge bitmap.
     const double scale = std::min({deviceScale, 0.5, 512 / std::max(padded.width(), padded.height())});
-    const QSize pixels(std::max(1, int(std::ceil(padded.width() * scale))), std::max(1, int(std::ceil(padded.height() * scale))));
+    const QSize pixels(std::max(1, int(std::ceil(padded.width() * scale))),
+                       std::max(1, int(std::ceil(padded.height() * scale))));
     QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
     {
@@ -117,8 +119,7 @@ QImage ballShadow(const QImage &ball, double deviceScale)
 
 } // namespace
 
-CrushStage::CrushStage(CrushTimeline timeline, double deviceScale)
-    : m_timeline(std::move(timeline))
+CrushStage::CrushStage(CrushTimeline timeline, double deviceScale) : m_timeline(std::move(timeline))
 {
     const double scale = std::isfinite(deviceScale) && deviceScale > 0 ? deviceScale : 1;
     m_ball = WadArt::image(m_timeline.geometry().color, crushBallSide, scale);
@@ -145,7 +146,8 @@ QRegion CrushStage::region(const CrushFrame &frame) const
         t.rotateRadians(card.transform.rotation);
         t.scale(card.transform.scaleX, card.transform.scaleY);
         const QSizeF s = card.size;
-        region += toWidget(t.mapRect(QRectF(-s.width() / 2 - pad, -s.height() / 2 - pad, s.width() + 2 * pad, s.height() + 2 * pad)));
+        region += toWidget(
+            t.mapRect(QRectF(-s.width() / 2 - pad, -s.height() / 2 - pad, s.width() + 2 * pad, s.height() + 2 * pad)));
     }
     const auto &ball = frame.ball;
     if (ball.opacity > 0) {
@@ -191,7 +193,8 @@ void CrushStage::paint(QPainter &painter, const CrushFrame &frame) const
         const double h = card.size.height();
         if (!m_cardShadow.isNull()) {
             const double pad = 2 * cardShadowBlur;
-            painter.drawImage(QRectF(-w / 2 - pad, -h / 2 - pad + cardShadowOffset, w + 2 * pad, h + 2 * pad), m_cardShadow);
+            painter.drawImage(QRectF(-w / 2 - pad, -h / 2 - pad + cardShadowOffset, w + 2 * pad, h + 2 * pad),
+                              m_cardShadow);
         }
         painter.setPen(QPen(QColor(0, 0, 0, 31), 0.5));
         painter.setBrush(g.color);
@@ -204,7 +207,8 @@ void CrushStage::paint(QPainter &painter, const CrushFrame &frame) const
     if (ball.opacity > 0 && !m_ball.isNull()) {
         painter.save();
         // The ball vanishes below the mouth line, in a column a little wider than the Trash.
-        const QRectF reach(ball.position - QPointF(2 * crushBallSide, 2 * crushBallSide), QSizeF(4 * crushBallSide, 4 * crushBallSide));
+        const QRectF reach(ball.position - QPointF(2 * crushBallSide, 2 * crushBallSide),
+                           QSizeF(4 * crushBallSide, 4 * crushBallSide));
         if (reach.intersects(frame.ballMask))
             painter.setClipRegion(QRegion(reach.toAlignedRect()) - QRegion(frame.ballMask.toRect()));
         painter.translate(ball.position);
@@ -214,7 +218,8 @@ void CrushStage::paint(QPainter &painter, const CrushFrame &frame) const
             painter.scale(ball.squash.x, ball.squash.y);
             painter.rotate(degrees(ball.rotation));
             painter.scale(1, -1); // bitmaps are stored top row first
-            painter.drawImage(QRectF(-ballHalf - pad, -ballHalf - pad, crushBallSide + 2 * pad, crushBallSide + 2 * pad), art);
+            painter.drawImage(
+                QRectF(-ballHalf - pad, -ballHalf - pad, crushBallSide + 2 * pad, crushBallSide + 2 * pad), art);
             painter.restore();
         };
         if (!m_ballShadow.isNull()) {
@@ -237,7 +242,8 @@ void CrushStage::paint(QPainter &painter, const CrushFrame &frame) const
         painter.rotate(degrees(scrap.rotation));
         painter.setOpacity(scrap.opacity);
         painter.setBrush(scrap.color);
-        painter.drawRoundedRect(QRectF(-scrap.size.width() / 2, -scrap.size.height() / 2, scrap.size.width(), scrap.size.height()), 1, 1);
+        painter.drawRoundedRect(
+            QRectF(-scrap.size.width() / 2, -scrap.size.height() / 2, scrap.size.width(), scrap.size.height()), 1, 1);
         painter.restore();
     }
 

@@ -25,9 +25,7 @@ Scale2 uniform(double factor) { return {factor, factor}; }
 } // namespace
 
 CubicCurve::CubicCurve(double x1, double y1, double x2, double y2)
-    : m_c1(x1, y1)
-    , m_c2(x2, y2)
-    , m_curve(QEasingCurve::BezierSpline)
+    : m_c1(x1, y1), m_c2(x2, y2), m_curve(QEasingCurve::BezierSpline)
 {
     m_curve.addCubicBezierSegment(m_c1, m_c2, QPointF(1, 1));
 }
@@ -103,17 +101,12 @@ template struct Track<CardTransform>;
 template Track<double> Timeline::animate<double>(std::vector<Keyframe<double>>, std::optional<CubicCurve>) const;
 template Track<QPointF> Timeline::animate<QPointF>(std::vector<Keyframe<QPointF>>, std::optional<CubicCurve>) const;
 template Track<Scale2> Timeline::animate<Scale2>(std::vector<Keyframe<Scale2>>, std::optional<CubicCurve>) const;
-template Track<CardTransform> Timeline::animate<CardTransform>(std::vector<Keyframe<CardTransform>>, std::optional<CubicCurve>) const;
+template Track<CardTransform> Timeline::animate<CardTransform>(std::vector<Keyframe<CardTransform>>,
+                                                               std::optional<CubicCurve>) const;
 
-double CrushGeometry::flightFor(double distance)
-{
-    return std::clamp(distance / 3000 + 0.42, 0.48, 0.72);
-}
+double CrushGeometry::flightFor(double distance) { return std::clamp(distance / 3000 + 0.42, 0.48, 0.72); }
 
-double CrushGeometry::ballScaleFor(double trashWidth)
-{
-    return std::min(0.55 * trashWidth / crushBallSide, 0.8);
-}
+double CrushGeometry::ballScaleFor(double trashWidth) { return std::min(0.55 * trashWidth / crushBallSide, 0.8); }
 
 CrushGeometry CrushGeometry::make(const QRectF &from, const QRectF &screenFrame, const QRectF &trashFrame,
                                   const QColor &paperColor)
@@ -161,8 +154,7 @@ DebrisScrap DebrisScrap::row(int index)
 }
 
 CrushTimeline::CrushTimeline(const CrushGeometry &geometry, double startTime)
-    : m_geometry(geometry)
-    , m_timeline{startTime, geometry.total}
+    : m_geometry(geometry), m_timeline{startTime, geometry.total}
 {
     const CrushGeometry &g = m_geometry;
     const Timeline &tl = m_timeline;
@@ -206,8 +198,9 @@ CrushTimeline::CrushTimeline(const CrushGeometry &geometry, double startTime)
         std::vector<Keyframe<QPointF>> fall;
         for (int k = 0; k <= 10; ++k) {
             const double u = d.life * k / 10;
-            fall.push_back({0.3 + u, QPointF(s.x() + std::cos(d.angle) * d.speed * u,
-                                             s.y() + std::sin(d.angle) * d.speed * u - 450 * u * u)});
+            fall.push_back({0.3 + u,
+                            QPointF(s.x() + std::cos(d.angle) * d.speed * u,
+                                    s.y() + std::sin(d.angle) * d.speed * u - 450 * u * u)});
         }
         tracks.position = tl.animate<QPointF>(std::move(fall));
         tracks.opacity = tl.animate<double>({{0.3, 0}, {0.31, 1}, {0.3 + 0.6 * d.life, 1}, {0.3 + d.life, 0}});
@@ -223,8 +216,9 @@ CrushTimeline::CrushTimeline(const CrushGeometry &geometry, double startTime)
         SparkleTracks &tracks = sparkles[std::size_t(i)];
         const double r = i % 2 == 1 ? 22 : 16;
         const double b = (i / 5.0) * 2 * pi / 3 + pi / 6;
-        tracks.position = tl.animate<QPointF>(
-            {{g.land, mouth}, {g.land + 0.3, mouth + QPointF(r * std::cos(b), r * std::sin(b))}}, CubicCurve::easeOut());
+        tracks.position =
+            tl.animate<QPointF>({{g.land, mouth}, {g.land + 0.3, mouth + QPointF(r * std::cos(b), r * std::sin(b))}},
+                                CubicCurve::easeOut());
         tracks.opacity = tl.animate<double>({{g.land, 0}, {g.land + 0.02, 0.9}, {g.land + 0.3, 0}});
         tracks.scale = tl.animate<double>({{g.land, 1}, {g.land + 0.3, 0.3}}, CubicCurve::easeOut());
     }

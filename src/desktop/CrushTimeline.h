@@ -19,10 +19,10 @@ class CubicCurve {
 public:
     CubicCurve(double x1, double y1, double x2, double y2);
 
-    static CubicCurve crushEase();      // (0.5, 0), (0.2, 1)
-    static CubicCurve easeInEaseOut();  // (0.42, 0), (0.58, 1)
-    static CubicCurve easeIn();         // (0.42, 0), (1, 1)
-    static CubicCurve easeOut();        // (0, 0), (0.58, 1)
+    static CubicCurve crushEase();     // (0.5, 0), (0.2, 1)
+    static CubicCurve easeInEaseOut(); // (0.42, 0), (0.58, 1)
+    static CubicCurve easeIn();        // (0.42, 0), (1, 1)
+    static CubicCurve easeOut();       // (0, 0), (0.58, 1)
 
     double valueAt(double progress) const;
     QPointF control1() const { return m_c1; }
@@ -82,21 +82,21 @@ struct Timeline {
 
 // The quantities of one crush.
 struct CrushGeometry {
-    QRectF screenFrame;  // the chosen screen, up space of the primary screen
-    QSizeF cardSize;     // the given rectangle's size
-    QPointF start;       // S
-    QRectF trash;        // T, moved into the overlay's space
+    QRectF screenFrame; // the chosen screen, up space of the primary screen
+    QSizeF cardSize;    // the given rectangle's size
+    QPointF start;      // S
+    QRectF trash;       // T, moved into the overlay's space
     double mouthLine = 0;
-    QPointF end;         // E
+    QPointF end; // E
     QPointF ringCenter;
-    QPointF control;     // of the flight's quadratic arc
+    QPointF control; // of the flight's quadratic arc
     double distance = 0;
     double flight = 0;
     double land = 0;
     double fade = 0;
     double total = 0;
     double ballScale = 0;
-    QColor color;        // sRGB
+    QColor color; // sRGB
 
     // `from` and `trashFrame` in up space of the primary screen.
     static CrushGeometry make(const QRectF &from, const QRectF &screenFrame, const QRectF &trashFrame,
@@ -112,9 +112,9 @@ struct DebrisScrap {
     int index = 0;
     QSizeF size;
     bool dark = false;
-    double speed = 0;  // points per second
-    double life = 0;   // seconds
-    double angle = 0;  // radians
+    double speed = 0; // points per second
+    double life = 0;  // seconds
+    double angle = 0; // radians
     double finalRotation = 0;
 
     static DebrisScrap row(int index);
@@ -207,6 +207,8 @@ extern template struct Track<QPointF>;
 extern template struct Track<Scale2>;
 extern template struct Track<CardTransform>;
 extern template Track<double> Timeline::animate<double>(std::vector<Keyframe<double>>, std::optional<CubicCurve>) const;
-extern template Track<QPointF> Timeline::animate<QPointF>(std::vector<Keyframe<QPointF>>, std::optional<CubicCurve>) const;
+extern template Track<QPointF> Timeline::animate<QPointF>(std::vector<Keyframe<QPointF>>,
+                                                          std::optional<CubicCurve>) const;
 extern template Track<Scale2> Timeline::animate<Scale2>(std::vector<Keyframe<Scale2>>, std::optional<CubicCurve>) const;
-extern template Track<CardTransform> Timeline::animate<CardTransform>(std::vector<Keyframe<CardTransform>>, std::optional<CubicCurve>) const;
+extern template Track<CardTransform> Timeline::animate<CardTransform>(std::vector<Keyframe<CardTransform>>,
+                                                                      std::optional<CubicCurve>) const;

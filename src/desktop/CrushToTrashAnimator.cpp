@@ -59,7 +59,8 @@ CrushToTrashAnimator::Services &installed()
 
 bool isFinite(const QRectF &rect)
 {
-    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) && std::isfinite(rect.height());
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+        && std::isfinite(rect.height());
 }
 
 } // namespace
@@ -84,10 +85,7 @@ void CrushToTrashAnimator::setServices(Services services)
     installed() = std::move(services);
 }
 
-void CrushToTrashAnimator::resetServices()
-{
-    installed() = defaults();
-}
+void CrushToTrashAnimator::resetServices() { installed() = defaults(); }
 
 int CrushToTrashAnimator::chosenScreenIndex(const QPointF &centre, const QList<QRectF> &frames, int mainIndex)
 {

@@ -40,8 +40,7 @@ public:
     // The completion runs exactly once: before play returns when reduceMotion is set, the
     // rectangle is 1 point or less wide or high, there is no screen, or nothing composites
     // the overlay; otherwise when the ball has vanished into the Trash (at fade).
-    static void play(const QRectF &from, const QColor &paperColor, bool reduceMotion,
-                     std::function<void()> completion);
+    static void play(const QRectF &from, const QColor &paperColor, bool reduceMotion, std::function<void()> completion);
 
     static void setServices(Services services);
     static void resetServices();

@@ -80,7 +80,8 @@ void DesktopCrush::crush(Task &task)
     if (m_services.hapticTap)
         m_services.hapticTap();
 
-    const QString effect = m_services.settings().stringValue(SettingsKeys::completionEffect).value_or(QStringLiteral("crush"));
+    const QString effect =
+        m_services.settings().stringValue(SettingsKeys::completionEffect).value_or(QStringLiteral("crush"));
     m_way = way(effect, m_services.reduceMotion && m_services.reduceMotion());
     if (m_way != Way::flight) {
         m_delay.start(delayMs(m_way));

@@ -27,10 +27,10 @@ public:
 
     // What the crush needs of its window and view.
     struct Hooks {
-        std::function<QRectF()> windowFrame;       // y-up; empty when the window is not found
-        std::function<void()> hideForFlight;       // the window vanishes and stops taking input
-        std::function<void()> flightEnded;         // the crush ended without taking the window away
-        std::function<void()> onRedock;            // the note's return to the board
+        std::function<QRectF()> windowFrame; // y-up; empty when the window is not found
+        std::function<void()> hideForFlight; // the window vanishes and stops taking input
+        std::function<void()> flightEnded;   // the crush ended without taking the window away
+        std::function<void()> onRedock;      // the note's return to the board
     };
 
     DesktopCrush(DesktopNoteServices services, Hooks hooks, QObject *parent = nullptr);

@@ -25,10 +25,7 @@ DisplayPolicy displayPolicy(NoteDisplayMode mode)
     return p;
 }
 
-bool hiddenFromCapture(bool isPrivate, bool isGhost, bool hideSetting)
-{
-    return isPrivate || isGhost || hideSetting;
-}
+bool hiddenFromCapture(bool isPrivate, bool isGhost, bool hideSetting) { return isPrivate || isGhost || hideSetting; }
 
 double ghostTargetAlpha(bool altDown, bool pointerInside)
 {
@@ -37,10 +34,7 @@ double ghostTargetAlpha(bool altDown, bool pointerInside)
     return pointerInside ? 0.12 : 0.6;
 }
 
-bool ghostAlphaChanges(double current, double target)
-{
-    return std::abs(target - current) > 0.01;
-}
+bool ghostAlphaChanges(double current, double target) { return std::abs(target - current) > 0.01; }
 
 QString firstLine(const QString &text)
 {
@@ -69,10 +63,7 @@ Face face(bool tucked, bool hovered, bool editing, bool crushing)
     return tucked && !hovered && !editing && !crushing ? Face::tab : Face::full;
 }
 
-bool headerButtonsVisible(bool hovered, bool editing, bool crushing)
-{
-    return hovered && !editing && !crushing;
-}
+bool headerButtonsVisible(bool hovered, bool editing, bool crushing) { return hovered && !editing && !crushing; }
 
 namespace {
 qint64 distanceSquared(const QRect &a, const QRect &b)

@@ -4,17 +4,8 @@
 #include "platform/Defaults.h"
 #include "platform/Timers.h"
 
-Defaults &DesktopNoteServices::settings() const
-{
-    return defaults ? *defaults : Defaults::standard();
-}
+Defaults &DesktopNoteServices::settings() const { return defaults ? *defaults : Defaults::standard(); }
 
-Events &DesktopNoteServices::bus() const
-{
-    return events ? *events : Events::shared();
-}
+Events &DesktopNoteServices::bus() const { return events ? *events : Events::shared(); }
 
-Timers &DesktopNoteServices::timers() const
-{
-    return windows.timers ? *windows.timers : Timers::main();
-}
+Timers &DesktopNoteServices::timers() const { return windows.timers ? *windows.timers : Timers::main(); }

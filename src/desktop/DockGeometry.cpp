@@ -48,7 +48,7 @@ QPointF offsetBetween(const QRectF &note, const QRectF &followed)
 bool isUsable(const QRectF &frame)
 {
     return std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width())
-           && std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
+        && std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
 }
 
 } // namespace DockGeometry

@@ -32,10 +32,7 @@ bool pointInRect(const QPointF &p, const QRectF &r)
     return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() && p.y() < r.y() + r.height();
 }
 
-QString number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 
@@ -75,10 +72,7 @@ void DockTrashLocator::setServices(Services services)
     installed() = std::move(services);
 }
 
-void DockTrashLocator::resetServices()
-{
-    installed() = defaultServices();
-}
+void DockTrashLocator::resetServices() { installed() = defaultServices(); }
 
 QRectF DockTrashLocator::trashFrame(QScreen *on)
 {
@@ -135,7 +129,7 @@ QRectF DockTrashLocator::estimatedFrame(const ScreenFrames &screen, const std::o
         recents = preferences->recentApps;
     }
     const int running = int(std::count_if(runningApplications.begin(), runningApplications.end(),
-                                           [&pinnedIDs](const QString &id) { return !pinnedIDs.contains(id); }));
+                                          [&pinnedIDs](const QString &id) { return !pinnedIDs.contains(id); }));
     const int extra = recentsShown ? std::max(running, recents) : running;
     const int tiles = pinned + extra + others + 1;
     const int separators = recentsShown && extra > 0 ? 2 : 1;
@@ -210,7 +204,8 @@ std::optional<QRectF> DockTrashLocator::findTrash(const Element &element, int de
     const QString description = element.description();
     const bool candidate = element.subrole() == u"AXTrashDockItem"_qs
         || title.compare(u"Trash"_qs, Qt::CaseInsensitive) == 0 || title.compare(u"Bin"_qs, Qt::CaseInsensitive) == 0
-        || description.contains(u"trash"_qs, Qt::CaseInsensitive) || description.contains(u"bin"_qs, Qt::CaseInsensitive);
+        || description.contains(u"trash"_qs, Qt::CaseInsensitive)
+        || description.contains(u"bin"_qs, Qt::CaseInsensitive);
     if (candidate) {
         if (const std::optional<QRectF> frame = element.frame(); frame && frame->width() > 8 && frame->height() > 8)
             return ScreenCoordinates::fromQt(*frame, primaryGeometry);

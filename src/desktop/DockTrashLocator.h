@@ -29,9 +29,9 @@ public:
 
     // The dock's preferences, as far as the estimate uses them.
     struct DockPreferences {
-        std::optional<double> tileSize;  // "tilesize", when a number
-        int persistentApps = 0;          // every pinned entry, with or without an identifier
-        QStringList pinnedBundleIDs;     // the identifiers of the pinned entries that have one
+        std::optional<double> tileSize; // "tilesize", when a number
+        int persistentApps = 0;         // every pinned entry, with or without an identifier
+        QStringList pinnedBundleIDs;    // the identifiers of the pinned entries that have one
         int persistentOthers = 0;
         std::optional<bool> showRecents; // none when absent or not a Boolean
         int recentApps = 0;

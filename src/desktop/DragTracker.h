@@ -13,8 +13,8 @@ public:
     void press(QPoint pointer, QPoint windowOrigin);
 
     struct Move {
-        bool passOn = true;       // the hosted view sees the event
-        bool dragStarted = false; // this move turned the press into a drag
+        bool passOn = true;                 // the hosted view sees the event
+        bool dragStarted = false;           // this move turned the press into a drag
         std::optional<QPoint> windowOrigin; // where the window goes, while dragging
     };
     Move move(QPoint pointer);

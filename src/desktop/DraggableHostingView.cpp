@@ -10,7 +10,8 @@
 
 DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
     : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler)),
-      m_move(SystemMove::Hooks{[this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}})
+      m_move(SystemMove::Hooks{
+          [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}})
 {
     setObjectName(QStringLiteral("draggableHostingView"));
     setMouseTracking(true);

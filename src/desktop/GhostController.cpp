@@ -47,5 +47,5 @@ void GhostController::tick()
         return;
     m_optionDown = s.altDown;
     m_mouse = s.position;
-    emit (m_events ? *m_events : Events::shared()).ghostTick();
+    emit(m_events ? *m_events : Events::shared()).ghostTick();
 }

@@ -13,15 +13,9 @@ void InPlaceEdit::begin(const QString &noteText)
     m_editing = true;
 }
 
-void InPlaceEdit::makeChecklist()
-{
-    m_draft = StickyChecklist::ensureChecklist(m_draft);
-}
+void InPlaceEdit::makeChecklist() { m_draft = StickyChecklist::ensureChecklist(m_draft); }
 
-bool InPlaceEdit::canSave() const
-{
-    return !NoteText::isBlank(m_draft);
-}
+bool InPlaceEdit::canSave() const { return !NoteText::isBlank(m_draft); }
 
 InPlaceEdit::Result InPlaceEdit::save(Task &task, Events &events,
                                       const std::function<void(const Task &)> &rescheduleReminders)

@@ -17,9 +17,9 @@ public:
     static constexpr int fallMs = 850;
 
     struct Strip {
-        QRectF rect;         // upright, in place
-        double turnDegrees;  // about its top centre, once fallen
-        double drop;         // points moved down, once fallen
+        QRectF rect;        // upright, in place
+        double turnDegrees; // about its top centre, once fallen
+        double drop;        // points moved down, once fallen
         int delayMs;
     };
     // The strips of a W x H area.

@@ -5,9 +5,7 @@
 #include <QEvent>
 
 ScreenFrameReader::ScreenFrameReader(QWidget *view, OnChange onChange, QObject *parent)
-    : QObject(parent ? parent : view)
-    , m_view(view)
-    , m_onChange(std::move(onChange))
+    : QObject(parent ? parent : view), m_view(view), m_onChange(std::move(onChange))
 {
     if (view)
         view->installEventFilter(this);

@@ -72,9 +72,7 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
             self->dragEndHook();
     };
     m_view->setCrushHooks(
-        [self]() -> QRectF {
-            return self ? ScreenCoordinates::fromQt(QRectF(self->frameGeometry())) : QRectF();
-        },
+        [self]() -> QRectF { return self ? ScreenCoordinates::fromQt(QRectF(self->frameGeometry())) : QRectF(); },
         [self] {
             if (self)
                 self->beginTrashFlight();
@@ -206,7 +204,9 @@ void TornNotePanel::applySharing()
 {
     const bool isPrivate = m_task && m_task->isPrivate().value_or(false);
     WindowTraits::setHiddenFromScreenCapture(
-        this, DesktopNoteRules::hiddenFromCapture(isPrivate, m_isGhost, AppNotesPrefs::hideFromCapture(m_services.settings())));
+        this,
+        DesktopNoteRules::hiddenFromCapture(isPrivate, m_isGhost,
+                                            AppNotesPrefs::hideFromCapture(m_services.settings())));
 }
 
 void TornNotePanel::applyGhost()
@@ -217,8 +217,10 @@ void TornNotePanel::applyGhost()
     const bool through = !ghost.optionDown();
     if (WindowTraits::clickThrough(windowHandle()) != through)
         WindowTraits::setClickThrough(this, through);
-    const double target = DesktopNoteRules::ghostTargetAlpha(ghost.optionDown(), frameGeometry().contains(ghost.mouse()));
-    const double current = m_fade.state() == QAbstractAnimation::Running ? m_fade.endValue().toDouble() : windowOpacity();
+    const double target =
+        DesktopNoteRules::ghostTargetAlpha(ghost.optionDown(), frameGeometry().contains(ghost.mouse()));
+    const double current =
+        m_fade.state() == QAbstractAnimation::Running ? m_fade.endValue().toDouble() : windowOpacity();
     if (DesktopNoteRules::ghostAlphaChanges(current, target))
         fadeTo(target);
 }
@@ -278,9 +280,8 @@ void TornNotePanel::applicationActivated(const std::optional<RunningApplication>
 {
     if (!application)
         return;
-    const std::optional<QString> id = application->bundleIdentifier.isNull()
-                                          ? std::nullopt
-                                          : std::optional<QString>(application->bundleIdentifier);
+    const std::optional<QString> id =
+        application->bundleIdentifier.isNull() ? std::nullopt : std::optional<QString>(application->bundleIdentifier);
     switch (AppPinRules::onActivation(id, AppId::id(), *m_pinnedBundleID)) {
     case AppPinRules::Reaction::nothing:
         break;
@@ -296,9 +297,8 @@ void TornNotePanel::applicationActivated(const std::optional<RunningApplication>
 
 void TornNotePanel::applicationLeft(const RunningApplication &application, bool terminated)
 {
-    const std::optional<QString> id = application.bundleIdentifier.isNull()
-                                          ? std::nullopt
-                                          : std::optional<QString>(application.bundleIdentifier);
+    const std::optional<QString> id =
+        application.bundleIdentifier.isNull() ? std::nullopt : std::optional<QString>(application.bundleIdentifier);
     if (!AppPinRules::leaveConcerns(id, *m_pinnedBundleID))
         return;
     const QPointer<TornNotePanel> self(this);

@@ -38,8 +38,8 @@ public:
     static constexpr int ghostFadeMs = 160;
     static inline const QString windowTitleText = QStringLiteral("Vastrelkin Note");
 
-    TornNotePanel(Task *task, ModelContainer *container, std::function<void()> onRedock,
-                  DesktopNoteServices services, QWidget *parent = nullptr);
+    TornNotePanel(Task *task, ModelContainer *container, std::function<void()> onRedock, DesktopNoteServices services,
+                  QWidget *parent = nullptr);
     ~TornNotePanel() override;
 
     QString taskKey() const { return m_taskKey; } // the stored id text

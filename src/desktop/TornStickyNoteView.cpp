@@ -39,10 +39,10 @@ namespace {
 
 using CardFaceFonts::Design;
 
-constexpr qreal margin = 10;      // room for the shadows and the tilt
+constexpr qreal margin = 10; // room for the shadows and the tilt
 constexpr qreal paperMin = 180;
 constexpr qreal paperMax = 360;
-constexpr qreal inset = 14;       // the content column inside the paper
+constexpr qreal inset = 14; // the content column inside the paper
 constexpr qreal columnSpacing = 10;
 constexpr qreal buttonSide = 22;
 constexpr qreal editingRowHeight = 26;
@@ -137,10 +137,7 @@ QString TornStickyNoteView::completionEffect() const
     return m_services.settings().stringValue(SettingsKeys::completionEffect).value_or(QStringLiteral("crush"));
 }
 
-bool TornStickyNoteView::reduceMotion() const
-{
-    return m_services.reduceMotion && m_services.reduceMotion();
-}
+bool TornStickyNoteView::reduceMotion() const { return m_services.reduceMotion && m_services.reduceMotion(); }
 
 // Geometry.
 
@@ -618,8 +615,8 @@ void TornStickyNoteView::syncEditor()
         auto *row = new QHBoxLayout();
         row->setContentsMargins(0, 0, 0, 0);
         const QFont rowFont = CardFaceFonts::font(11, QFont::DemiBold);
-        auto *checklist = new QPushButton(SymbolIcon::icon(QStringLiteral("checklist")), QStringLiteral("Checklist"),
-                                          m_editorBox);
+        auto *checklist =
+            new QPushButton(SymbolIcon::icon(QStringLiteral("checklist")), QStringLiteral("Checklist"), m_editorBox);
         checklist->setObjectName(QStringLiteral("inPlaceChecklist"));
         checklist->setToolTip(QStringLiteral("Turn lines into checkboxes"));
         connect(checklist, &QPushButton::clicked, this, [this] {

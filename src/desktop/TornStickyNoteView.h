@@ -31,8 +31,8 @@ class Task;
 class TornStickyNoteView : public QWidget {
     Q_OBJECT
 public:
-    TornStickyNoteView(Task *task, HoverBridge *hover, std::function<void()> onRedock,
-                       DesktopNoteServices services, QWidget *parent = nullptr);
+    TornStickyNoteView(Task *task, HoverBridge *hover, std::function<void()> onRedock, DesktopNoteServices services,
+                       QWidget *parent = nullptr);
     ~TornStickyNoteView() override;
 
     // Hooks the window gives the crush (its frame, hiding it for the flight).
@@ -57,8 +57,8 @@ public:
 
     // Geometry in this widget's coordinates, for tests and hit testing.
     QRectF paperRect() const;
-    QTransform paperTransform() const;   // paper coordinates -> widget
-    QRectF bodyRect() const;             // paper coordinates
+    QTransform paperTransform() const;       // paper coordinates -> widget
+    QRectF bodyRect() const;                 // paper coordinates
     QList<QRectF> headerButtonRects() const; // widget coordinates: pencil, return, complete
     QRectF tabRect() const;
 

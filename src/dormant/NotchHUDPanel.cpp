@@ -7,7 +7,7 @@ NotchHUDPanel::NotchHUDPanel(QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating); // non-activating
-    setMouseTracking(true);                      // accepts mouse-moved events
+    setMouseTracking(true);                     // accepts mouse-moved events
     resize(collapsedSize);
     WindowTraits::setLevel(this, WindowLevel::floating);
     WindowTraits::setAllSpaces(this, true); // all spaces, stationary

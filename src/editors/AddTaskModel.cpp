@@ -25,9 +25,9 @@ std::optional<QDateTime> AddTaskModel::dueDateFor(const NoteFormState &state, co
 Task *AddTaskModel::makeTask(const NoteFormState &state, const QString &trimmedText,
                              const std::optional<QString> &pinnedBundleID, const QDateTime &now)
 {
-    auto *task = new Task(trimmedText, state.color, dueDateFor(state, now), state.recurrence, TaskTag::none,
-                          pinnedBundleID, std::nullopt, std::nullopt, state.paperTheme, state.stamp, state.board,
-                          false, false, {}, 0, now);
+    auto *task =
+        new Task(trimmedText, state.color, dueDateFor(state, now), state.recurrence, TaskTag::none, pinnedBundleID,
+                 std::nullopt, std::nullopt, state.paperTheme, state.stamp, state.board, false, false, {}, 0, now);
     if (state.isPrivate)
         task->setIsPrivate(true);
     return task;

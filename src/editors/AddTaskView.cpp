@@ -37,11 +37,11 @@ void AddTaskView::build()
     m_back = header.back;
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_model.cancel(); });
 
-    m_card = new NotePaperCard(QStringLiteral("Write note on wall..."),
-                               [this](const QString &text) { textEdited(text); });
+    m_card =
+        new NotePaperCard(QStringLiteral("Write note on wall..."), [this](const QString &text) { textEdited(text); });
     m_swatches = NoteFormLayout::makeSwatches(m_model.state, m_model.services(), [this] { refresh(); });
-    m_rows = new NoteOptionRows(NoteOptionRows::Variant::add, m_model.state, {}, m_model.services(),
-                                [this] { refresh(); });
+    m_rows =
+        new NoteOptionRows(NoteOptionRows::Variant::add, m_model.state, {}, m_model.services(), [this] { refresh(); });
 
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("addTaskFooter"));
@@ -101,8 +101,8 @@ void AddTaskView::updateFooter(bool animated)
     }
     const bool reduceMotion = m_model.services().reduceMotion && m_model.services().reduceMotion();
     m_footerFade = Animation::eased(
-        this, m_enabledLevel, target, 150, Animation::easeOut(), [apply](const QVariant &v) { apply(v.toReal()); },
-        {}, reduceMotion);
+        this, m_enabledLevel, target, 150, Animation::easeOut(), [apply](const QVariant &v) { apply(v.toReal()); }, {},
+        reduceMotion);
 }
 
 void AddTaskView::showEvent(QShowEvent *event)

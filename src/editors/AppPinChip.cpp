@@ -29,9 +29,9 @@ AppPinChip::Look AppPinChip::look(bool isOn, const std::optional<QString> &targe
     l.text = (isOn ? QStringLiteral("Only in ") : QStringLiteral("Pin to ")) + shown;
     l.showsIcon = hasIcon;
     l.iconSaturation = isOn ? 1.0 : 0.2;
-    l.toolTip = name ? QStringLiteral("Show this note only while ") + *name
-                           + QStringLiteral(" is in front, docked to its window")
-                     : QStringLiteral("Switch to an app first, then pin a note to it");
+    l.toolTip = name
+        ? QStringLiteral("Show this note only while ") + *name + QStringLiteral(" is in front, docked to its window")
+        : QStringLiteral("Switch to an app first, then pin a note to it");
     l.enabled = targetBundleID.has_value();
     return l;
 }

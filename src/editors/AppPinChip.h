@@ -19,7 +19,7 @@ public:
 
     struct Look {
         QString text;
-        bool showsIcon = false;      // the application's icon, else the "macwindow" symbol
+        bool showsIcon = false; // the application's icon, else the "macwindow" symbol
         qreal iconSaturation = 1.0;
         QString toolTip;
         bool enabled = true;

@@ -10,10 +10,7 @@
 
 namespace ChipStyle {
 
-QFont font()
-{
-    return CardFaceFonts::font(fontSize, QFont::DemiBold);
-}
+QFont font() { return CardFaceFonts::font(fontSize, QFont::DemiBold); }
 
 QColor foreground(const QString &hex, bool on)
 {

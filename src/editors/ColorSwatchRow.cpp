@@ -58,8 +58,8 @@ void ColorSwatchRow::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_colors.size(); ++i) {
         const QRectF r = swatchRect(i);
-        const QPixmap shadow = CardFaceShadow::roundedRect(r.size(), swatchSize / 2, QColor(0, 0, 0, qRound(0.15 * 255)),
-                                                           1, devicePixelRatioF());
+        const QPixmap shadow = CardFaceShadow::roundedRect(r.size(), swatchSize / 2,
+                                                           QColor(0, 0, 0, qRound(0.15 * 255)), 1, devicePixelRatioF());
         const int spread = CardFaceShadow::spread(1);
         p.drawPixmap(r.topLeft() + QPointF(-spread, 1 - spread), shadow);
         p.setPen(Qt::NoPen);

@@ -31,11 +31,13 @@ void styleCalendar(QCalendarWidget *calendar)
         pal.setColor(QPalette::ButtonText, text);
         bar->setPalette(pal);
     }
-    const QImage left = SymbolIcon::pixmap(QStringLiteral("chevron.left"), 14, text, SymbolIcon::Weight::bold, 2.0).toImage();
+    const QImage left =
+        SymbolIcon::pixmap(QStringLiteral("chevron.left"), 14, text, SymbolIcon::Weight::bold, 2.0).toImage();
     QPixmap right = QPixmap::fromImage(left.mirrored(true, false));
     right.setDevicePixelRatio(2.0);
     if (auto *prev = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")))
-        prev->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 14, text, SymbolIcon::Weight::bold, 2.0)));
+        prev->setIcon(
+            QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 14, text, SymbolIcon::Weight::bold, 2.0)));
     if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
         next->setIcon(QIcon(right));
     QTextCharFormat weekend;
@@ -118,8 +120,8 @@ void DueDatePopover::setDateTime(const QDateTime &dateTime)
 void DueDatePopover::popup(QWidget *anchor)
 {
     adjustSize();
-    QPoint at = anchor ? anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 4))
-                       : QPoint();
+    QPoint at =
+        anchor ? anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 4)) : QPoint();
     if (QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
         if (at.y() + height() > avail.bottom() && anchor)

@@ -5,7 +5,8 @@
 
 #include <QPainter>
 
-FormButton::FormButton(const QString &text, Look look, QWidget *parent) : QAbstractButton(parent), m_look(std::move(look))
+FormButton::FormButton(const QString &text, Look look, QWidget *parent)
+    : QAbstractButton(parent), m_look(std::move(look))
 {
     setText(text);
     setAccessibleName(text);

@@ -23,7 +23,7 @@ public:
         QColor background = Qt::transparent;
         qreal cornerRadius = -1; // below 0: a capsule
         QMarginsF padding;
-        QSize fixedSize;         // invalid: from the content
+        QSize fixedSize; // invalid: from the content
     };
 
     explicit FormButton(const QString &text, Look look, QWidget *parent = nullptr);

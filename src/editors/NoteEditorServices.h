@@ -27,7 +27,7 @@ struct NoteEditorServices {
     // Calls `changed` (with `receiver` as the connection's context) whenever the last
     // other application changes.
     std::function<QMetaObject::Connection(QObject *receiver, std::function<void()> changed)> observeLastExternalApp;
-    std::function<void(const Task &)> scheduleReminders; // replaces the note's reminders
+    std::function<void(const Task &)> scheduleReminders;  // replaces the note's reminders
     std::function<void(const QString &)> cancelReminders; // by the stored id text
     std::function<void()> playStick;
     std::function<void()> playCrush;

@@ -15,8 +15,8 @@ NoteFormContent::NoteFormContent(NotePaperCard *card, ColorSwatchRow *swatches, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(12);
-    for (QWidget *w : {static_cast<QWidget *>(card), static_cast<QWidget *>(swatches), static_cast<QWidget *>(rows),
-                       footer}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(card), static_cast<QWidget *>(swatches), static_cast<QWidget *>(rows), footer}) {
         w->setParent(this);
         column->addWidget(w, 0, Qt::AlignHCenter);
     }

@@ -14,10 +14,7 @@
 namespace NoteFormLayout {
 
 namespace {
-QColor white(qreal opacity)
-{
-    return QColor(255, 255, 255, qRound(opacity * 255));
-}
+QColor white(qreal opacity) { return QColor(255, 255, 255, qRound(opacity * 255)); }
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
@@ -41,7 +38,8 @@ FormButton::Look backLook(Form form)
         l.background = white(0.16);
         l.padding = QMarginsF(9, 0, 9, 0);
         const QFontMetricsF fm = CardFaceFonts::metrics(l.font);
-        const qreal w = 9 + SymbolIcon::boxSide(9) + 3 + fm.horizontalAdvance(QStringLiteral("Wall")) + 9 + 2; // slack for screens off 96 dpi
+        const qreal w = 9 + SymbolIcon::boxSide(9) + 3 + fm.horizontalAdvance(QStringLiteral("Wall")) + 9
+            + 2; // slack for screens off 96 dpi
         l.fixedSize = QSize(int(std::ceil(w)), 24);
     } else {
         l.foreground = white(0.85);
@@ -66,10 +64,7 @@ QColor stickForeground(qreal enabledLevel)
     return mix(secondaryForeground, QColor(0, 0, 0, qRound(0.88 * 255)), enabledLevel);
 }
 
-QColor stickBackground(const QColor &noteColor, qreal enabledLevel)
-{
-    return mix(white(0.1), noteColor, enabledLevel);
-}
+QColor stickBackground(const QColor &noteColor, qreal enabledLevel) { return mix(white(0.1), noteColor, enabledLevel); }
 
 FormButton::Look stickLook(const QColor &noteColor, qreal enabledLevel)
 {
@@ -107,15 +102,9 @@ FormButton::Look footerLook(const QString &symbol, const QColor &color, qreal fg
 }
 } // namespace
 
-FormButton::Look tearLook()
-{
-    return footerLook(QStringLiteral("arrow.up.forward.app"), Qt::white, 0.85, 0.12);
-}
+FormButton::Look tearLook() { return footerLook(QStringLiteral("arrow.up.forward.app"), Qt::white, 0.85, 0.12); }
 
-FormButton::Look deleteLook()
-{
-    return footerLook(QStringLiteral("trash"), destructiveRed, 0.9, 0.15);
-}
+FormButton::Look deleteLook() { return footerLook(QStringLiteral("trash"), destructiveRed, 0.9, 0.15); }
 
 Header makeHeader(Form form, const QString &title, QWidget *trailing, QWidget *parent)
 {
@@ -150,16 +139,15 @@ Header makeHeader(Form form, const QString &title, QWidget *trailing, QWidget *p
     return h;
 }
 
-ColorSwatchRow *makeSwatches(NoteFormState &state, const NoteEditorServices &services,
-                             std::function<void()> refresh)
+ColorSwatchRow *makeSwatches(NoteFormState &state, const NoteEditorServices &services, std::function<void()> refresh)
 {
-    return new ColorSwatchRow(NoteFormState::colors(), [&state, &services, refresh = std::move(refresh)](
-                                                           const QString &hex) {
-        state.color = hex;
-        refresh();
-        if (services.playStick)
-            services.playStick();
-    });
+    return new ColorSwatchRow(NoteFormState::colors(),
+                              [&state, &services, refresh = std::move(refresh)](const QString &hex) {
+                                  state.color = hex;
+                                  refresh();
+                                  if (services.playStick)
+                                      services.playStick();
+                              });
 }
 
 void showState(const NoteFormState &state, NotePaperCard *card, ColorSwatchRow *swatches, NoteOptionRows *rows)

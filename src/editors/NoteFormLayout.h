@@ -33,8 +33,7 @@ Header makeHeader(Form form, const QString &title, QWidget *trailing, QWidget *p
 
 // The swatch row: a pick sets the colour, shows the form again (`refresh`) and plays the
 // stick sound. `state` and `services` outlive the row (the form's model holds them).
-ColorSwatchRow *makeSwatches(NoteFormState &state, const NoteEditorServices &services,
-                             std::function<void()> refresh);
+ColorSwatchRow *makeSwatches(NoteFormState &state, const NoteEditorServices &services, std::function<void()> refresh);
 
 // Shows `state` on the paper card, the swatch row and the option rows.
 void showState(const NoteFormState &state, NotePaperCard *card, ColorSwatchRow *swatches, NoteOptionRows *rows);

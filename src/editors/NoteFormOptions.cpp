@@ -31,11 +31,16 @@ ChipLook chip(const QString &symbol, const QString &title, bool active, const ch
 QString displayText(PaperTheme theme)
 {
     switch (theme) {
-    case PaperTheme::plain: return QStringLiteral("Plain Paper");
-    case PaperTheme::graph: return QStringLiteral("Graph Paper");
-    case PaperTheme::lined: return QStringLiteral("Lined Notebook");
-    case PaperTheme::parchment: return QStringLiteral("Parchment");
-    case PaperTheme::construction: return QStringLiteral("Dark Craft");
+    case PaperTheme::plain:
+        return QStringLiteral("Plain Paper");
+    case PaperTheme::graph:
+        return QStringLiteral("Graph Paper");
+    case PaperTheme::lined:
+        return QStringLiteral("Lined Notebook");
+    case PaperTheme::parchment:
+        return QStringLiteral("Parchment");
+    case PaperTheme::construction:
+        return QStringLiteral("Dark Craft");
     }
     return QString();
 }
@@ -50,25 +55,25 @@ QString displayText(TaskStamp stamp)
 QString displayText(Recurrence recurrence)
 {
     switch (recurrence) {
-    case Recurrence::none: return QStringLiteral("Does not repeat");
-    case Recurrence::daily: return QStringLiteral("Every day");
-    case Recurrence::weekdays: return QStringLiteral("Weekdays");
-    case Recurrence::weekly: return QStringLiteral("Every week");
-    case Recurrence::every3Days: return QStringLiteral("Every 3 days");
-    case Recurrence::monthly: return QStringLiteral("Every month");
+    case Recurrence::none:
+        return QStringLiteral("Does not repeat");
+    case Recurrence::daily:
+        return QStringLiteral("Every day");
+    case Recurrence::weekdays:
+        return QStringLiteral("Weekdays");
+    case Recurrence::weekly:
+        return QStringLiteral("Every week");
+    case Recurrence::every3Days:
+        return QStringLiteral("Every 3 days");
+    case Recurrence::monthly:
+        return QStringLiteral("Every month");
     }
     return QString();
 }
 
-ChipLook boardChip(const QString &board)
-{
-    return chip(QStringLiteral("square.grid.2x2"), board, false, "");
-}
+ChipLook boardChip(const QString &board) { return chip(QStringLiteral("square.grid.2x2"), board, false, ""); }
 
-ChipLook paperChip(PaperTheme theme)
-{
-    return chip(QStringLiteral("doc.plaintext"), displayText(theme), false, "");
-}
+ChipLook paperChip(PaperTheme theme) { return chip(QStringLiteral("doc.plaintext"), displayText(theme), false, ""); }
 
 ChipLook stampChip(TaskStamp stamp)
 {

@@ -3,15 +3,9 @@
 #include "editors/NoteText.h"
 #include "model/Theme.h"
 
-bool NoteFormState::isEmpty() const
-{
-    return NoteText::isBlank(text);
-}
+bool NoteFormState::isEmpty() const { return NoteText::isBlank(text); }
 
-const QStringList &NoteFormState::colors()
-{
-    return notePalette();
-}
+const QStringList &NoteFormState::colors() { return notePalette(); }
 
 const QStringList &NoteFormState::boards()
 {

@@ -60,10 +60,7 @@ NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(cons
     layoutChildren();
 }
 
-QString NotePaperCard::text() const
-{
-    return m_text->toPlainText();
-}
+QString NotePaperCard::text() const { return m_text->toPlainText(); }
 
 void NotePaperCard::setText(const QString &text)
 {
@@ -107,9 +104,8 @@ void NotePaperCard::paintShadow(QPainter &painter, const QRectF &cardRect, qreal
         QPointF offset;
     } shadows[] = {{0.28, 10, QPointF(1.5, 7)}, {0.1, 1.5, QPointF(0, 1)}};
     for (const auto &s : shadows) {
-        const QPixmap pm = CardFaceShadow::roundedRect(cardRect.size(), cornerRadius,
-                                                       QColor(0, 0, 0, qRound(s.opacity * 255)), s.radius,
-                                                       devicePixelRatio);
+        const QPixmap pm = CardFaceShadow::roundedRect(
+            cardRect.size(), cornerRadius, QColor(0, 0, 0, qRound(s.opacity * 255)), s.radius, devicePixelRatio);
         const int spread = CardFaceShadow::spread(s.radius);
         painter.drawPixmap(cardRect.topLeft() + s.offset - QPointF(spread, spread), pm);
     }
@@ -128,10 +124,7 @@ void NotePaperCard::layoutChildren()
     }
 }
 
-void NotePaperCard::resizeEvent(QResizeEvent *)
-{
-    layoutChildren();
-}
+void NotePaperCard::resizeEvent(QResizeEvent *) { layoutChildren(); }
 
 void NotePaperCard::paintEvent(QPaintEvent *)
 {

@@ -28,14 +28,8 @@ QString normalizeLineEndings(const QString &text)
     return out;
 }
 
-QString entered(const QString &text)
-{
-    return normalizeLineEndings(text).trimmed();
-}
+QString entered(const QString &text) { return normalizeLineEndings(text).trimmed(); }
 
-bool isBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
+bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
 
 } // namespace NoteText

@@ -21,10 +21,7 @@ OptionChip::OptionChip(QWidget *parent) : QAbstractButton(parent)
     connect(this, &QAbstractButton::clicked, this, &OptionChip::openMenu);
 }
 
-QFont OptionChip::chipFont()
-{
-    return CardFaceFonts::font(fontSize, QFont::DemiBold);
-}
+QFont OptionChip::chipFont() { return CardFaceFonts::font(fontSize, QFont::DemiBold); }
 
 void OptionChip::setLook(const NoteFormOptions::ChipLook &look)
 {
@@ -39,10 +36,7 @@ void OptionChip::setLook(const NoteFormOptions::ChipLook &look)
     update();
 }
 
-void OptionChip::setMenu(QMenu *menu)
-{
-    m_menu = menu;
-}
+void OptionChip::setMenu(QMenu *menu) { m_menu = menu; }
 
 void OptionChip::openMenu()
 {

@@ -38,13 +38,12 @@ void TaskNoteView::build()
     m_back = header.back;
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_model.back(); });
 
-    m_card = new NotePaperCard(QStringLiteral("Note content"), [this](const QString &text) {
-        m_model.state.text = text;
-    });
+    m_card =
+        new NotePaperCard(QStringLiteral("Note content"), [this](const QString &text) { m_model.state.text = text; });
     m_swatches = NoteFormLayout::makeSwatches(m_model.state, m_model.services(), [this] { refresh(); });
-    m_rows = new NoteOptionRows(NoteOptionRows::Variant::edit, m_model.state,
-                                [this] { return m_model.pinnedBundleID(); }, m_model.services(),
-                                [this] { refresh(); });
+    m_rows = new NoteOptionRows(
+        NoteOptionRows::Variant::edit, m_model.state, [this] { return m_model.pinnedBundleID(); }, m_model.services(),
+        [this] { refresh(); });
 
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("taskNoteFooter"));

@@ -122,8 +122,8 @@ QVariant interpolate(const QVariant &from, const QVariant &to, double t)
 }
 } // namespace
 
-QVariantAnimation *spring(QObject *owner, const QVariant &from, const QVariant &to, const Spring &spring,
-                          Apply apply, Done done, bool reduceMotion)
+QVariantAnimation *spring(QObject *owner, const QVariant &from, const QVariant &to, const Spring &spring, Apply apply,
+                          Done done, bool reduceMotion)
 {
     // Linear time through the spring's own curve (overshoot included), exact at every frame.
     const double seconds = spring.settlingDuration();

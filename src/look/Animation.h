@@ -46,7 +46,7 @@ QVariantAnimation *eased(QObject *owner, const QVariant &from, const QVariant &t
                          const QEasingCurve &curve, Apply apply, Done done = {}, bool reduceMotion = false);
 
 // As eased(), along a spring over its settling duration.
-QVariantAnimation *spring(QObject *owner, const QVariant &from, const QVariant &to, const Spring &spring,
-                          Apply apply, Done done = {}, bool reduceMotion = false);
+QVariantAnimation *spring(QObject *owner, const QVariant &from, const QVariant &to, const Spring &spring, Apply apply,
+                          Done done = {}, bool reduceMotion = false);
 
 } // namespace Animation

@@ -46,7 +46,7 @@ void boxPass(QImage &img, int r, bool horizontal)
             add(i, 1);
         for (int i = 0; i < len; ++i) {
             px[i * step] = (quint32(sum[0] / window) << 24) | (quint32(sum[1] / window) << 16)
-                           | (quint32(sum[2] / window) << 8) | quint32(sum[3] / window);
+                | (quint32(sum[2] / window) << 8) | quint32(sum[3] / window);
             add(i - r, -1);
             add(i + r + 1, 1);
         }
@@ -57,10 +57,7 @@ void boxPass(QImage &img, int r, bool horizontal)
 
 namespace CardFaceShadow {
 
-int spread(qreal radius)
-{
-    return qCeil(radius * 1.6) + 2;
-}
+int spread(qreal radius) { return qCeil(radius * 1.6) + 2; }
 
 void blur(QImage &image, qreal radiusInPixels)
 {
@@ -108,7 +105,8 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
     painter.drawImage(bounds.topLeft(), img);
 }
 
-QPixmap roundedRect(QSizeF size, qreal corner, const QColor &color, qreal radius, qreal devicePixelRatio, qreal ringWidth)
+QPixmap roundedRect(QSizeF size, qreal corner, const QColor &color, qreal radius, qreal devicePixelRatio,
+                    qreal ringWidth)
 {
     static QHash<QString, QPixmap> cache;
     const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")

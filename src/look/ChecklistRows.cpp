@@ -17,7 +17,8 @@ QList<ChecklistRows::Row> ChecklistRows::rows(const QString &text, qsizetype max
 {
     QList<Row> out;
     // Only the lines the rows can come from: a long note is never split whole.
-    const QStringList lines = StickyChecklist::lines(TextPreview::head(text, 4 * maxRows + 1, 4 * maxRows * maxRowChars));
+    const QStringList lines =
+        StickyChecklist::lines(TextPreview::head(text, 4 * maxRows + 1, 4 * maxRows * maxRowChars));
     for (qsizetype i = 0; i < lines.size() && out.size() < maxRows; ++i) {
         const QString line = lines[i].left(maxRowChars);
         if (StickyChecklist::isChecklistLine(line))

@@ -299,19 +299,20 @@ void paintRim(QPainter &painter, const QRectF &rect, qreal cornerRadius)
 
     // 2: a diagonal line just inside the outline.
     const qreal inner = 0.9;
-    painter.setPen(strokePen(unitGradient({0, 0}, {1, 1},
-                                          {{0, white(0.72)}, {0.18, white(0.28)}, {0.48, white(0.06)},
-                                           {0.78, white(0.16)}, {1.0, white(0.40)}}),
-                             inner));
-    painter.drawPath(continuousRoundedRect(rect.adjusted(inner / 2, inner / 2, -inner / 2, -inner / 2),
-                                           cornerRadius - inner / 2));
+    painter.setPen(strokePen(
+        unitGradient(
+            {0, 0}, {1, 1},
+            {{0, white(0.72)}, {0.18, white(0.28)}, {0.48, white(0.06)}, {0.78, white(0.16)}, {1.0, white(0.40)}}),
+        inner));
+    painter.drawPath(
+        continuousRoundedRect(rect.adjusted(inner / 2, inner / 2, -inner / 2, -inner / 2), cornerRadius - inner / 2));
 
     // 3: a top highlight inside the rectangle inset by 1.05.
     const qreal inset = 1.05;
     const qreal top = 0.55;
     const qreal total = inset + top / 2;
-    painter.setPen(strokePen(unitGradient({0, 0}, {0, 1}, {{0, white(0.20)}, {0.5, white(0.04)}, {1.0, Qt::transparent}}),
-                             top));
+    painter.setPen(
+        strokePen(unitGradient({0, 0}, {0, 1}, {{0, white(0.20)}, {0.5, white(0.04)}, {1.0, Qt::transparent}}), top));
     painter.drawPath(continuousRoundedRect(rect.adjusted(total, total, -total, -total), cornerRadius - total));
     painter.restore();
 }
@@ -339,7 +340,8 @@ void paintHoverPlate(QPainter &painter, const QRectF &rect, qreal opacity)
 
 LiquidGlassBackground::LiquidGlassBackground(qreal cornerRadius, GlassVariant variant,
                                              std::function<bool()> translucent, QWidget *parent)
-    : QWidget(parent), m_cornerRadius(cornerRadius), m_variant(variant), m_translucent(orCompositor(std::move(translucent)))
+    : QWidget(parent), m_cornerRadius(cornerRadius), m_variant(variant),
+      m_translucent(orCompositor(std::move(translucent)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -405,7 +407,8 @@ void LiquidGlassRim::paintEvent(QPaintEvent *)
 
 LiquidGlassBoardModifier::LiquidGlassBoardModifier(QWidget *content, qreal cornerRadius,
                                                    std::function<bool()> translucent)
-    : QObject(content), m_content(content), m_cornerRadius(cornerRadius), m_translucent(orCompositor(std::move(translucent)))
+    : QObject(content), m_content(content), m_cornerRadius(cornerRadius),
+      m_translucent(orCompositor(std::move(translucent)))
 {
     m_sheen = new LiquidGlassSheen(cornerRadius, content);
     m_rim = new LiquidGlassRim(cornerRadius, content);
@@ -456,7 +459,8 @@ bool LiquidGlassBoardModifier::eventFilter(QObject *watched, QEvent *event)
 }
 
 HoverPlate::HoverPlate(QWidget *target, bool active, std::function<bool()> reduceMotion)
-    : QObject(target), m_target(target), m_active(active), m_reduceMotion(orDesktopReduceMotion(std::move(reduceMotion)))
+    : QObject(target), m_target(target), m_active(active),
+      m_reduceMotion(orDesktopReduceMotion(std::move(reduceMotion)))
 {
     target->setAttribute(Qt::WA_Hover);
     target->installEventFilter(this);
@@ -477,10 +481,7 @@ qreal HoverPlate::opacity() const
     return LiquidGlass::hoverPlateOpacity(false, true) * m_hoverLevel;
 }
 
-void HoverPlate::paint(QPainter &painter) const
-{
-    LiquidGlass::paintHoverPlate(painter, m_target->rect(), opacity());
-}
+void HoverPlate::paint(QPainter &painter) const { LiquidGlass::paintHoverPlate(painter, m_target->rect(), opacity()); }
 
 bool HoverPlate::hitTest(const QPointF &point) const
 {

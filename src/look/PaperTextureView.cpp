@@ -28,10 +28,7 @@ QHash<QString, QPixmap> &cache()
     return pixmaps;
 }
 
-qreal uniform(const UnitRandom &random, qreal lo, qreal hi)
-{
-    return lo + random() * (hi - lo);
-}
+qreal uniform(const UnitRandom &random, qreal lo, qreal hi) { return lo + random() * (hi - lo); }
 
 void paintTexture(QPainter &p, QSizeF size, PaperTheme theme)
 {
@@ -115,10 +112,7 @@ QList<QLineF> linedRules(QSizeF size)
     return out;
 }
 
-QLineF linedMargin(QSizeF size)
-{
-    return QLineF(20, 0, 20, size.height());
-}
+QLineF linedMargin(QSizeF size) { return QLineF(20, 0, 20, size.height()); }
 
 QList<QRectF> parchmentSpecks(QSizeF size, const UnitRandom &random)
 {
@@ -177,10 +171,7 @@ void setRandomSource(UnitRandom random)
     clearCache();
 }
 
-void clearCache()
-{
-    cache().clear();
-}
+void clearCache() { cache().clear(); }
 
 } // namespace PaperTexture
 

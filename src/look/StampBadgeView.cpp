@@ -15,10 +15,7 @@ constexpr qreal symbolPoints = 5.5;
 constexpr qreal labelPoints = 6.5;
 constexpr qreal padX = 5, padY = 2, gap = 2;
 
-QFont labelFont()
-{
-    return CardFaceFonts::font(labelPoints, QFont::Black, CardFaceFonts::Design::monospaced, 0.8);
-}
+QFont labelFont() { return CardFaceFonts::font(labelPoints, QFont::Black, CardFaceFonts::Design::monospaced, 0.8); }
 
 QColor withOpacity(QColor c, qreal opacity)
 {
@@ -33,13 +30,20 @@ namespace StampBadge {
 Style style(TaskStamp stamp)
 {
     switch (stamp) {
-    case TaskStamp::none: return {};
-    case TaskStamp::urgent: return {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("URGENT")};
-    case TaskStamp::focus: return {QStringLiteral("scope"), QStringLiteral("FOCUS")};
-    case TaskStamp::priority: return {QStringLiteral("flag.fill"), QStringLiteral("PRIORITY")};
-    case TaskStamp::star: return {QStringLiteral("star.fill"), QStringLiteral("STAR")};
-    case TaskStamp::idea: return {QStringLiteral("lightbulb.fill"), QStringLiteral("IDEA")};
-    case TaskStamp::approved: return {QStringLiteral("checkmark.seal.fill"), QStringLiteral("APPROVED")};
+    case TaskStamp::none:
+        return {};
+    case TaskStamp::urgent:
+        return {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("URGENT")};
+    case TaskStamp::focus:
+        return {QStringLiteral("scope"), QStringLiteral("FOCUS")};
+    case TaskStamp::priority:
+        return {QStringLiteral("flag.fill"), QStringLiteral("PRIORITY")};
+    case TaskStamp::star:
+        return {QStringLiteral("star.fill"), QStringLiteral("STAR")};
+    case TaskStamp::idea:
+        return {QStringLiteral("lightbulb.fill"), QStringLiteral("IDEA")};
+    case TaskStamp::approved:
+        return {QStringLiteral("checkmark.seal.fill"), QStringLiteral("APPROVED")};
     }
     return {};
 }
@@ -87,7 +91,8 @@ QPixmap pixmap(TaskStamp stamp, qreal devicePixelRatio)
         const QFontMetricsF fm = CardFaceFonts::metrics(font);
         const qreal glyph = SymbolIcon::boxSide(symbolPoints);
         const qreal midY = sz.height() / 2;
-        SymbolIcon::paint(p, s.symbol, QRectF(padX, midY - glyph / 2, glyph, glyph), content, SymbolIcon::Weight::black);
+        SymbolIcon::paint(p, s.symbol, QRectF(padX, midY - glyph / 2, glyph, glyph), content,
+                          SymbolIcon::Weight::black);
         p.setFont(font);
         p.setPen(content);
         const qreal baseline = midY + (fm.ascent() - fm.descent()) / 2;

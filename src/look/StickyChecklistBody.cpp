@@ -14,10 +14,7 @@ namespace {
 
 using Layout = StickyChecklistBody::Layout;
 
-QColor black(qreal opacity)
-{
-    return QColor(0, 0, 0, qRound(opacity * 255));
-}
+QColor black(qreal opacity) { return QColor(0, 0, 0, qRound(opacity * 255)); }
 
 bool isLineBreak(QChar c)
 {
@@ -88,7 +85,7 @@ qreal wrap(Layout::Block &block, const QString &text, qreal x, qreal y, qreal wi
 } // namespace
 
 Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int lineLimit, qreal width, qreal maxHeight,
-                                  QSizeF keepClear)
+                                   QSizeF keepClear)
 {
     const Clear clear = keepClear.isEmpty() ? Clear{} : Clear{width - keepClear.width(), keepClear.height()};
     using CardFaceFonts::Design;
@@ -126,7 +123,8 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
         const Laid before{out.blocks.size(), out.boxes.size(), y};
         qreal rowHeight = 0;
         if (row.kind == ChecklistRows::Row::Kind::item) {
-            Layout::Block label{font(fontSize, QFont::DemiBold, Design::rounded), black(row.done ? 0.4 : 0.88), {}, row.done};
+            Layout::Block label{
+                font(fontSize, QFont::DemiBold, Design::rounded), black(row.done ? 0.4 : 0.88), {}, row.done};
             // A right-to-left item mirrors: the box at the right, the label to its left.
             const bool rtl = row.shown.isRightToLeft();
             const qreal labelW = std::max(1.0, width - boxSide - 5);
@@ -138,7 +136,8 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
             if (top + rowHeight > maxHeight)
                 break;
             const qreal boxX = rtl ? width - boxSide : 0;
-            out.boxes << Layout::Box{QRectF(boxX, firstLineMid - boxSide / 2, boxSide, boxSide), row.position, row.done};
+            out.boxes << Layout::Box{QRectF(boxX, firstLineMid - boxSide / 2, boxSide, boxSide), row.position,
+                                     row.done};
             out.blocks << label;
         } else {
             Layout::Block line{font(fontSize + 0.5, QFont::Bold, Design::rounded), black(0.88), {}, false};
@@ -196,8 +195,8 @@ void StickyChecklistBody::paint(QPainter &painter, const Layout &layout, QPointF
         }
     }
     for (const Layout::Box &box : layout.boxes) {
-        SymbolIcon::paint(painter, box.done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"), box.rect,
-                          black(box.done ? 0.4 : 0.7), SymbolIcon::Weight::bold);
+        SymbolIcon::paint(painter, box.done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
+                          box.rect, black(box.done ? 0.4 : 0.7), SymbolIcon::Weight::bold);
     }
     painter.restore();
 }
@@ -272,10 +271,7 @@ const StickyChecklistBody::Layout &StickyChecklistBody::currentLayout() const
     return *m_layout;
 }
 
-void StickyChecklistBody::resizeEvent(QResizeEvent *)
-{
-    m_layout.reset();
-}
+void StickyChecklistBody::resizeEvent(QResizeEvent *) { m_layout.reset(); }
 
 void StickyChecklistBody::paintEvent(QPaintEvent *)
 {

@@ -50,8 +50,8 @@ public:
     // Rows that do not fit above `maxHeight` are left out (and so cannot be clicked); the
     // last line then says how many more follow. Lines starting within `keepClear` of the
     // top-right corner end short of it.
-    static Layout layout(const QString &text, qreal fontSize, int lineLimit, qreal width,
-                         qreal maxHeight = 1e9, QSizeF keepClear = {});
+    static Layout layout(const QString &text, qreal fontSize, int lineLimit, qreal width, qreal maxHeight = 1e9,
+                         QSizeF keepClear = {});
     static void paint(QPainter &painter, const Layout &layout, QPointF origin);
     // "+2 more".
     static QString moreRowsText(int hidden);

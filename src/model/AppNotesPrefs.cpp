@@ -5,15 +5,9 @@
 
 namespace AppNotesPrefs {
 
-bool tuck(const Defaults &defaults)
-{
-    return defaults.boolValue(tuckKey).value_or(true);
-}
+bool tuck(const Defaults &defaults) { return defaults.boolValue(tuckKey).value_or(true); }
 
-bool hideFromCapture(const Defaults &defaults)
-{
-    return defaults.boolOr(hideFromCaptureKey, false);
-}
+bool hideFromCapture(const Defaults &defaults) { return defaults.boolOr(hideFromCaptureKey, false); }
 
 void setHideFromCapture(bool hidden, Defaults &defaults, Events *events)
 {

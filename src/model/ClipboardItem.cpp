@@ -17,10 +17,7 @@ const EntitySchema &ClipboardItem::entitySchema()
     return schema;
 }
 
-ClipboardItem::ClipboardItem()
-    : PersistentModel(entitySchema())
-{
-}
+ClipboardItem::ClipboardItem() : PersistentModel(entitySchema()) {}
 
 QUuid ClipboardItem::id() const { return value(int(Field::id)).value<QUuid>(); }
 QString ClipboardItem::content() const { return value(int(Field::content)).toString(); }

@@ -12,8 +12,7 @@ std::unique_ptr<CrushUndoStore> &sharedSlot()
 } // namespace
 
 CrushUndoStore::CrushUndoStore(NoteWindowRegistryProvider registry, std::function<void(Task &)> rescheduleReminders)
-    : m_registry(std::move(registry))
-    , m_rescheduleReminders(std::move(rescheduleReminders))
+    : m_registry(std::move(registry)), m_rescheduleReminders(std::move(rescheduleReminders))
 {
 }
 
@@ -25,10 +24,7 @@ CrushUndoStore &CrushUndoStore::shared()
     return *slot;
 }
 
-void CrushUndoStore::installShared(std::unique_ptr<CrushUndoStore> store)
-{
-    sharedSlot() = std::move(store);
-}
+void CrushUndoStore::installShared(std::unique_ptr<CrushUndoStore> store) { sharedSlot() = std::move(store); }
 
 bool CrushUndoStore::undo(ModelContext &context)
 {

@@ -2,10 +2,7 @@
 
 #include <QCoreApplication>
 
-Events::Events(QObject *parent)
-    : QObject(parent)
-{
-}
+Events::Events(QObject *parent) : QObject(parent) {}
 
 Events &Events::shared()
 {

@@ -44,10 +44,9 @@ const QStringList &NotificationEngine::suffixes()
 
 NotificationEngine::NotificationEngine(UserNotificationCenter *center, Clock clock, QString bundleIdentifier,
                                        CalendarProvider calendar)
-    : m_center(center)
-    , m_clock(clock ? std::move(clock) : systemClock())
-    , m_bundleIdentifier(std::move(bundleIdentifier))
-    , m_calendar(calendar ? std::move(calendar) : CalendarProvider([] { return Calendar::current(); }))
+    : m_center(center), m_clock(clock ? std::move(clock) : systemClock()),
+      m_bundleIdentifier(std::move(bundleIdentifier)),
+      m_calendar(calendar ? std::move(calendar) : CalendarProvider([] { return Calendar::current(); }))
 {
 }
 
@@ -59,10 +58,7 @@ NotificationEngine &NotificationEngine::shared()
     return inert;
 }
 
-void NotificationEngine::setShared(NotificationEngine *engine)
-{
-    installedEngine = engine;
-}
+void NotificationEngine::setShared(NotificationEngine *engine) { installedEngine = engine; }
 
 QStringList NotificationEngine::identifiers(const QString &taskKey)
 {

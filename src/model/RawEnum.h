@@ -13,7 +13,10 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-constexpr auto enumCount() { return EnumNames<E>::names.size(); }
+constexpr auto enumCount()
+{
+    return EnumNames<E>::names.size();
+}
 
 template <typename E>
 QString rawValue(E value)

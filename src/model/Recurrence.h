@@ -6,5 +6,6 @@ enum class Recurrence { none, daily, weekdays, weekly, every3Days, monthly };
 
 template <>
 struct EnumNames<Recurrence> {
-    static constexpr std::array<std::string_view, 6> names{"none", "daily", "weekdays", "weekly", "every3Days", "monthly"};
+    static constexpr std::array<std::string_view, 6> names{"none",   "daily",      "weekdays",
+                                                           "weekly", "every3Days", "monthly"};
 };

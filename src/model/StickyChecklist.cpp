@@ -17,10 +17,7 @@ bool isNewline(QChar c)
 }
 
 // Spaces (category Zs) and the tab.
-bool isLineWhitespace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
+bool isLineWhitespace(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
 bool isWhitespaceOrNewline(QChar c)
 {
@@ -40,10 +37,7 @@ QString trimmed(const QString &text, Pred pred)
     return text.mid(begin, end - begin);
 }
 
-QString trimmedLine(const QString &line)
-{
-    return trimmed(line, isLineWhitespace);
-}
+QString trimmedLine(const QString &line) { return trimmed(line, isLineWhitespace); }
 
 // Which boxes a line holds, in one pass ("[ ]", "[x]", "[X]"; trimming the line first
 // would change nothing, as no box starts or ends with white space).
@@ -69,15 +63,9 @@ Boxes boxesIn(QStringView line)
     return b;
 }
 
-bool isChecked(QStringView line)
-{
-    return boxesIn(line).checked;
-}
+bool isChecked(QStringView line) { return boxesIn(line).checked; }
 
-bool isChecklistLineView(QStringView line)
-{
-    return boxesIn(line).any;
-}
+bool isChecklistLineView(QStringView line) { return boxesIn(line).any; }
 
 // Calls `f` with each line of `text` (as lines() splits it) without copying; stops when
 // `f` returns false.
@@ -111,10 +99,7 @@ QStringList lines(const QString &text)
     return result;
 }
 
-bool isChecklistLine(const QString &line)
-{
-    return isChecklistLineView(line);
-}
+bool isChecklistLine(const QString &line) { return isChecklistLineView(line); }
 
 bool hasChecklist(const QString &text)
 {
@@ -147,9 +132,8 @@ QString ensureChecklist(const QString &text)
 QString label(const QString &line)
 {
     static const QStringList markers{
-        QStringLiteral("- [ ]"), QStringLiteral("- [x]"), QStringLiteral("- [X]"),
-        QStringLiteral("* [ ]"), QStringLiteral("* [x]"),
-        QStringLiteral("[ ]"), QStringLiteral("[x]"), QStringLiteral("[X]"),
+        QStringLiteral("- [ ]"), QStringLiteral("- [x]"), QStringLiteral("- [X]"), QStringLiteral("* [ ]"),
+        QStringLiteral("* [x]"), QStringLiteral("[ ]"),   QStringLiteral("[x]"),   QStringLiteral("[X]"),
     };
     QString result = line;
     for (const QString &marker : markers)

@@ -12,10 +12,7 @@ namespace {
 
 using F = Task::Field;
 
-constexpr int idx(F field)
-{
-    return int(field);
-}
+constexpr int idx(F field) { return int(field); }
 
 template <class T>
 std::optional<T> optionalOf(const QVariant &v)
@@ -78,15 +75,9 @@ const EntitySchema &Task::entitySchema()
     return schema;
 }
 
-QList<const EntitySchema *> Task::storeSchemas()
-{
-    return {&entitySchema(), &ClipboardItem::entitySchema()};
-}
+QList<const EntitySchema *> Task::storeSchemas() { return {&entitySchema(), &ClipboardItem::entitySchema()}; }
 
-Task::Task(Stored)
-    : PersistentModel(entitySchema())
-{
-}
+Task::Task(Stored) : PersistentModel(entitySchema()) {}
 
 Task::Task(const QString &text, const QString &colorHex, std::optional<QDateTime> dueDate, Recurrence recurrence,
            std::optional<TaskTag> tag, std::optional<QString> pinnedBundleID, std::optional<QString> gitRepoPath,
@@ -155,10 +146,7 @@ std::optional<TaskTag> Task::tag() const
         return std::nullopt;
     return fromRawValue<TaskTag>(*raw).value_or(TaskTag::none);
 }
-void Task::setTag(std::optional<TaskTag> v)
-{
-    setValue(idx(F::tag), v ? QVariant(rawValue(*v)) : QVariant());
-}
+void Task::setTag(std::optional<TaskTag> v) { setValue(idx(F::tag), v ? QVariant(rawValue(*v)) : QVariant()); }
 
 std::optional<QString> Task::pinnedBundleID() const { return optionalOf<QString>(value(idx(F::pinnedBundleID))); }
 void Task::setPinnedBundleID(const std::optional<QString> &v) { setValue(idx(F::pinnedBundleID), variantOf(v)); }
@@ -178,8 +166,14 @@ std::optional<bool> Task::isDaily3() const { return optionalOf<bool>(value(idx(F
 void Task::setIsDaily3(std::optional<bool> v) { setValue(idx(F::isDaily3), variantOf(v)); }
 std::optional<bool> Task::isNorthStar() const { return optionalOf<bool>(value(idx(F::isNorthStar))); }
 void Task::setIsNorthStar(std::optional<bool> v) { setValue(idx(F::isNorthStar), variantOf(v)); }
-std::optional<QString> Task::attachmentPathsRaw() const { return optionalOf<QString>(value(idx(F::attachmentPathsRaw))); }
-void Task::setAttachmentPathsRaw(const std::optional<QString> &v) { setValue(idx(F::attachmentPathsRaw), variantOf(v)); }
+std::optional<QString> Task::attachmentPathsRaw() const
+{
+    return optionalOf<QString>(value(idx(F::attachmentPathsRaw)));
+}
+void Task::setAttachmentPathsRaw(const std::optional<QString> &v)
+{
+    setValue(idx(F::attachmentPathsRaw), variantOf(v));
+}
 std::optional<qint64> Task::focusSeconds() const { return optionalOf<qint64>(value(idx(F::focusSeconds))); }
 void Task::setFocusSeconds(std::optional<qint64> v) { setValue(idx(F::focusSeconds), variantOf(v)); }
 std::optional<bool> Task::isPrivate() const { return optionalOf<bool>(value(idx(F::isPrivate))); }
@@ -278,10 +272,7 @@ bool Task::applyCrush(const QDateTime &now, const Calendar &calendar)
     return false;
 }
 
-QList<Task *> Task::fetchAll(ModelContext &context, QString *error)
-{
-    return context.fetchAll<Task>(error);
-}
+QList<Task *> Task::fetchAll(ModelContext &context, QString *error) { return context.fetchAll<Task>(error); }
 
 QList<Task *> Task::fetchNewestFirst(ModelContext &context, QString *error)
 {

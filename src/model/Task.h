@@ -119,7 +119,7 @@ public:
     // Typed views of the raw fields.
     PaperTheme paperTheme() const; // absent or unknown: plain
     void setPaperTheme(PaperTheme theme);
-    TaskStamp stamp() const; // absent or unknown: none
+    TaskStamp stamp() const;        // absent or unknown: none
     void setStamp(TaskStamp stamp); // none is stored as the text "none"
     QString board() const;          // absent: "General"
 
@@ -146,8 +146,7 @@ public:
                                              const QDateTime &tomorrowStart, QString *error = nullptr);
     // A superset of the notes that can have a reminder still to come at `now`: open, not
     // burned, due no earlier than a day and a half before `now`.
-    static QList<Task *> fetchWithRemindersAhead(ModelContext &context, const QDateTime &now,
-                                                 QString *error = nullptr);
+    static QList<Task *> fetchWithRemindersAhead(ModelContext &context, const QDateTime &now, QString *error = nullptr);
     // A superset of the notes that may go back on the desktop at launch: open, not burned,
     // torn off.
     static QList<Task *> fetchTornOff(ModelContext &context, QString *error = nullptr);

@@ -9,9 +9,7 @@
 #include "platform/store/ModelContext.h"
 
 TaskScheduler::TaskScheduler(std::unique_ptr<ModelContext> context, Services services, QObject *parent)
-    : QObject(parent)
-    , m_context(std::move(context))
-    , m_with(std::move(services))
+    : QObject(parent), m_context(std::move(context)), m_with(std::move(services))
 {
     if (!m_with.clock)
         m_with.clock = systemClock();
@@ -27,10 +25,7 @@ TaskScheduler::TaskScheduler(std::unique_ptr<ModelContext> context, Services ser
 
 TaskScheduler::~TaskScheduler() = default;
 
-void TaskScheduler::stop()
-{
-    m_timer.stop();
-}
+void TaskScheduler::stop() { m_timer.stop(); }
 
 void TaskScheduler::tick()
 {

@@ -7,9 +7,8 @@
 const QStringList &notePalette()
 {
     static const QStringList palette{
-        QStringLiteral("#FFE169"), QStringLiteral("#FF7597"), QStringLiteral("#FFA647"),
-        QStringLiteral("#06D6A0"), QStringLiteral("#4CC9F0"), QStringLiteral("#3A86FF"),
-        QStringLiteral("#C77DFF"),
+        QStringLiteral("#FFE169"), QStringLiteral("#FF7597"), QStringLiteral("#FFA647"), QStringLiteral("#06D6A0"),
+        QStringLiteral("#4CC9F0"), QStringLiteral("#3A86FF"), QStringLiteral("#C77DFF"),
     };
     return palette;
 }

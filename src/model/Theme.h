@@ -18,7 +18,7 @@ inline constexpr const char *accentHex = "#FFE169";
 inline constexpr const char *ashesHex = "#FF6B4A";
 // The crush counter and the last two hours of the burn countdown.
 inline constexpr const char *crushCounterHex = "#FFA647";
-}
+} // namespace Theme
 
 // The seven paper colours, in the order editors show and colour cycling steps through them.
 const QStringList &notePalette();

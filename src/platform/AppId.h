@@ -9,4 +9,4 @@ inline constexpr const char *bundleIdentifier = "app.vastrelkin.Vastrelkin";
 inline constexpr const char *applicationName = "vastrelkin";
 inline constexpr const char *displayName = "Vastrelkin";
 inline QString id() { return QString::fromLatin1(bundleIdentifier); }
-}
+} // namespace AppId

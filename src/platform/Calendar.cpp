@@ -31,13 +31,10 @@ QList<Qt::DayOfWeek> systemWeekend()
 
 } // namespace
 
-Calendar::Calendar() : m_timeZone(SystemTimeZone::current()), m_weekendDays(systemWeekend())
-{
-}
+Calendar::Calendar() : m_timeZone(SystemTimeZone::current()), m_weekendDays(systemWeekend()) {}
 
 Calendar::Calendar(QTimeZone timeZone, QList<Qt::DayOfWeek> weekendDays)
-    : m_timeZone(timeZone.isValid() ? std::move(timeZone) : QTimeZone::utc())
-    , m_weekendDays(std::move(weekendDays))
+    : m_timeZone(timeZone.isValid() ? std::move(timeZone) : QTimeZone::utc()), m_weekendDays(std::move(weekendDays))
 {
 }
 
@@ -52,10 +49,7 @@ QList<Qt::DayOfWeek> Calendar::weekendOf(const QLocale &locale)
     return weekend;
 }
 
-QDateTime Calendar::local(const QDateTime &dt) const
-{
-    return dt.isValid() ? dt.toTimeZone(m_timeZone) : QDateTime();
-}
+QDateTime Calendar::local(const QDateTime &dt) const { return dt.isValid() ? dt.toTimeZone(m_timeZone) : QDateTime(); }
 
 QDateTime Calendar::dateTime(QDate date, QTime time) const
 {
@@ -110,10 +104,7 @@ QDateTime Calendar::addDays(const QDateTime &from, int days) const
     return dateTime(here.date().addDays(days), here.time());
 }
 
-QDateTime Calendar::addWeeks(const QDateTime &from, int weeks) const
-{
-    return addDays(from, weeks * 7);
-}
+QDateTime Calendar::addWeeks(const QDateTime &from, int weeks) const { return addDays(from, weeks * 7); }
 
 QDateTime Calendar::addMonths(const QDateTime &from, int months) const
 {
@@ -131,10 +122,7 @@ bool Calendar::isInSameDay(const QDateTime &a, const QDateTime &b) const
     return local(a).date() == local(b).date();
 }
 
-bool Calendar::isInToday(const QDateTime &date, const QDateTime &now) const
-{
-    return isInSameDay(date, now);
-}
+bool Calendar::isInToday(const QDateTime &date, const QDateTime &now) const { return isInSameDay(date, now); }
 
 bool Calendar::isWeekend(const QDateTime &date) const
 {

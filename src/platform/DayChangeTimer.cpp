@@ -35,7 +35,4 @@ void DayChangeTimer::recheck()
         emit dayChanged();
 }
 
-void DayChangeTimer::arm()
-{
-    m_timer.start(nextIntervalMs(m_clock()));
-}
+void DayChangeTimer::arm() { m_timer.start(nextIntervalMs(m_clock())); }

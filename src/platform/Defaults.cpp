@@ -126,9 +126,7 @@ QString freeCorruptPath(const QString &filePath)
 
 } // namespace
 
-Defaults::Defaults(QString filePath, QObject *parent)
-    : QObject(parent)
-    , m_filePath(std::move(filePath))
+Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_filePath(std::move(filePath))
 {
     load();
     if (auto *app = QCoreApplication::instance())
@@ -151,10 +149,7 @@ Defaults &Defaults::standard()
     return *inMemory;
 }
 
-void Defaults::setStandard(Defaults *defaults)
-{
-    installedStandard = defaults;
-}
+void Defaults::setStandard(Defaults *defaults) { installedStandard = defaults; }
 
 QString Defaults::standardFilePath()
 {
@@ -195,12 +190,14 @@ void Defaults::setAside(const QString &reason)
 {
     const QString corruptPath = freeCorruptPath(m_filePath);
     if (QFile::rename(m_filePath, corruptPath)) {
-        m_loadProblem = QStringLiteral("The settings file %1 %2; it was moved to %3.").arg(m_filePath, reason, corruptPath);
+        m_loadProblem =
+            QStringLiteral("The settings file %1 %2; it was moved to %3.").arg(m_filePath, reason, corruptPath);
     } else {
         // The only copy stays where it is, untouched: this session keeps its settings in memory.
         m_writable = false;
-        m_loadProblem = QStringLiteral("The settings file %1 %2 and could not be moved aside; settings will not be saved.")
-                            .arg(m_filePath, reason);
+        m_loadProblem =
+            QStringLiteral("The settings file %1 %2 and could not be moved aside; settings will not be saved.")
+                .arg(m_filePath, reason);
     }
     std::fprintf(stderr, "vastrelkin: %s\n", qPrintable(m_loadProblem));
 }
@@ -213,10 +210,7 @@ QVariant Defaults::value(const QString &key) const
     return m_registered.value(key);
 }
 
-bool Defaults::contains(const QString &key) const
-{
-    return m_stored.contains(key);
-}
+bool Defaults::contains(const QString &key) const { return m_stored.contains(key); }
 
 void Defaults::setValue(const QString &key, const QVariant &value)
 {
@@ -292,10 +286,7 @@ std::optional<QDateTime> Defaults::dateValue(const QString &key) const
     return v.toDateTime();
 }
 
-bool Defaults::boolOr(const QString &key, bool fallback) const
-{
-    return boolValue(key).value_or(fallback);
-}
+bool Defaults::boolOr(const QString &key, bool fallback) const { return boolValue(key).value_or(fallback); }
 
 std::optional<QPointF> Defaults::pointValue(const QString &key) const
 {

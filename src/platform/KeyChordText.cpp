@@ -7,11 +7,16 @@ enum Modifier : unsigned { command = 1, shift = 2, option = 4, control = 8 };
 unsigned modifierOf(QChar c)
 {
     switch (c.unicode()) {
-    case 0x2318: return command; // ⌘
-    case 0x21E7: return shift;   // ⇧
-    case 0x2325: return option;  // ⌥
-    case 0x2303: return control; // ⌃
-    default: return 0;
+    case 0x2318:
+        return command; // ⌘
+    case 0x21E7:
+        return shift; // ⇧
+    case 0x2325:
+        return option; // ⌥
+    case 0x2303:
+        return control; // ⌃
+    default:
+        return 0;
     }
 }
 
@@ -20,23 +25,35 @@ unsigned modifierOf(QChar c)
 QString namedKey(QChar c, bool afterModifier)
 {
     switch (c.unicode()) {
-    case 0x232B: return QStringLiteral("Backspace"); // ⌫
-    case 0x2326: return QStringLiteral("Del");       // ⌦
-    case 0x21A9:                                     // ↩
-    case 0x23CE: return QStringLiteral("Return");    // ⏎
-    case 0x238B: return QStringLiteral("Esc");       // ⎋
-    case 0x21E5: return QStringLiteral("Tab");       // ⇥
-    default: break;
+    case 0x232B:
+        return QStringLiteral("Backspace"); // ⌫
+    case 0x2326:
+        return QStringLiteral("Del"); // ⌦
+    case 0x21A9:                      // ↩
+    case 0x23CE:
+        return QStringLiteral("Return"); // ⏎
+    case 0x238B:
+        return QStringLiteral("Esc"); // ⎋
+    case 0x21E5:
+        return QStringLiteral("Tab"); // ⇥
+    default:
+        break;
     }
     if (!afterModifier)
         return {};
     switch (c.unicode()) {
-    case 0x2190: return QStringLiteral("Left");
-    case 0x2191: return QStringLiteral("Up");
-    case 0x2192: return QStringLiteral("Right");
-    case 0x2193: return QStringLiteral("Down");
-    case 0x2423: return QStringLiteral("Space"); // ␣
-    default: break;
+    case 0x2190:
+        return QStringLiteral("Left");
+    case 0x2191:
+        return QStringLiteral("Up");
+    case 0x2192:
+        return QStringLiteral("Right");
+    case 0x2193:
+        return QStringLiteral("Down");
+    case 0x2423:
+        return QStringLiteral("Space"); // ␣
+    default:
+        break;
     }
     if (c.unicode() < 0x80 && (c.isLetterOrNumber() || (c.isPunct() && c != u'-' && c != u'"' && c != u'\'')))
         return c.toUpper();

@@ -16,7 +16,4 @@ PointerState &PointerState::shared()
     return *platform;
 }
 
-void PointerState::setShared(PointerState *state)
-{
-    installed() = state;
-}
+void PointerState::setShared(PointerState *state) { installed() = state; }

@@ -49,20 +49,14 @@ QPointF fromQt(const QPointF &qtPoint) { return fromQt(qtPoint, primaryGeometry(
 QRectF toQt(const QRectF &upRect) { return toQt(upRect, primaryGeometry()); }
 QRectF fromQt(const QRectF &qtRect) { return fromQt(qtRect, primaryGeometry()); }
 
-QRectF frame(const QScreen *screen)
-{
-    return screen ? fromQt(QRectF(screen->geometry())) : QRectF();
-}
+QRectF frame(const QScreen *screen) { return screen ? fromQt(QRectF(screen->geometry())) : QRectF(); }
 
-QRectF visibleFrame(const QScreen *screen)
-{
-    return screen ? fromQt(QRectF(screen->availableGeometry())) : QRectF();
-}
+QRectF visibleFrame(const QScreen *screen) { return screen ? fromQt(QRectF(screen->availableGeometry())) : QRectF(); }
 
 bool mouseInRect(const QPointF &upPoint, const QRectF &upRect)
 {
-    return upPoint.x() >= upRect.left() && upPoint.x() < upRect.left() + upRect.width()
-        && upPoint.y() > upRect.top() && upPoint.y() <= upRect.top() + upRect.height();
+    return upPoint.x() >= upRect.left() && upPoint.x() < upRect.left() + upRect.width() && upPoint.y() > upRect.top()
+        && upPoint.y() <= upRect.top() + upRect.height();
 }
 
 int indexOfFrameContaining(const QPointF &upPoint, const QList<QRectF> &upFrames)

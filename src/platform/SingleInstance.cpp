@@ -122,10 +122,7 @@ bool SingleInstance::lockInstance()
     return false;
 }
 
-bool SingleInstance::isListening() const
-{
-    return m_server && m_server->isListening();
-}
+bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
 
 bool SingleInstance::tellRunningInstance()
 {

@@ -16,14 +16,14 @@
 struct StatusMenuEntry {
     enum class Kind { action, separator };
     Kind kind = Kind::action;
-    QString title;           // shown as plain text
-    QString shortcutText;    // the key equivalent in native form ("Ctrl+N"); empty: none
-    QKeySequence shortcut;   // the same as keys; works while the menu is open
-    QString symbol;          // system symbol name of the item's image; empty: none
+    QString title;         // shown as plain text
+    QString shortcutText;  // the key equivalent in native form ("Ctrl+N"); empty: none
+    QKeySequence shortcut; // the same as keys; works while the menu is open
+    QString symbol;        // system symbol name of the item's image; empty: none
     bool enabled = true;
     bool checkable = false;
     bool checked = false;
-    QString note;            // a short explanation shown with the item (why it is disabled)
+    QString note; // a short explanation shown with the item (why it is disabled)
     std::function<void()> trigger;
 
     static StatusMenuEntry separator()

@@ -16,11 +16,16 @@ namespace {
 qreal strokeWidth(SymbolIcon::Weight weight)
 {
     switch (weight) {
-    case SymbolIcon::Weight::regular: return 1.8;
-    case SymbolIcon::Weight::semibold: return 2.1;
-    case SymbolIcon::Weight::bold: return 2.4;
-    case SymbolIcon::Weight::heavy: return 2.7;
-    case SymbolIcon::Weight::black: return 3.0;
+    case SymbolIcon::Weight::regular:
+        return 1.8;
+    case SymbolIcon::Weight::semibold:
+        return 2.1;
+    case SymbolIcon::Weight::bold:
+        return 2.4;
+    case SymbolIcon::Weight::heavy:
+        return 2.7;
+    case SymbolIcon::Weight::black:
+        return 3.0;
     }
     return 1.8;
 }
@@ -172,7 +177,10 @@ using Builder = std::function<void(Glyph &)>;
 const std::map<QString, Builder> &builders()
 {
     static const std::map<QString, Builder> table = {
-        {"checkmark", [](Glyph &g) { g.stroke(poly({{5, 12.5}, {10, 17.5}, {19, 6.5}}, false), 1.15); }},
+        {"checkmark",
+         [](Glyph &g) {
+             g.stroke(poly({{5, 12.5}, {10, 17.5}, {19, 6.5}}, false), 1.15);
+         }},
         {"xmark", [](Glyph &g) { g.stroke(line(6, 6, 18, 18)).stroke(line(18, 6, 6, 18)); }},
         {"plus", [](Glyph &g) { g.stroke(line(12, 4.5, 12, 19.5)).stroke(line(4.5, 12, 19.5, 12)); }},
         {"minus", [](Glyph &g) { g.stroke(line(4.5, 12, 19.5, 12)); }},
@@ -181,10 +189,18 @@ const std::map<QString, Builder> &builders()
              const qreal r = 0.55 * g.width + 0.7;
              g.fill(circle(4.5, 12, r)).fill(circle(12, 12, r)).fill(circle(19.5, 12, r));
          }},
-        {"chevron.left", [](Glyph &g) { g.stroke(poly({{15.5, 4.5}, {8, 12}, {15.5, 19.5}}, false), 1.1); }},
-        {"chevron.down", [](Glyph &g) { g.stroke(poly({{4.5, 8.5}, {12, 16}, {19.5, 8.5}}, false), 1.1); }},
+        {"chevron.left",
+         [](Glyph &g) {
+             g.stroke(poly({{15.5, 4.5}, {8, 12}, {15.5, 19.5}}, false), 1.1);
+         }},
+        {"chevron.down",
+         [](Glyph &g) {
+             g.stroke(poly({{4.5, 8.5}, {12, 16}, {19.5, 8.5}}, false), 1.1);
+         }},
         {"arrow.right",
-         [](Glyph &g) { g.stroke(line(4, 12, 19.5, 12)).stroke(poly({{13, 5.5}, {19.5, 12}, {13, 18.5}}, false)); }},
+         [](Glyph &g) {
+             g.stroke(line(4, 12, 19.5, 12)).stroke(poly({{13, 5.5}, {19.5, 12}, {13, 18.5}}, false));
+         }},
         {"square", [](Glyph &g) { g.stroke(roundRect(4, 4, 16, 16, 3.2)); }},
         {"checkmark.square.fill",
          [](Glyph &g) { g.fill(roundRect(3, 3, 18, 18, 4)).cutStroke(checkStroke(12, 12, 0.95), 0.9); }},
@@ -193,7 +209,8 @@ const std::map<QString, Builder> &builders()
         {"checkmark.seal.fill",
          [](Glyph &g) { g.fill(sealShape(12, 12, 10.5)).cutStroke(checkStroke(12, 12.2, 0.8), 0.9); }},
         {"seal", [](Glyph &g) { g.stroke(sealShape(12, 12, 9.8)); }},
-        {"star.fill", [](Glyph &g) { g.fill(starShape(12, 12.8, 10.5, 4.4, 5)).stroke(starShape(12, 12.8, 10.5, 4.4, 5), 0.4); }},
+        {"star.fill",
+         [](Glyph &g) { g.fill(starShape(12, 12.8, 10.5, 4.4, 5)).stroke(starShape(12, 12.8, 10.5, 4.4, 5), 0.4); }},
         {"flag.fill",
          [](Glyph &g) {
              g.stroke(line(6, 3.5, 6, 21));
@@ -260,7 +277,8 @@ const std::map<QString, Builder> &builders()
          }},
         {"gearshape",
          [](Glyph &g) {
-             g.stroke(gearShape(12, 12, 10, 7.6, 8), 0.85, Qt::FlatCap, Qt::RoundJoin).stroke(circle(12, 12, 3.2), 0.85);
+             g.stroke(gearShape(12, 12, 10, 7.6, 8), 0.85, Qt::FlatCap, Qt::RoundJoin)
+                 .stroke(circle(12, 12, 3.2), 0.85);
          }},
         {"trash",
          [](Glyph &g) {
@@ -303,13 +321,17 @@ const std::map<QString, Builder> &builders()
         {"note.text",
          [](Glyph &g) {
              g.stroke(roundRect(3.5, 3.5, 17, 17, 3));
-             g.stroke(line(7.5, 8.5, 16.5, 8.5), 0.8).stroke(line(7.5, 12, 16.5, 12), 0.8).stroke(line(7.5, 15.5, 13, 15.5), 0.8);
+             g.stroke(line(7.5, 8.5, 16.5, 8.5), 0.8)
+                 .stroke(line(7.5, 12, 16.5, 12), 0.8)
+                 .stroke(line(7.5, 15.5, 13, 15.5), 0.8);
          }},
         {"doc.plaintext",
          [](Glyph &g) {
              g.stroke(poly({{5, 2.5}, {14, 2.5}, {19, 7.5}, {19, 21.5}, {5, 21.5}}, true));
              g.stroke(poly({{14, 2.5}, {14, 7.5}, {19, 7.5}}, false), 0.7);
-             g.stroke(line(8, 11.5, 16, 11.5), 0.7).stroke(line(8, 14.5, 16, 14.5), 0.7).stroke(line(8, 17.5, 13, 17.5), 0.7);
+             g.stroke(line(8, 11.5, 16, 11.5), 0.7)
+                 .stroke(line(8, 14.5, 16, 14.5), 0.7)
+                 .stroke(line(8, 17.5, 13, 17.5), 0.7);
          }},
         {"square.grid.2x2",
          [](Glyph &g) {
@@ -355,7 +377,9 @@ const std::map<QString, Builder> &builders()
          }},
         {"cursorarrow.slash",
          [](Glyph &g) {
-             g.stroke(poly({{6.5, 3.5}, {6.5, 18.5}, {10.2, 15}, {13, 20.8}, {15.4, 19.7}, {12.7, 14}, {17.8, 14}}, true), 0.8);
+             g.stroke(
+                 poly({{6.5, 3.5}, {6.5, 18.5}, {10.2, 15}, {13, 20.8}, {15.4, 19.7}, {12.7, 14}, {17.8, 14}}, true),
+                 0.8);
              g.stroke(line(3, 3, 21, 21), 0.9);
          }},
         {"eye.slash",
@@ -377,10 +401,14 @@ const std::map<QString, Builder> &builders()
              g.cutStroke(line(12, 6.5, 12, 16.5), 0.9).cutStroke(poly({{8, 13}, {12, 17}, {16, 13}}, false), 0.9);
          }},
         {"plus.circle.fill",
-         [](Glyph &g) { g.fill(circle(12, 12, 10)).cutStroke(line(12, 7, 12, 17), 0.9).cutStroke(line(7, 12, 17, 12), 0.9); }},
+         [](Glyph &g) {
+             g.fill(circle(12, 12, 10)).cutStroke(line(12, 7, 12, 17), 0.9).cutStroke(line(7, 12, 17, 12), 0.9);
+         }},
         {"arrow.up.forward.app",
          [](Glyph &g) {
-             g.stroke(poly({{11, 3.5}, {6.5, 3.5}, {3.5, 6.5}, {3.5, 17.5}, {6.5, 20.5}, {17.5, 20.5}, {20.5, 17.5}, {20.5, 13}}, false));
+             g.stroke(poly(
+                 {{11, 3.5}, {6.5, 3.5}, {3.5, 6.5}, {3.5, 17.5}, {6.5, 20.5}, {17.5, 20.5}, {20.5, 17.5}, {20.5, 13}},
+                 false));
              g.stroke(line(10.5, 13.5, 20, 4)).stroke(poly({{13.5, 4}, {20, 4}, {20, 10.5}}, false));
          }},
         {"arrow.down.right.and.arrow.up.left",
@@ -399,10 +427,7 @@ QString cacheKey(const QString &name, SymbolIcon::Weight weight)
 
 } // namespace
 
-bool SymbolIcon::has(const QString &name)
-{
-    return builders().count(name) > 0;
-}
+bool SymbolIcon::has(const QString &name) { return builders().count(name) > 0; }
 
 QStringList SymbolIcon::names()
 {
@@ -459,7 +484,7 @@ QPixmap SymbolIcon::pixmap(const QString &name, int side, const QColor &color, W
         return QPixmap();
     static QHash<QString, QPixmap> cache;
     const QString key = cacheKey(name, weight) + QLatin1Char('/') + QString::number(side) + QLatin1Char('/')
-                        + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(devicePixelRatio);
+        + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(devicePixelRatio);
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -479,8 +504,9 @@ QPixmap SymbolIcon::pixmap(const QString &name, int side, const QColor &color, W
 QString SymbolIcon::themeName(const QString &name)
 {
     static const QHash<QString, QString> table = {
-        {"trash", "user-trash"},         {"gearshape", "preferences-system"}, {"magnifyingglass", "edit-find"},
-        {"info.circle", "dialog-information"}, {"xmark", "window-close"},     {"plus", "list-add"},
+        {"trash", "user-trash"},          {"gearshape", "preferences-system"},
+        {"magnifyingglass", "edit-find"}, {"info.circle", "dialog-information"},
+        {"xmark", "window-close"},        {"plus", "list-add"},
         {"minus", "list-remove"},
     };
     return table.value(name);

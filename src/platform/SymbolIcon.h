@@ -35,8 +35,8 @@ public:
     static bool paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color,
                       Weight weight = Weight::regular);
     // As paint(), with the glyph sized for text at `pointSize` and centred on `centre`.
-    static bool paintAt(QPainter &painter, const QString &name, QPointF centre, qreal pointSize,
-                        const QColor &color, Weight weight = Weight::regular);
+    static bool paintAt(QPainter &painter, const QString &name, QPointF centre, qreal pointSize, const QColor &color,
+                        Weight weight = Weight::regular);
 
     // A cached pixmap of `side` logical pixels; a null pixmap for an unknown name.
     static QPixmap pixmap(const QString &name, int side, const QColor &color, Weight weight = Weight::regular,
@@ -45,8 +45,8 @@ public:
     // An icon for buttons and menus. With `preferTheme` the desktop icon theme's icon is used
     // for the few generic names that have a freedesktop equivalent ("trash", "gearshape",
     // "magnifyingglass", "info.circle", "xmark", "plus", "minus"), when the theme has it.
-    static QIcon icon(const QString &name, const QColor &color = QColor(0, 0, 0, 217),
-                      Weight weight = Weight::regular, bool preferTheme = false);
+    static QIcon icon(const QString &name, const QColor &color = QColor(0, 0, 0, 217), Weight weight = Weight::regular,
+                      bool preferTheme = false);
 
     // The freedesktop icon name standing in for `name`, or an empty text.
     static QString themeName(const QString &name);

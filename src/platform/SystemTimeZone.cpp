@@ -11,8 +11,8 @@ namespace {
 struct LoadedZone {
     QMutex mutex;
     bool loaded = false;
-    QByteArray tz;            // TZ as it was when the zone was loaded
-    QString localtimeTarget;  // where /etc/localtime pointed then
+    QByteArray tz;           // TZ as it was when the zone was loaded
+    QString localtimeTarget; // where /etc/localtime pointed then
     QElapsedTimer sinceFileCheck;
     QTimeZone zone;
 };

@@ -16,9 +16,9 @@
 struct NotificationRequest {
     QString identifier;
     QString title;
-    QString body;          // plain text as stored; backends escape it when needed
-    QDateTime fireDate;    // local wall-clock time
-    bool sound = true;     // the default notification sound
+    QString body;       // plain text as stored; backends escape it when needed
+    QDateTime fireDate; // local wall-clock time
+    bool sound = true;  // the default notification sound
 
     friend bool operator==(const NotificationRequest &, const NotificationRequest &) = default;
 };

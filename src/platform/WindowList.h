@@ -15,10 +15,10 @@ struct ListedWindow {
     enum class Kind { Normal, Dialog, Utility, Toolbar, Menu, Dock, Desktop, Splash, Notification, Other };
 
     WindowRef window = 0;
-    qint64 pid = 0;         // 0 when the window names no process
-    QRect frame;            // outer frame with the window manager's decorations, Qt global coordinates
+    qint64 pid = 0; // 0 when the window names no process
+    QRect frame;    // outer frame with the window manager's decorations, Qt global coordinates
     Kind kind = Kind::Normal;
-    bool hidden = false;    // minimised, or not mapped
+    bool hidden = false; // minimised, or not mapped
     // The virtual desktop it is on; none when it is on all of them.
     std::optional<quint32> desktop;
 

@@ -31,9 +31,9 @@ public:
 
     static TraitState *of(const QWindow *window)
     {
-        return window ? window->findChild<TraitState *>(QStringLiteral("vastrelkinWindowTraits"),
-                                                        Qt::FindDirectChildrenOnly)
-                      : nullptr;
+        return window
+            ? window->findChild<TraitState *>(QStringLiteral("vastrelkinWindowTraits"), Qt::FindDirectChildrenOnly)
+            : nullptr;
     }
     static TraitState *ensure(QWindow *window)
     {
@@ -256,10 +256,7 @@ void WindowTraits::showWithoutActivating(QWidget *widget)
     top->setAttribute(Qt::WA_ShowWithoutActivating, was);
 }
 
-bool WindowTraits::canHideFromScreenCapture()
-{
-    return false;
-}
+bool WindowTraits::canHideFromScreenCapture() { return false; }
 
 QString WindowTraits::screenCaptureUnavailableNote() { return QStringLiteral("Not available on this desktop."); }
 
@@ -294,8 +291,8 @@ public:
     }
     static WidgetTraits *ensure(QWidget *widget)
     {
-        auto *keeper = widget->findChild<WidgetTraits *>(QStringLiteral("vastrelkinWidgetTraits"),
-                                                         Qt::FindDirectChildrenOnly);
+        auto *keeper =
+            widget->findChild<WidgetTraits *>(QStringLiteral("vastrelkinWidgetTraits"), Qt::FindDirectChildrenOnly);
         return keeper ? keeper : new WidgetTraits(widget);
     }
 
@@ -339,7 +336,7 @@ private:
     QWidget *m_widget;
 };
 
-template<typename Member, typename Value>
+template <typename Member, typename Value>
 void setForWidget(QWidget *widget, Member member, Value value)
 {
     if (!widget)
@@ -352,25 +349,16 @@ void setForWidget(QWidget *widget, Member member, Value value)
 
 } // namespace
 
-void WindowTraits::setLevel(QWidget *widget, WindowLevel level)
-{
-    setForWidget(widget, &WidgetTraits::level, level);
-}
+void WindowTraits::setLevel(QWidget *widget, WindowLevel level) { setForWidget(widget, &WidgetTraits::level, level); }
 
-void WindowTraits::setAllSpaces(QWidget *widget, bool on)
-{
-    setForWidget(widget, &WidgetTraits::allSpaces, on);
-}
+void WindowTraits::setAllSpaces(QWidget *widget, bool on) { setForWidget(widget, &WidgetTraits::allSpaces, on); }
 
 void WindowTraits::setSkipTaskbarAndPager(QWidget *widget, bool on)
 {
     setForWidget(widget, &WidgetTraits::skipTaskbarAndPager, on);
 }
 
-void WindowTraits::setClickThrough(QWidget *widget, bool on)
-{
-    setForWidget(widget, &WidgetTraits::clickThrough, on);
-}
+void WindowTraits::setClickThrough(QWidget *widget, bool on) { setForWidget(widget, &WidgetTraits::clickThrough, on); }
 
 void WindowTraits::setHiddenFromScreenCapture(QWidget *widget, bool hidden)
 {

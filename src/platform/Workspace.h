@@ -15,8 +15,8 @@
 // desktop-entry id; null when nothing identifies it.
 struct RunningApplication {
     QString bundleIdentifier;
-    qint64 pid = 0;          // 0 when the window carries no process id
-    QString localizedName;   // the desktop entry's Name, else the window class; may be null
+    qint64 pid = 0;        // 0 when the window carries no process id
+    QString localizedName; // the desktop entry's Name, else the window class; may be null
 
     bool operator==(const RunningApplication &) const = default;
     // The same application: the same process when both name one, else the same identifier.

@@ -4,4 +4,4 @@
 
 namespace AppVersion {
 QString current() { return QString::fromLatin1(BuildInfo::version); }
-}
+} // namespace AppVersion

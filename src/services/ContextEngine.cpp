@@ -22,8 +22,7 @@ QPointer<ContextEngine> &installedEngine()
 
 } // namespace
 
-ContextEngine::ContextEngine(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+ContextEngine::ContextEngine(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
     if (m_services.ownBundleID.isEmpty())
         m_services.ownBundleID = AppId::id();
@@ -105,8 +104,8 @@ void ContextEngine::start()
         accessibility->requestTrust();
 
     if (m_services.workspace && !m_observing) {
-        m_workspaceObserver = connect(m_services.workspace, &Workspace::didActivateApplication, this,
-                                      &ContextEngine::handleActivation);
+        m_workspaceObserver =
+            connect(m_services.workspace, &Workspace::didActivateApplication, this, &ContextEngine::handleActivation);
         m_observing = true;
     }
 
@@ -152,8 +151,7 @@ void ContextEngine::scheduleUpdate()
 
     QString folder;
     Accessibility *accessibility = m_services.accessibility;
-    if (!bundleID.isNull() && isCodeEditor(bundleID) && accessibility && accessibility->isProcessTrusted()
-        && pid >= 1)
+    if (!bundleID.isNull() && isCodeEditor(bundleID) && accessibility && accessibility->isProcessTrusted() && pid >= 1)
         folder = extractFolderPath(pid);
 
     if (m_debounceWork)

@@ -43,8 +43,8 @@ public:
         std::function<bool()> hasSeenWelcome;
         // Empty: single-shot QTimers owned by the engine.
         Scheduler scheduler;
-        QString ownBundleID;               // empty: AppId
-        QString gitProgram;                // empty: "/usr/bin/git"
+        QString ownBundleID; // empty: AppId
+        QString gitProgram;  // empty: "/usr/bin/git"
         std::chrono::milliseconds gitTimeout{5000};
         // Where contextChanged is also posted; null: only the engine's own signal.
         Events *events = nullptr;
@@ -87,8 +87,8 @@ signals:
 private:
     void handleActivation(const std::optional<RunningApplication> &application);
     void scheduleUpdate();
-    void publish(quint64 ticket, const QString &bundleID, const QString &folderPath,
-                 const QString &gitRoot, const QString &gitBranch);
+    void publish(quint64 ticket, const QString &bundleID, const QString &folderPath, const QString &gitRoot,
+                 const QString &gitBranch);
     QString extractFolderPath(qint64 pid) const;
     Cancel scheduleOnTimer(std::chrono::milliseconds delay, std::function<void()> work);
 

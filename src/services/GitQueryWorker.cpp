@@ -39,28 +39,38 @@ void GitQueryWorker::resolve(quint64 ticket, const QString &bundleID, const QStr
     const QString program = m_program;
     const auto timeout = m_timeout;
     const std::atomic_bool *abort = &m_abort;
-    QMetaObject::invokeMethod(m_runner, [this, program, timeout, abort, ticket, bundleID, folderPath] {
-        QString root;
-        QString branch;
-        if (!folderPath.isNull() && !*abort) {
-            root = runGit(program, {QStringLiteral("-C"), folderPath, QStringLiteral("rev-parse"),
-                                    QStringLiteral("--show-toplevel")}, timeout, abort);
-            if (!root.isNull() && !*abort)
-                branch = runGit(program, {QStringLiteral("-C"), root, QStringLiteral("branch"),
-                                          QStringLiteral("--show-current")}, timeout, abort);
-        }
-        if (*abort)
-            return;
-        // The worker outlives this thread (its destructor joins it), and a queued call to a
-        // deleted object is dropped, so posting to it here is safe.
-        QMetaObject::invokeMethod(this, [this, ticket, bundleID, folderPath, root, branch] {
-            emit resolved(ticket, bundleID, folderPath, root, branch);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_runner,
+        [this, program, timeout, abort, ticket, bundleID, folderPath] {
+            QString root;
+            QString branch;
+            if (!folderPath.isNull() && !*abort) {
+                root = runGit(
+                    program,
+                    {QStringLiteral("-C"), folderPath, QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")},
+                    timeout, abort);
+                if (!root.isNull() && !*abort)
+                    branch =
+                        runGit(program,
+                               {QStringLiteral("-C"), root, QStringLiteral("branch"), QStringLiteral("--show-current")},
+                               timeout, abort);
+            }
+            if (*abort)
+                return;
+            // The worker outlives this thread (its destructor joins it), and a queued call to a
+            // deleted object is dropped, so posting to it here is safe.
+            QMetaObject::invokeMethod(
+                this,
+                [this, ticket, bundleID, folderPath, root, branch] {
+                    emit resolved(ticket, bundleID, folderPath, root, branch);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
-QString GitQueryWorker::runGit(const QString &program, const QStringList &arguments,
-                               std::chrono::milliseconds timeout, const std::atomic_bool *abort)
+QString GitQueryWorker::runGit(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout,
+                               const std::atomic_bool *abort)
 {
     QProcess process;
     process.setProgram(program);

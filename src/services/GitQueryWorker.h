@@ -31,12 +31,12 @@ public:
     // waits at most `timeout`. The trimmed UTF-8 standard output when git exits with 0 and
     // prints something; null otherwise (not started, failed, timed out and killed, not UTF-8,
     // empty, or `abort` set while waiting).
-    static QString runGit(const QString &program, const QStringList &arguments,
-                          std::chrono::milliseconds timeout, const std::atomic_bool *abort = nullptr);
+    static QString runGit(const QString &program, const QStringList &arguments, std::chrono::milliseconds timeout,
+                          const std::atomic_bool *abort = nullptr);
 
 signals:
-    void resolved(quint64 ticket, const QString &bundleID, const QString &folderPath,
-                  const QString &gitRoot, const QString &gitBranch);
+    void resolved(quint64 ticket, const QString &bundleID, const QString &folderPath, const QString &gitRoot,
+                  const QString &gitBranch);
 
 private:
     QString m_program;

@@ -14,10 +14,7 @@ const QString tearKey = QStringLiteral("tear");
 
 SoundEngine::SoundEngine(Defaults &defaults, SystemSound &systemSound, AudioPlayerFactory makePlayer,
                          PaperSoundSynth::RandomSource random)
-    : m_defaults(defaults)
-    , m_systemSound(systemSound)
-    , m_makePlayer(std::move(makePlayer))
-    , m_random(std::move(random))
+    : m_defaults(defaults), m_systemSound(systemSound), m_makePlayer(std::move(makePlayer)), m_random(std::move(random))
 {
     prepareSounds();
 }
@@ -29,8 +26,7 @@ SoundEngine &SoundEngine::shared()
     if (installed)
         return *installed;
     // Made on first use and kept for the life of the process.
-    static SoundEngine *made =
-        new SoundEngine(Defaults::standard(), SystemSound::shared(), &AudioPlayer::fromWavData);
+    static SoundEngine *made = new SoundEngine(Defaults::standard(), SystemSound::shared(), &AudioPlayer::fromWavData);
     return *made;
 }
 

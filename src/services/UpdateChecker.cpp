@@ -37,15 +37,10 @@ UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, QObject *parent)
 }
 
 UpdateChecker::UpdateChecker(Defaults &defaults, Clock clock, Services services, QObject *parent)
-    : QObject(parent)
-    , m_defaults(defaults)
-    , m_clock(std::move(clock))
-    , m_manifestUrl(services.manifestUrl)
-    , m_currentVersion(services.currentVersion)
-    , m_openUrl(std::move(services.openUrl))
-    , m_allowPlainHttpOnLoopback(services.allowPlainHttpOnLoopback)
-    , m_deadlineMs(services.deadlineMs)
-    , m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_defaults(defaults), m_clock(std::move(clock)), m_manifestUrl(services.manifestUrl),
+      m_currentVersion(services.currentVersion), m_openUrl(std::move(services.openUrl)),
+      m_allowPlainHttpOnLoopback(services.allowPlainHttpOnLoopback), m_deadlineMs(services.deadlineMs),
+      m_network(new QNetworkAccessManager(this))
 {
     if (m_manifestUrl.isEmpty())
         m_manifestUrl = QUrl(QStringLiteral("https://%1/version.json").arg(QString::fromLatin1(BuildInfo::updateHost)));

@@ -53,9 +53,9 @@ public:
     using UrlOpener = std::function<void(const QUrl &)>;
 
     struct Services {
-        QUrl manifestUrl;          // empty: https://<update host>/version.json
-        QString currentVersion;    // empty: the application's version
-        UrlOpener openUrl;         // empty: the desktop's browser
+        QUrl manifestUrl;                      // empty: https://<update host>/version.json
+        QString currentVersion;                // empty: the application's version
+        UrlOpener openUrl;                     // empty: the desktop's browser
         bool allowPlainHttpOnLoopback = false; // tests against a local server only
         int deadlineMs = checkDeadlineMs;
     };

@@ -77,7 +77,8 @@ AboutSettings::AboutSettings(Defaults &defaults, UpdateChecker &updates, QIcon a
     m_autoCheck = new SettingsSwitch;
     m_autoCheck->setObjectName(QStringLiteral("autoCheckSwitch"));
     first->addRow(QStringLiteral("Check for updates automatically"),
-                  QStringLiteral("Reads one small version file. Nothing about you or your notes is sent."), m_autoCheck);
+                  QStringLiteral("Reads one small version file. Nothing about you or your notes is sent."),
+                  m_autoCheck);
     // Only the key: switching starts or stops no check.
     SettingBinding::bindSwitch(m_autoCheck, defaults, SettingsKeys::autoCheckUpdates, true);
 

@@ -61,7 +61,8 @@ QList<QRectF> KeyCaps::capRects() const
     QList<QRectF> rects;
     qreal x = 0;
     for (const QString &cap : m_caps) {
-        const qreal width = std::max(m_style.minimumCap.width(), std::ceil(fm.horizontalAdvance(cap) + 2 * m_style.padX));
+        const qreal width =
+            std::max(m_style.minimumCap.width(), std::ceil(fm.horizontalAdvance(cap) + 2 * m_style.padX));
         rects << QRectF(x, 0, width, height);
         x += width + m_style.spacing;
     }
@@ -95,7 +96,8 @@ void KeyCaps::paintEvent(QPaintEvent *)
         if (m_style.border) {
             p.setPen(QPen(*m_style.border, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawPath(LiquidGlass::continuousRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), m_style.cornerRadius - 0.5));
+            p.drawPath(
+                LiquidGlass::continuousRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), m_style.cornerRadius - 0.5));
         }
         p.setPen(text);
         p.drawText(r, Qt::AlignCenter, m_caps.at(i));

@@ -19,11 +19,11 @@ public:
     struct Style {
         qreal fontPoints = 12;
         QFont::Weight weight = QFont::Medium;
-        qreal padX = 7;          // space left and right of the text
-        qreal padY = 2;          // space above and below it
-        QSizeF minimumCap;       // a one-symbol cap is never smaller than this
-        qreal cornerRadius = 5;  // continuous corners
-        qreal spacing = 4;       // between caps
+        qreal padX = 7;         // space left and right of the text
+        qreal padY = 2;         // space above and below it
+        QSizeF minimumCap;      // a one-symbol cap is never smaller than this
+        qreal cornerRadius = 5; // continuous corners
+        qreal spacing = 4;      // between caps
         // Unset: the palette's text colour, with the fill at `fillOpacity` of it.
         std::optional<QColor> textColor;
         std::optional<QColor> fill;

@@ -45,8 +45,10 @@ QString NotesSettings::displayModeSubtitle(const QString &raw)
     if (!mode)
         return QString();
     switch (*mode) {
-    case NoteDisplayMode::alwaysOnTop: return QStringLiteral("Floats above all apps");
-    case NoteDisplayMode::desktop: return QStringLiteral("Sits on wallpaper, below other windows");
+    case NoteDisplayMode::alwaysOnTop:
+        return QStringLiteral("Floats above all apps");
+    case NoteDisplayMode::desktop:
+        return QStringLiteral("Sits on wallpaper, below other windows");
     case NoteDisplayMode::mouseThrough:
         return KeyChordText::native(QString::fromUtf8("See-through for you. Clicks pass through; hold ⌥ to grab."));
     }
@@ -65,14 +67,15 @@ NotesSettings::NotesSettings(Defaults &defaults, Events &events, bool canHideFro
     m_displayModeRow = modes->addRow(QStringLiteral("Torn-off notes"), QString(), m_displayMode);
     SettingBinding::bindChoice(m_displayMode, defaults, SettingsKeys::noteDisplayMode, alwaysOnTopRaw);
     m_wakeResurface = makeSwitch(QStringLiteral("wakeResurfaceSwitch"));
-    modes->addRow(QStringLiteral("Bring back after sleep"), QStringLiteral("Notes float back above your apps after sleep."),
-                  m_wakeResurface);
+    modes->addRow(QStringLiteral("Bring back after sleep"),
+                  QStringLiteral("Notes float back above your apps after sleep."), m_wakeResurface);
     SettingBinding::bindSwitch(m_wakeResurface, defaults, SettingsKeys::wakeResurface, true);
 
     SettingsSection *appNotes = addSection(QStringLiteral("App Notes"));
     m_tuck = makeSwitch(QStringLiteral("tuckSwitch"));
     appNotes->addRow(QStringLiteral("Tuck into a tab"),
-                     QStringLiteral("Notes pinned to an app dock to its window as a small tab. Hover to open."), m_tuck);
+                     QStringLiteral("Notes pinned to an app dock to its window as a small tab. Hover to open."),
+                     m_tuck);
     SettingBinding::bindSwitch(m_tuck, defaults, SettingsKeys::appNotesTuck, true);
 
     SettingsSection *privacy = addSection(QStringLiteral("Privacy"));
@@ -87,8 +90,8 @@ NotesSettings::NotesSettings(Defaults &defaults, Events &events, bool canHideFro
     auto *lock = new QLabel;
     lock->setPixmap(SymbolIcon::pixmap(QStringLiteral("lock.fill"), 16, colorFromHex(QStringLiteral("#B79CFF")),
                                        SymbolIcon::Weight::regular, devicePixelRatioF()));
-    privacy->addRow(QStringLiteral("Private notes"), QStringLiteral("Tap the lock in a note's editor to hide just that note."),
-                    lock);
+    privacy->addRow(QStringLiteral("Private notes"),
+                    QStringLiteral("Tap the lock in a note's editor to hide just that note."), lock);
 
     SettingsSection *paper = addSection(QStringLiteral("Paper"));
     m_paperTheme = makeChoice(QStringLiteral("paperThemeChoice"));

@@ -29,9 +29,9 @@ public:
 
     struct Services {
         Defaults *defaults = nullptr;
-        Events *events = nullptr;           // null: Events::shared()
-        LoginItem *loginItem = nullptr;     // required
-        UpdateChecker *updates = nullptr;   // null: UpdateChecker::shared()
+        Events *events = nullptr;         // null: Events::shared()
+        LoginItem *loginItem = nullptr;   // required
+        UpdateChecker *updates = nullptr; // null: UpdateChecker::shared()
         std::function<void()> playStick;
         std::function<void()> playTear;
         std::function<void()> playCrush;

@@ -8,8 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-SoundSettings::SoundSettings(Defaults &defaults, Previews previews, QWidget *parent)
-    : SettingsForm(height, parent)
+SoundSettings::SoundSettings(Defaults &defaults, Previews previews, QWidget *parent) : SettingsForm(height, parent)
 {
     setObjectName(QStringLiteral("SoundSettings"));
     SettingsSection *section = addSection();

@@ -16,10 +16,14 @@ UpdateControl UpdateControl::forStatus(const UpdateChecker::Status &status)
         if (!isSafeDownload(status.release.url))
             return {UpdateControl::Kind::checkNow, checkNow, failed};
         return {UpdateControl::Kind::download, QStringLiteral("Get ") + status.release.version, {}};
-    case Kind::checking: return {UpdateControl::Kind::progress, {}, {}};
-    case Kind::upToDate: return {UpdateControl::Kind::checkNow, checkNow, QStringLiteral("Up to date")};
-    case Kind::failed: return {UpdateControl::Kind::checkNow, checkNow, failed};
-    case Kind::idle: break;
+    case Kind::checking:
+        return {UpdateControl::Kind::progress, {}, {}};
+    case Kind::upToDate:
+        return {UpdateControl::Kind::checkNow, checkNow, QStringLiteral("Up to date")};
+    case Kind::failed:
+        return {UpdateControl::Kind::checkNow, checkNow, failed};
+    case Kind::idle:
+        break;
     }
     return {UpdateControl::Kind::checkNow, checkNow, {}};
 }

@@ -98,7 +98,7 @@ WelcomeTrustPill::WelcomeTrustPill(QWidget *parent) : QWidget(parent)
 QSize WelcomeTrustPill::sizeHint() const
 {
     const qreal width = 2 * pillPadX + SymbolIcon::boxSide(pillPoints) + pillGap
-                        + CardFaceFonts::metrics(pillFont()).horizontalAdvance(text);
+        + CardFaceFonts::metrics(pillFont()).horizontalAdvance(text);
     return QSize(int(std::ceil(width)), pillHeight);
 }
 

@@ -84,8 +84,8 @@ void WelcomePrimaryButton::paintEvent(QPaintEvent *)
     const qreal glyph = m_symbol.isEmpty() ? 0 : SymbolIcon::boxSide(fontPoints) + symbolGap;
     qreal x = box.center().x() - (glyph + textWidth) / 2;
     if (!m_symbol.isEmpty()) {
-        SymbolIcon::paintAt(p, m_symbol, QPointF(x + SymbolIcon::boxSide(fontPoints) / 2, box.center().y()),
-                            fontPoints, ink, SymbolIcon::Weight::semibold);
+        SymbolIcon::paintAt(p, m_symbol, QPointF(x + SymbolIcon::boxSide(fontPoints) / 2, box.center().y()), fontPoints,
+                            ink, SymbolIcon::Weight::semibold);
         x += glyph;
     }
     p.setFont(buttonFont());

@@ -108,8 +108,9 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, Services services, QWid
     m_back->setFlat(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFont(CardFaceFonts::font(13, QFont::Normal));
-    m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0; }")
-                              .arg(rgba(secondary)));
+    m_back->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0; }")
+            .arg(rgba(secondary)));
     backLayout->addWidget(m_back);
     m_backFade = new QGraphicsOpacityEffect(m_backHolder);
     m_backFade->setEnabled(false);
@@ -231,8 +232,9 @@ void WelcomeView::go(int index)
     m_backFade->setEnabled(true);
     applyTransition(from, index, 0);
     m_transition = Animation::spring(
-        this, 0.0, 1.0, pageSpring(), [this, from, index](const QVariant &t) { applyTransition(from, index, t.toReal()); },
-        [this] { settle(); }, reduceMotion());
+        this, 0.0, 1.0, pageSpring(),
+        [this, from, index](const QVariant &t) { applyTransition(from, index, t.toReal()); }, [this] { settle(); },
+        reduceMotion());
 }
 
 void WelcomeView::applyTransition(int from, int to, qreal progress)

@@ -91,8 +91,8 @@ void WelcomeWindowController::show(std::function<void()> onFinish)
     viewServices.reduceMotion = m_services.reduceMotion;
 
     const bool translucent = m_services.translucent ? m_services.translucent() : compositorActive();
-    auto *window = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowCloseButtonHint);
+    auto *window =
+        new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("welcomeWindow"));
     window->setWindowTitle(windowTitleText);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -101,7 +101,8 @@ void WelcomeWindowController::show(std::function<void()> onFinish)
     window->setFixedSize(windowWidth, windowHeight);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *glass = new LiquidGlassBackground(0, GlassVariant::soft, [translucent] { return translucent; }, window);
+    auto *glass = new LiquidGlassBackground(
+        0, GlassVariant::soft, [translucent] { return translucent; }, window);
     auto *glassLayout = new QVBoxLayout(glass);
     glassLayout->setContentsMargins(0, 0, 0, 0);
     auto *view = new WelcomeView(std::move(finish), std::move(viewServices), glass);

@@ -58,8 +58,8 @@ TEST(AppDelegateTest, PlanNudgeRuleTestsInOrder)
         {"already today", absent, true, morning, false, QStringLiteral("2026-12-18"), false},
         {"yesterday's stamp", absent, true, morning, false, QStringLiteral("2026-12-17"), true},
         // Evening west of midnight UTC would be a new UTC day; the local day is what counts.
-        {"late evening same local day", absent, true, berlin(2026, 12, 18, 23, 30), false,
-         QStringLiteral("2026-12-18"), false},
+        {"late evening same local day", absent, true, berlin(2026, 12, 18, 23, 30), false, QStringLiteral("2026-12-18"),
+         false},
         {"after local midnight", absent, true, berlin(2026, 12, 19, 6, 0), false, QStringLiteral("2026-12-18"), true},
     };
     for (const auto &c : cases) {

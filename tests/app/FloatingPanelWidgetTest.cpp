@@ -94,11 +94,11 @@ TEST_F(FloatingPanelWidgetTest, WithoutCompositorTheWindowIsCutToTheRoundedShape
             continue;
         EXPECT_EQ(mask.boundingRect(), QRect(0, 0, 390, 390));
         // The corners are cut well inside the radius; the edges' middles and the centre stay.
-        for (const QPoint cut : {QPoint(0, 0), QPoint(389, 0), QPoint(0, 389), QPoint(389, 389), QPoint(5, 5),
-                                 QPoint(384, 384)})
+        for (const QPoint cut :
+             {QPoint(0, 0), QPoint(389, 0), QPoint(0, 389), QPoint(389, 389), QPoint(5, 5), QPoint(384, 384)})
             EXPECT_FALSE(mask.contains(cut)) << cut.x() << "," << cut.y();
-        for (const QPoint kept : {QPoint(195, 0), QPoint(0, 195), QPoint(389, 195), QPoint(195, 389),
-                                  QPoint(195, 195), QPoint(26, 26), QPoint(363, 363)})
+        for (const QPoint kept : {QPoint(195, 0), QPoint(0, 195), QPoint(389, 195), QPoint(195, 389), QPoint(195, 195),
+                                  QPoint(26, 26), QPoint(363, 363)})
             EXPECT_TRUE(mask.contains(kept)) << kept.x() << "," << kept.y();
     }
 

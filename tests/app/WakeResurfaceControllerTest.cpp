@@ -40,8 +40,8 @@ struct Harness {
     FakeSessionEvents session;
     ManualScheduler timers;
     int resurfaced = 0;
-    std::unique_ptr<WakeResurfaceController> controller = std::make_unique<WakeResurfaceController>(
-        [this] { ++resurfaced; }, &session, &defaults, timers.scheduler());
+    std::unique_ptr<WakeResurfaceController> controller =
+        std::make_unique<WakeResurfaceController>([this] { ++resurfaced; }, &session, &defaults, timers.scheduler());
 };
 
 TEST(WakeResurfaceController, ResurfacesAfterTheDelayWhileTheSettingIsOn)

@@ -45,7 +45,8 @@ TEST(AshesOverlayWidgetTest, EveryReviveShowsWhateverTheTexts)
             burned.append(notes.back().get());
         }
         int revived = 0;
-        AshesOverlay overlay(burned, [] {}, [&revived](Task &) { ++revived; }, [] {});
+        AshesOverlay overlay(
+            burned, [] {}, [&revived](Task &) { ++revived; }, [] {});
         overlay.resize(390, 390);
         overlay.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
@@ -100,7 +101,8 @@ TEST(AshesOverlayWidgetTest, Screenshot)
     pal.setColor(QPalette::Window, QColor(0x26, 0x26, 0x2A));
     board.setPalette(pal);
     board.setAutoFillBackground(true);
-    auto *overlay = new AshesOverlay(burned, [] {}, [](Task &) {}, [] {}, &board);
+    auto *overlay = new AshesOverlay(
+        burned, [] {}, [](Task &) {}, [] {}, &board);
     overlay->resize(board.size());
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
@@ -112,7 +114,8 @@ TEST(AshesOverlayWidgetTest, Screenshot)
 
 TEST(AshesOverlayWidgetTest, TheFlameIsDrawnAtTheTitlesSize)
 {
-    AshesOverlay overlay({}, [] {}, [](Task &) {}, [] {});
+    AshesOverlay overlay(
+        {}, [] {}, [](Task &) {}, [] {});
     overlay.resize(390, 390);
     overlay.show();
     auto *title = overlay.findChild<QLabel *>(QStringLiteral("AshesTitle"));

@@ -48,4 +48,3 @@ TEST(BoardFilterBarWidgetTest, TheSearchFieldComesAndGoesInAFade)
         EXPECT_EQ(bar->graphicsEffect(), nullptr); // nothing left over the field once it stands
     }
 }
-

@@ -31,7 +31,7 @@ TEST(BoardKeyboardTest, DecidesEachKey)
         int selected; // position, none, or -4 for a hidden note
         Press press;
         bool handled;
-        int select;    // position, cleared or unchanged
+        int select; // position, cleared or unchanged
         int crush = none;
         int open = none;
     };

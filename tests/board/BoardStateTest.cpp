@@ -84,8 +84,8 @@ TEST(BoardStateTest, ActiveTasksFollowBoardSearchTagSleepAndRepository)
         QString gitRoot;
         QStringList expected;
     };
-    const QStringList allOpen{"Ship the Work report", "water plants", "Focus thing", "absent focus flag",
-                              "repeats today", "red one with a space", "oldest in repo"};
+    const QStringList allOpen{"Ship the Work report", "water plants",         "Focus thing",   "absent focus flag",
+                              "repeats today",        "red one with a space", "oldest in repo"};
     const std::vector<Case> cases{
         {"all, newest first", filter(), QString(), allOpen},
         {"focus only flagged", filter(QStringLiteral("Focus")), QString(), {"Focus thing"}},
@@ -95,20 +95,26 @@ TEST(BoardStateTest, ActiveTasksFollowBoardSearchTagSleepAndRepository)
          QString(),
          {"water plants", "absent focus flag", "repeats today", "red one with a space", "oldest in repo"}},
         {"board nobody uses", filter(QStringLiteral("Ideas")), QString(), {}},
-        {"search ignores case", filter(QStringLiteral("All"), QStringLiteral("REPORT")), QString(), {"Ship the Work report"}},
+        {"search ignores case",
+         filter(QStringLiteral("All"), QStringLiteral("REPORT")),
+         QString(),
+         {"Ship the Work report"}},
         {"search within board", filter(QStringLiteral("Personal"), QStringLiteral("report")), QString(), {}},
         {"search untrimmed space",
          filter(QStringLiteral("All"), QStringLiteral(" ")),
          QString(),
          {"Ship the Work report", "water plants", "Focus thing", "absent focus flag", "repeats today",
           "red one with a space", "oldest in repo"}},
-        {"tag filter on", filter(QStringLiteral("All"), QString(), TaskTag::red, true), QString(), {"red one with a space"}},
+        {"tag filter on",
+         filter(QStringLiteral("All"), QString(), TaskTag::red, true),
+         QString(),
+         {"red one with a space"}},
         {"tag filter off keeps all", filter(QStringLiteral("All"), QString(), TaskTag::red, false), QString(), allOpen},
         {"repository first",
          filter(),
          QStringLiteral("/src/app"),
-         {"oldest in repo", "Ship the Work report", "water plants", "Focus thing", "absent focus flag",
-          "repeats today", "red one with a space"}},
+         {"oldest in repo", "Ship the Work report", "water plants", "Focus thing", "absent focus flag", "repeats today",
+          "red one with a space"}},
         {"other repository keeps order", filter(), QStringLiteral("/elsewhere"), allOpen},
     };
     for (const Case &c : cases)
@@ -187,8 +193,7 @@ TEST(BoardStateTest, ViewStatesCompareByNoteAndSettingsReadTheirDefaults)
     state.setViewState(AppViewState::edit(b));
     EXPECT_EQ(views.count(), 2);
     EXPECT_EQ(state.viewState().task(), b);
-    EXPECT_EQ(BoardState::boards(),
-              (QStringList{"All", "Focus", "Work", "Personal", "Ideas", "General"}));
+    EXPECT_EQ(BoardState::boards(), (QStringList{"All", "Focus", "Work", "Personal", "Ideas", "General"}));
 }
 
 TEST(BoardStateTest, ListsFollowNotesChangedInPlace)

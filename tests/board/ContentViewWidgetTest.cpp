@@ -67,9 +67,9 @@ protected:
 
     Task *addNote(const QString &text, int minutesAgo)
     {
-        auto *t = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
-                           std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
-                           Task::defaultBoard, false, false, {}, 0, morning.addSecs(-60 * minutesAgo));
+        auto *t = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none, std::nullopt,
+                           std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none, Task::defaultBoard, false,
+                           false, {}, 0, morning.addSecs(-60 * minutesAgo));
         store.context().insert(t);
         return t;
     }
@@ -195,7 +195,8 @@ TEST_F(ContentViewWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirCard
     ASSERT_TRUE(store.context().save());
     store.close();
     for (int i = 0; i < keys.size(); ++i)
-        ASSERT_TRUE(store.execRaw(QStringLiteral("UPDATE Task SET id = '%1' WHERE text = 'note %2'").arg(keys[i]).arg(i)));
+        ASSERT_TRUE(
+            store.execRaw(QStringLiteral("UPDATE Task SET id = '%1' WHERE text = 'note %2'").arg(keys[i]).arg(i)));
     store.reopen();
 
     ContentView board(services());

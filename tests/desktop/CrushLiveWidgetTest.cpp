@@ -85,10 +85,12 @@ TEST(CrushLiveWidgetTest, WithACompositorTheBallFliesAndCompletesOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return completions > 0; }, 4000));
     const qint64 completedAt = since.elapsed();
     EXPECT_GE(completedAt, qint64(geometry.fade * 1000) - 20);
-    EXPECT_TRUE(QTest::qWaitFor([] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return overlay() == nullptr;
-    }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return overlay() == nullptr;
+        },
+        2000));
     EXPECT_EQ(completions, 1);
 }
 

@@ -25,14 +25,12 @@ TEST(CrushTimelineTest, FlightAndItsMomentsFollowTheDistanceToTheTrash)
         double flight, land, fade, total;
     };
     const Case cases[] = {
-        {100, 0.48, 1.00, 1.16, 1.42},
-        {600, 0.62, 1.14, 1.30, 1.56},
-        {2000, 0.72, 1.24, 1.40, 1.66},
-        {180, 0.48, 1.00, 1.16, 1.42},
-        {900, 0.72, 1.24, 1.40, 1.66},
+        {100, 0.48, 1.00, 1.16, 1.42}, {600, 0.62, 1.14, 1.30, 1.56}, {2000, 0.72, 1.24, 1.40, 1.66},
+        {180, 0.48, 1.00, 1.16, 1.42}, {900, 0.72, 1.24, 1.40, 1.66},
     };
     for (const Case &c : cases) {
-        const CrushGeometry g = CrushGeometry::make(cardCentredOn(endPoint + QPointF(0, c.distance)), screen, trash, Qt::yellow);
+        const CrushGeometry g =
+            CrushGeometry::make(cardCentredOn(endPoint + QPointF(0, c.distance)), screen, trash, Qt::yellow);
         EXPECT_NEAR(g.distance, c.distance, 1e-9);
         EXPECT_NEAR(g.flight, c.flight, 1e-9) << c.distance;
         EXPECT_NEAR(g.land, c.land, 1e-9) << c.distance;
@@ -69,11 +67,11 @@ TEST(CrushTimelineTest, SpinDirectionAndArcHeightDependOnWhereTheTrashIs)
         double controlY;
     };
     const Case cases[] = {
-        {{100, 800}, 0.5 - 2.4 * pi, 800 + 170},      // Trash to the right, start higher than E
-        {{520, 800}, 0.5 - 2.4 * pi, 800 + 170},      // straight above
-        {{900, 800}, 0.5 + 2.4 * pi, 800 + 170},      // Trash to the left
+        {{100, 800}, 0.5 - 2.4 * pi, 800 + 170},         // Trash to the right, start higher than E
+        {{520, 800}, 0.5 - 2.4 * pi, 800 + 170},         // straight above
+        {{900, 800}, 0.5 + 2.4 * pi, 800 + 170},         // Trash to the left
         {{100, 20}, 0.5 - 2.4 * pi, endPoint.y() + 170}, // start lower than E
-        {{100, 43.2}, 0.5 - 2.4 * pi, 43.2 + 170},    // level with E
+        {{100, 43.2}, 0.5 - 2.4 * pi, 43.2 + 170},       // level with E
     };
     for (const Case &c : cases) {
         const CrushTimeline timeline(CrushGeometry::make(cardCentredOn(c.start), screen, trash, Qt::blue), 0);
@@ -85,7 +83,9 @@ TEST(CrushTimelineTest, SpinDirectionAndArcHeightDependOnWhereTheTrashIs)
 // An independent cubic Bezier evaluation: the x of the curve is inverted by bisection.
 double bezierAt(QPointF c1, QPointF c2, double x)
 {
-    const auto coord = [](double a, double b, double t) { return 3 * (1 - t) * (1 - t) * t * a + 3 * (1 - t) * t * t * b + t * t * t; };
+    const auto coord = [](double a, double b, double t) {
+        return 3 * (1 - t) * (1 - t) * t * a + 3 * (1 - t) * t * t * b + t * t * t;
+    };
     double lo = 0;
     double hi = 1;
     for (int i = 0; i < 80; ++i) {
@@ -97,7 +97,8 @@ double bezierAt(QPointF c1, QPointF c2, double x)
 
 TEST(CrushTimelineTest, CurvesFollowTheirControlPointsAndMeetTheEndsExactly)
 {
-    const CubicCurve curves[] = {CubicCurve::crushEase(), CubicCurve::easeInEaseOut(), CubicCurve::easeIn(), CubicCurve::easeOut()};
+    const CubicCurve curves[] = {CubicCurve::crushEase(), CubicCurve::easeInEaseOut(), CubicCurve::easeIn(),
+                                 CubicCurve::easeOut()};
     EXPECT_EQ(curves[0].control1(), QPointF(0.5, 0));
     EXPECT_EQ(curves[0].control2(), QPointF(0.2, 1));
     for (const CubicCurve &curve : curves) {

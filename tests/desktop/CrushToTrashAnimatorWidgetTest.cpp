@@ -44,7 +44,9 @@ protected:
             return trash;
         };
         s.mediaTime = [this] { return now; };
-        s.schedule = [this](double seconds, std::function<void()> step) { steps.push_back({seconds, std::move(step)}); };
+        s.schedule = [this](double seconds, std::function<void()> step) {
+            steps.push_back({seconds, std::move(step)});
+        };
         s.landingFeedback = [this] { ++landings; };
         CrushToTrashAnimator::setServices(std::move(s));
     }
@@ -120,7 +122,8 @@ TEST_F(CrushToTrashAnimatorWidgetTest, FlightLandsCompletesOnceAndClosesAtItsMom
 {
     int completions = 0;
     // Two points square is enough to fly.
-    CrushToTrashAnimator::play(QRectF(cardCentre - QPointF(1, 1), QSizeF(2, 2)), Qt::yellow, false, [&] { ++completions; });
+    CrushToTrashAnimator::play(QRectF(cardCentre - QPointF(1, 1), QSizeF(2, 2)), Qt::yellow, false,
+                               [&] { ++completions; });
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(trashLookups, 1);
     const QList<CrushOverlayWindow *> shown = overlays();
@@ -187,16 +190,14 @@ TEST(CrushScreenChoiceTest, TheScreenHoldingTheCentreElseTheMainElseTheFirst)
         int expected;
     };
     const Case cases[] = {
-        {{100, 100}, 1, 0},
-        {{2000, 500}, 0, 1},
-        {{1920, 500}, 0, 1},  // the left edge belongs to the screen
-        {{-10, 500}, 0, 2},
-        {{500, 5000}, 1, 1},  // on no screen: the main one
-        {{500, 5000}, -1, 0}, // no main screen: the first
+        {{100, 100}, 1, 0},   {{2000, 500}, 0, 1}, {{1920, 500}, 0, 1}, // the left edge belongs to the screen
+        {{-10, 500}, 0, 2},   {{500, 5000}, 1, 1},                      // on no screen: the main one
+        {{500, 5000}, -1, 0},                                           // no main screen: the first
         {{500, 5000}, 7, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CrushToTrashAnimator::chosenScreenIndex(c.centre, frames, c.main), c.expected) << c.centre.x() << "," << c.centre.y();
+        EXPECT_EQ(CrushToTrashAnimator::chosenScreenIndex(c.centre, frames, c.main), c.expected)
+            << c.centre.x() << "," << c.centre.y();
     EXPECT_EQ(CrushToTrashAnimator::chosenScreenIndex({0, 0}, {}, 0), -1);
 }
 

@@ -39,7 +39,10 @@ struct Recorder {
         s.playCrush = [this] { log << "sound"; };
         s.hapticTap = [this] { log << "haptic"; };
         s.play = [this](const QRectF &from, const QColor &paper, bool reduce, std::function<void()> done) {
-            log << QStringLiteral("play %1 %2x%3%4").arg(paper.name().toUpper()).arg(from.width()).arg(from.height())
+            log << QStringLiteral("play %1 %2x%3%4")
+                       .arg(paper.name().toUpper())
+                       .arg(from.width())
+                       .arg(from.height())
                        .arg(reduce ? " reduced" : "");
             flights.push_back(std::move(done));
         };
@@ -58,8 +61,8 @@ struct Recorder {
     }
     DesktopCrush::Hooks hooks()
     {
-        return {[] { return QRectF(900, 600, 250, 230); }, [this] { log << "hide window"; },
-                [this] { log << "ended"; }, [this] { log << "redock"; }};
+        return {[] { return QRectF(900, 600, 250, 230); }, [this] { log << "hide window"; }, [this] { log << "ended"; },
+                [this] { log << "redock"; }};
     }
 };
 
@@ -108,8 +111,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
 
     ASSERT_EQ(rec.flights.size(), 1u);
     rec.flights[0]();
-    EXPECT_EQ(rec.log.mid(4),
-              (QStringList{"snapshot before save", "cancel", "crushDidComplete", "redock", "ended"}));
+    EXPECT_EQ(rec.log.mid(4), (QStringList{"snapshot before save", "cancel", "crushDidComplete", "redock", "ended"}));
     ASSERT_EQ(rec.snapshots.size(), 1u);
     const CrushUndoStore::Snapshot &snap = rec.snapshots[0];
     EXPECT_EQ(snap.id, task->idText());
@@ -137,14 +139,15 @@ TEST_F(DesktopCrushTest, RepeatingNoteShredsAdvancesAndClosesItsWindow)
     EXPECT_EQ(rec.log, (QStringList{"sound", "haptic"})); // no flight, the window stays
     EXPECT_TRUE(crush.finishPending());
     crush.finishNow();
-    EXPECT_EQ(rec.log.mid(2), (QStringList{"snapshot before save", "schedule 2026-12-19T09:00:00",
-                                           "crushDidComplete", "closePanel", "ended"}));
+    EXPECT_EQ(rec.log.mid(2),
+              (QStringList{"snapshot before save", "schedule 2026-12-19T09:00:00", "crushDidComplete", "closePanel",
+                           "ended"}));
     const CrushUndoStore::Snapshot &snap = rec.snapshots.at(0);
     EXPECT_TRUE(snap.recurrenceAdvanced);
     EXPECT_EQ(snap.previousDueDate, at(2026, 12, 18, 9, 0));
     EXPECT_EQ(snap.dueDateAfterCrush, at(2026, 12, 19, 9, 0));
     EXPECT_FALSE(task->isCompleted());
-    EXPECT_EQ(task->isTornOff(), true); // re-opened once it is due again
+    EXPECT_EQ(task->isTornOff(), true);                                            // re-opened once it is due again
     EXPECT_TRUE(rec.defaults.value(AppNoteOffset::key(task->idText())).isValid()); // it comes back
     EXPECT_FALSE(store.context().hasChanges());
 }
@@ -161,7 +164,7 @@ TEST_F(DesktopCrushTest, SecondPressCancelsADelayedFinishButNotAFlight)
         EXPECT_FALSE(crush.crushing());
         EXPECT_FALSE(crush.finishPending());
         EXPECT_FALSE(PendingCrushes::shared().contains(task->idText())); // the board may crush it again
-        crush.crush(*task); // a third press starts anew, sound and all
+        crush.crush(*task);                                              // a third press starts anew, sound and all
         EXPECT_EQ(rec.log.count("sound"), 2);
     } // the view goes away with its finish pending: the note is given back
     EXPECT_FALSE(PendingCrushes::shared().contains(task->idText()));
@@ -240,7 +243,8 @@ TEST_F(InPlaceEditTest, SaveNormalisesTrimsReschedulesAndPostsOnce)
     EXPECT_EQ(task->text(), "note");
 
     edit.setDraft("  first\r\nsecond\rthird\n");
-    ASSERT_EQ(edit.save(*task, rec.events, [&](const Task &t) { rescheduled << t.text(); }), InPlaceEdit::Result::saved);
+    ASSERT_EQ(edit.save(*task, rec.events, [&](const Task &t) { rescheduled << t.text(); }),
+              InPlaceEdit::Result::saved);
     EXPECT_FALSE(edit.isEditing());
     EXPECT_EQ(task->text(), "first\nsecond\nthird");
     EXPECT_EQ(rescheduled, QStringList{"first\nsecond\nthird"});
@@ -255,7 +259,8 @@ TEST_F(InPlaceEditTest, SaveNormalisesTrimsReschedulesAndPostsOnce)
 TEST_F(InPlaceEditTest, FailedSaveKeepsTheOldTextAndTheEditorOpen)
 {
     Task *task = addNote(Recurrence::none, std::nullopt);
-    ASSERT_TRUE(store.execRaw("CREATE TRIGGER refuse BEFORE UPDATE ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"));
+    ASSERT_TRUE(
+        store.execRaw("CREATE TRIGGER refuse BEFORE UPDATE ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"));
     InPlaceEdit edit;
     edit.begin(task->text());
     edit.setDraft("changed");

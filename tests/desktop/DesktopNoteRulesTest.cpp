@@ -55,8 +55,8 @@ TEST(DesktopNoteRules, FirstLineOfTheTab)
         {"Buy milk\nand bread", "Buy milk"},
         {"\n\nAfter blanks\nnext", "After blanks"},
         {"", ""},
-        {"\n\n", "\n\n"},          // no piece: the whole text, unchanged
-        {"   \nsecond", "   "},     // a line of spaces counts as a line
+        {"\n\n", "\n\n"},       // no piece: the whole text, unchanged
+        {"   \nsecond", "   "}, // a line of spaces counts as a line
     };
     for (const auto &[text, line] : rows)
         EXPECT_EQ(firstLine(text), line) << text.toStdString();
@@ -84,14 +84,10 @@ TEST(DesktopNoteRules, FaceAndHeaderChoice)
         bool header;
     };
     const Row rows[] = {
-        {true, false, false, false, Face::tab, false},
-        {true, true, false, false, Face::full, true},
-        {true, false, true, false, Face::full, false},
-        {true, false, false, true, Face::full, false},
-        {false, false, false, false, Face::full, false},
-        {false, true, false, false, Face::full, true},
-        {false, true, true, false, Face::full, false},
-        {false, true, false, true, Face::full, false},
+        {true, false, false, false, Face::tab, false},   {true, true, false, false, Face::full, true},
+        {true, false, true, false, Face::full, false},   {true, false, false, true, Face::full, false},
+        {false, false, false, false, Face::full, false}, {false, true, false, false, Face::full, true},
+        {false, true, true, false, Face::full, false},   {false, true, false, true, Face::full, false},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(face(r.tucked, r.hovered, r.editing, r.crushing), r.face);
@@ -109,14 +105,15 @@ TEST(DesktopNoteRules, WindowsOffEveryScreenComeBack)
         QPoint expected;
     };
     const Row rows[] = {
-        {{100, 100}, {100, 100}},          // on a screen: untouched
-        {{1900, 500}, {1900, 500}},        // across two screens: untouched
-        {{4000, 500}, {2950, 500}},        // right of everything: into the nearest, the second
-        {{-600, -400}, {0, 30}},           // above-left: into the first's available area
-        {{500, 3000}, {500, 850}},         // below: up into the first
+        {{100, 100}, {100, 100}},   // on a screen: untouched
+        {{1900, 500}, {1900, 500}}, // across two screens: untouched
+        {{4000, 500}, {2950, 500}}, // right of everything: into the nearest, the second
+        {{-600, -400}, {0, 30}},    // above-left: into the first's available area
+        {{500, 3000}, {500, 850}},  // below: up into the first
     };
     for (const Row &r : rows)
-        EXPECT_EQ(keptOnScreen(QRect(r.at, size), screens, available).topLeft(), r.expected) << r.at.x() << "," << r.at.y();
+        EXPECT_EQ(keptOnScreen(QRect(r.at, size), screens, available).topLeft(), r.expected)
+            << r.at.x() << "," << r.at.y();
     EXPECT_EQ(keptOnScreen(QRect(QPoint(5000, 5000), size), {}, {}).topLeft(), QPoint(5000, 5000));
 }
 
@@ -126,7 +123,8 @@ TEST(DragTracker, ThresholdThenExactTravel)
         QPoint move;
         bool drags;
     };
-    const Row rows[] = {{{4, 0}, false}, {{0, -4}, false}, {{3, 2}, false}, {{3, 3}, true}, {{5, 0}, true}, {{-2, -4}, true}};
+    const Row rows[] = {{{4, 0}, false}, {{0, -4}, false}, {{3, 2}, false},
+                        {{3, 3}, true},  {{5, 0}, true},   {{-2, -4}, true}};
     for (const Row &r : rows) {
         DragTracker t;
         t.press(QPoint(500, 400), QPoint(100, 50));

@@ -73,13 +73,22 @@ TEST(DockTrashLocatorTest, DockOnASideOrHiddenFallsBackToItsStrip)
         QRectF expected;
     };
     const Case cases[] = {
-        {"right, no tile size", {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1370, 875)}, std::nullopt,
+        {"right, no tile size",
+         {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1370, 875)},
+         std::nullopt,
          QRectF(1405 - 24, 26.4 - 24, 48, 48)},
-        {"right, tile 64", {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1370, 875)}, 64.0,
+        {"right, tile 64",
+         {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1370, 875)},
+         64.0,
          QRectF(1405 - 32, 0.55 * 64 - 32, 64, 64)},
         {"left", {QRectF(0, 0, 1440, 900), QRectF(80, 0, 1360, 875)}, std::nullopt, QRectF(40 - 24, 26.4 - 24, 48, 48)},
-        {"hidden", {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)}, std::nullopt, QRectF(1400 - 24, 36 - 24, 48, 48)},
-        {"hidden, screen off the origin", {QRectF(-1280, 100, 1280, 1024), QRectF(-1280, 103, 1280, 1000)}, std::nullopt,
+        {"hidden",
+         {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)},
+         std::nullopt,
+         QRectF(1400 - 24, 36 - 24, 48, 48)},
+        {"hidden, screen off the origin",
+         {QRectF(-1280, 100, 1280, 1024), QRectF(-1280, 103, 1280, 1000)},
+         std::nullopt,
          QRectF(-40 - 24, 136 - 24, 48, 48)},
     };
     for (const Case &c : cases) {
@@ -103,9 +112,19 @@ TEST(DockTrashLocatorTest, FrameTextRoundTripsAndRejectsAnythingElse)
     EXPECT_EQ(DockTrashLocator::parseFrameText("{{-10,2e1},{ 30 , .5 }}"), QRectF(-10, 20, 30, 0.5));
 
     const char *malformed[] = {
-        "", "garbage", "{{1, 2}, {3}}", "{{1, 2}, {3, 4}", "{{1, 2}, {3, 4}} trailing", "x{{1, 2}, {3, 4}}",
-        "{{nan, 2}, {3, 4}}", "{{inf, 2}, {3, 4}}", "{{1e999, 2}, {30, 40}}", "{{1, 2, 3}, {30, 40}}", "{1, 2, 30, 40}",
-        "{{0x10, 2}, {30, 40}}", "{{1,,2}, {30, 40}}",
+        "",
+        "garbage",
+        "{{1, 2}, {3}}",
+        "{{1, 2}, {3, 4}",
+        "{{1, 2}, {3, 4}} trailing",
+        "x{{1, 2}, {3, 4}}",
+        "{{nan, 2}, {3, 4}}",
+        "{{inf, 2}, {3, 4}}",
+        "{{1e999, 2}, {30, 40}}",
+        "{{1, 2, 3}, {30, 40}}",
+        "{1, 2, 30, 40}",
+        "{{0x10, 2}, {30, 40}}",
+        "{{1,,2}, {30, 40}}",
     };
     for (const char *text : malformed)
         EXPECT_FALSE(DockTrashLocator::parseFrameText(QString::fromLatin1(text)).has_value()) << text;
@@ -115,11 +134,14 @@ TEST(DockTrashLocatorTest, FrameTextRoundTripsAndRejectsAnythingElse)
     const QString padded = QString(300, u' ') + QStringLiteral("{{1, 2}, {30, 40}}");
     EXPECT_FALSE(DockTrashLocator::parseFrameText(padded).has_value());
     const QString digits = QString(200000, u'1');
-    for (const QString &text : {QStringLiteral("{{") + digits, QStringLiteral("{{1, 2}, {") + digits + QStringLiteral("}")})
+    for (const QString &text :
+         {QStringLiteral("{{") + digits, QStringLiteral("{{1, 2}, {") + digits + QStringLiteral("}")})
         EXPECT_FALSE(DockTrashLocator::parseFrameText(text).has_value());
     // Under the cap, near-misses with long digit runs still fail fast (no nested quantifier).
     const QString run = QString(200, u'7');
-    EXPECT_FALSE(DockTrashLocator::parseFrameText(QStringLiteral("{{") + run + QStringLiteral(".") + QStringLiteral(", 1}, {2, 3}")).has_value());
+    EXPECT_FALSE(DockTrashLocator::parseFrameText(QStringLiteral("{{") + run + QStringLiteral(".")
+                                                  + QStringLiteral(", 1}, {2, 3}"))
+                     .has_value());
     EXPECT_EQ(DockTrashLocator::parseFrameText(QStringLiteral("{{ 7. ,\t-.5},{1e2,3E-1}}")), QRectF(7, -0.5, 100, 0.3));
 }
 
@@ -182,7 +204,8 @@ TEST(DockTrashLocatorTest, StoredFrameMustBeWiderThanEightPointsAndReadable)
     for (const Case &c : cases) {
         Store store;
         store.text = c.text;
-        EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, servicesFor(store, std::nullopt)), c.expected.value_or(estimate))
+        EXPECT_EQ(DockTrashLocator::trashFrame(bottomDock, servicesFor(store, std::nullopt)),
+                  c.expected.value_or(estimate))
             << c.text.value_or("(absent)").toStdString();
         EXPECT_EQ(store.accessibilityCalls, 1);
     }

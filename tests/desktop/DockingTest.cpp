@@ -102,12 +102,8 @@ TEST(DockingTest, StoredOffsetsThatAreNotTwoFiniteNumbersCountAsAbsent)
 
     const double inf = std::numeric_limits<double>::infinity();
     const QVariant invalid[] = {
-        QVariantList{1.0},
-        QVariantList{1.0, 2.0, 3.0},
-        QVariantList{QStringLiteral("1"), 2.0},
-        QVariantList{true, 2.0},
-        QVariantList{inf, 2.0},
-        QVariant(QStringLiteral("[1, 2]")),
+        QVariantList{1.0},       QVariantList{1.0, 2.0, 3.0}, QVariantList{QStringLiteral("1"), 2.0},
+        QVariantList{true, 2.0}, QVariantList{inf, 2.0},      QVariant(QStringLiteral("[1, 2]")),
         QVariant(5.0),
     };
     for (const QVariant &value : invalid) {

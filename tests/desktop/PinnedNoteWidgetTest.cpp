@@ -49,7 +49,8 @@ protected:
         s.windows.accessibility = &accessibility;
         s.windows.windowList = &list;
         s.windows.timers = &timers;
-        auto panel = std::make_unique<TornNotePanel>(task, &store.container(), [] {}, s);
+        auto panel = std::make_unique<TornNotePanel>(
+            task, &store.container(), [] {}, s);
         panel->move(50, 50);
         panel->show();
         return panel;

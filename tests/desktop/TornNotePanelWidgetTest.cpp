@@ -60,7 +60,8 @@ protected:
     }
     std::unique_ptr<TornNotePanel> panelFor(Task *task)
     {
-        return std::make_unique<TornNotePanel>(task, &store.container(), [this] { log << "redock"; }, services());
+        return std::make_unique<TornNotePanel>(
+            task, &store.container(), [this] { log << "redock"; }, services());
     }
     void setMode(const char *mode)
     {
@@ -364,10 +365,8 @@ TEST_F(TornNotePanelTest, RepositoryAndDeepWorkRules)
         bool shown;
     };
     const Row rows[] = {
-        {"/src/tide", "org.gnome.TextEditor", true},
-        {"/src/tide", "org.mozilla.firefox", false},
-        {"/src/other", "org.gnome.TextEditor", false},
-        {QString(), QString(), false},
+        {"/src/tide", "org.gnome.TextEditor", true},   {"/src/tide", "org.mozilla.firefox", false},
+        {"/src/other", "org.gnome.TextEditor", false}, {QString(), QString(), false},
         {"/src/tide", "org.gnome.TextEditor", true},
     };
     for (const Row &r : rows) {

@@ -112,9 +112,15 @@ TEST_F(WindowTrackerTest, PolledFollowsTheFrontMostQualifyingWindow)
         bool qualifies;
     };
     const Case cases[] = {
-        {"160 wide", small, false},     {"120 high", shortOne, false},      {"another process", other, false},
-        {"a dock", dock, false},        {"a dialog", dialog, false},        {"minimised", minimised, false},
-        {"another desktop", elsewhere, false}, {"all desktops", everywhere, true}, {"this desktop", here, true},
+        {"160 wide", small, false},
+        {"120 high", shortOne, false},
+        {"another process", other, false},
+        {"a dock", dock, false},
+        {"a dialog", dialog, false},
+        {"minimised", minimised, false},
+        {"another desktop", elsewhere, false},
+        {"all desktops", everywhere, true},
+        {"this desktop", here, true},
         {"161 x 121", window(QRect(0, 0, 161, 121)), true},
     };
     for (const Case &c : cases)

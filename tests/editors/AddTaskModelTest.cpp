@@ -11,7 +11,8 @@ struct Form {
     EditorRecorder rec;
     int created = 0;
     int cancelled = 0;
-    AddTaskModel model{[this] { ++cancelled; }, [this] {
+    AddTaskModel model{[this] { ++cancelled; },
+                       [this] {
                            ++created;
                            rec.events << "onCreated";
                        },
@@ -67,8 +68,8 @@ TEST(AddTaskModel, TextIsTrimmedAndItsLineEndingsNormalised)
 
 TEST(AddTaskModel, BlankTextCreatesNothingAndHasNoEffects)
 {
-    for (const QString &typed : {QString(), QStringLiteral("   "), QStringLiteral(" \n\t\r\n "),
-                                 QString(QChar(0x2028))}) {
+    for (const QString &typed :
+         {QString(), QStringLiteral("   "), QStringLiteral(" \n\t\r\n "), QString(QChar(0x2028))}) {
         Form f;
         f.model.state.text = typed;
         f.model.state.pinToApp = true;
@@ -142,8 +143,9 @@ TEST(AddTaskModel, StoresEveryFieldAndTearsOffBesideTheBoardThenHidesIt)
     f.model.state.dueDate = EditorRecorder::at(15, 30);
     Task *made = f.model.create();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(f.rec.events, (QStringList{"save", "schedule", "stick", "haptic", "tearOff beside 1200,600", "save",
-                                         "hideBoard", "onCreated"}));
+    EXPECT_EQ(f.rec.events,
+              (QStringList{"save", "schedule", "stick", "haptic", "tearOff beside 1200,600", "save", "hideBoard",
+                           "onCreated"}));
     // Reminders were scheduled for the stored note.
     EXPECT_EQ(f.rec.pendingReminders(), (QStringList{"due 18 15:30", "early 18 15:15"}));
     const QUuid id = made->id();

@@ -81,8 +81,8 @@ struct EditorRecorder {
                      Recurrence recurrence = Recurrence::none)
     {
         auto *task = new Task(text, QStringLiteral("#FF7597"), due, recurrence, TaskTag::none, std::nullopt,
-                              std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
-                              QStringLiteral("General"), false, false, {}, 0, now);
+                              std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none, QStringLiteral("General"),
+                              false, false, {}, 0, now);
         store.context().insert(task);
         store.context().save();
         events.clear();
@@ -94,7 +94,7 @@ struct EditorRecorder {
         QStringList out;
         for (const NotificationRequest &r : center.pending)
             out << r.identifier.section(u'-', -1) + u' '
-                       + r.fireDate.toTimeZone(QTimeZone("Europe/Berlin")).toString(QStringLiteral("dd HH:mm"));
+                    + r.fireDate.toTimeZone(QTimeZone("Europe/Berlin")).toString(QStringLiteral("dd HH:mm"));
         out.sort();
         return out;
     }

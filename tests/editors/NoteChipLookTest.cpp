@@ -23,15 +23,31 @@ TEST(NoteChipLook, PinChipTable)
         AppPinChip::Look look;
     } cases[] = {
         {"no application at all", false, none, none, false, {"Pin to app", false, 0.2, help, false}},
-        {"off, known", false, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), true,
-         {"Pin to Text Editor", true, 0.2,
-          "Show this note only while Text Editor is in front, docked to its window", true}},
-        {"on, known", true, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), true,
-         {"Only in Text Editor", true, 1.0,
-          "Show this note only while Text Editor is in front, docked to its window", true}},
-        {"on, name unknown but a target exists", true, QStringLiteral("gone.app"), none, false,
+        {"off, known",
+         false,
+         QStringLiteral("org.gnome.TextEditor"),
+         QStringLiteral("Text Editor"),
+         true,
+         {"Pin to Text Editor", true, 0.2, "Show this note only while Text Editor is in front, docked to its window",
+          true}},
+        {"on, known",
+         true,
+         QStringLiteral("org.gnome.TextEditor"),
+         QStringLiteral("Text Editor"),
+         true,
+         {"Only in Text Editor", true, 1.0, "Show this note only while Text Editor is in front, docked to its window",
+          true}},
+        {"on, name unknown but a target exists",
+         true,
+         QStringLiteral("gone.app"),
+         none,
+         false,
          {"Only in app", false, 1.0, help, true}},
-        {"known name without an icon", false, QStringLiteral("firefox"), QStringLiteral("Firefox"), false,
+        {"known name without an icon",
+         false,
+         QStringLiteral("firefox"),
+         QStringLiteral("Firefox"),
+         false,
          {"Pin to Firefox", false, 0.2, "Show this note only while Firefox is in front, docked to its window", true}},
     };
     for (const auto &c : cases)
@@ -85,19 +101,24 @@ TEST(NoteChipLook, OptionChipTable)
         ChipLook expected;
     } cases[] = {
         {"board", NoteFormOptions::boardChip(QStringLiteral("Work")), {"square.grid.2x2", "Work", false, idle, clear}},
-        {"paper", NoteFormOptions::paperChip(PaperTheme::construction),
+        {"paper",
+         NoteFormOptions::paperChip(PaperTheme::construction),
          {"doc.plaintext", "Dark Craft", false, idle, clear}},
         {"no stamp", NoteFormOptions::stampChip(TaskStamp::none), {"seal", "Stamp", false, idle, clear}},
-        {"stamp", NoteFormOptions::stampChip(TaskStamp::priority),
+        {"stamp",
+         NoteFormOptions::stampChip(TaskStamp::priority),
          {"seal", "PRIORITY", true, tintColor(TaskStamp::priority), clear}},
         {"checklist off", NoteFormOptions::checklistChip(QString()), {"checklist", "Checklist", false, idle, clear}},
-        {"checklist on", NoteFormOptions::checklistChip(QStringLiteral("milk\n- [ ] eggs")),
+        {"checklist on",
+         NoteFormOptions::checklistChip(QStringLiteral("milk\n- [ ] eggs")),
          {"checklist", "Add item", true, QColor("#FFE169"), at20("#FFE169")}},
         {"due off", NoteFormOptions::dueChip(false, due, english), {"calendar", "Due Date", false, idle, clear}},
-        {"due on", NoteFormOptions::dueChip(true, due, english),
+        {"due on",
+         NoteFormOptions::dueChip(true, due, english),
          {"calendar.badge.clock", "Dec 24", true, QColor("#FFE169"), at20("#FFE169")}},
         {"repeat off", NoteFormOptions::repeatChip(Recurrence::none), {"repeat", "Repeat", false, idle, clear}},
-        {"repeat on", NoteFormOptions::repeatChip(Recurrence::every3Days),
+        {"repeat on",
+         NoteFormOptions::repeatChip(Recurrence::every3Days),
          {"repeat", "Every 3 days", true, QColor("#4CC9F0"), at20("#4CC9F0")}},
     };
     for (const auto &c : cases) {
@@ -124,8 +145,8 @@ TEST(NoteChipLook, MenuTextsInCaseOrder)
         repeats << NoteFormOptions::displayText(r);
     EXPECT_EQ(papers, (QStringList{"Plain Paper", "Graph Paper", "Lined Notebook", "Parchment", "Dark Craft"}));
     EXPECT_EQ(stamps, (QStringList{"No Stamp", "URGENT", "FOCUS", "PRIORITY", "STAR", "IDEA", "APPROVED"}));
-    EXPECT_EQ(repeats, (QStringList{"Does not repeat", "Every day", "Weekdays", "Every week", "Every 3 days",
-                                    "Every month"}));
+    EXPECT_EQ(repeats,
+              (QStringList{"Does not repeat", "Every day", "Weekdays", "Every week", "Every 3 days", "Every month"}));
 }
 
 } // namespace

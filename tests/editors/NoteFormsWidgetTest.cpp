@@ -150,8 +150,12 @@ TEST(NoteFormsWidget, TheFormsPopupsAreAsDarkAsTheBoard)
     click(rows->dueChip());
     DueDatePopover *popover = rows->datePopover();
     ASSERT_NE(popover, nullptr);
-    const QList<QWidget *> popups{popover, popover->calendar(), popover->timeEdit(), rows->boardChip()->menu(),
-                                  rows->stampChip()->menu(), rows->paperChip()->menu()};
+    const QList<QWidget *> popups{popover,
+                                  popover->calendar(),
+                                  popover->timeEdit(),
+                                  rows->boardChip()->menu(),
+                                  rows->stampChip()->menu(),
+                                  rows->paperChip()->menu()};
     for (QWidget *popup : popups) {
         ASSERT_NE(popup, nullptr);
         EXPECT_LT(averageLightness(popup), 80) << popup->objectName().toStdString();
@@ -276,7 +280,8 @@ TEST(NoteFormsWidget, PrivateChipIsDisabledWhereCaptureCannotBeRefused)
     Task *task = rec.storedNote(QStringLiteral("private one"));
     task->setIsPrivate(true);
     rec.store.context().save();
-    TaskNoteView form(task, [] {}, services);
+    TaskNoteView form(
+        task, [] {}, services);
     PrivateChip *chip = form.optionRows()->privateChip();
     EXPECT_FALSE(chip->isEnabled());
     EXPECT_TRUE(chip->isChecked());
@@ -294,7 +299,8 @@ TEST(NoteFormsWidget, EditFormOpensAtTheFirstLine)
         lines << QStringLiteral("line %1").arg(i);
     Task *task = rec.storedNote(lines.join(QLatin1Char('\n')));
     Board board;
-    auto *form = new TaskNoteView(task, [] {}, rec.services());
+    auto *form = new TaskNoteView(
+        task, [] {}, rec.services());
     board.host(form);
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
@@ -312,7 +318,8 @@ TEST(NoteFormsWidget, RightToLeftParagraphsAlignToTheRight)
     const QString hebrew = QStringLiteral("\u05D7\u05DC\u05D1 \u05D5\u05D1\u05D9\u05E6\u05D9\u05DD");
     Task *task = rec.storedNote(QStringLiteral("milk\n") + hebrew);
     Board board;
-    auto *form = new TaskNoteView(task, [] {}, rec.services());
+    auto *form = new TaskNoteView(
+        task, [] {}, rec.services());
     board.host(form);
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
@@ -332,7 +339,8 @@ TEST(NoteFormsWidget, EditFormButtons)
     Task *task = rec.storedNote(QStringLiteral("edit me"), EditorRecorder::at(12), Recurrence::daily);
     int closed = 0;
     Board board;
-    auto *form = new TaskNoteView(task, [&] { ++closed; }, rec.services());
+    auto *form = new TaskNoteView(
+        task, [&] { ++closed; }, rec.services());
     board.host(form);
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
@@ -448,7 +456,8 @@ TEST(NoteFormsWidget, Screenshots)
     task->setIsPrivate(true);
     rec.store.context().save();
     Board editBoard;
-    auto *edit = new TaskNoteView(task, [] {}, services);
+    auto *edit = new TaskNoteView(
+        task, [] {}, services);
     editBoard.host(edit);
     editBoard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editBoard));

@@ -12,10 +12,13 @@ namespace {
 
 struct EditForm {
     explicit EditForm(EditorRecorder &rec, Task *task)
-        : model(task, [&rec, this] {
-              ++closed;
-              rec.events << "onClosed";
-          }, rec.services())
+        : model(
+            task,
+            [&rec, this] {
+                ++closed;
+                rec.events << "onClosed";
+            },
+            rec.services())
     {
     }
     int closed = 0;
@@ -175,8 +178,9 @@ TEST(TaskNoteModel, TearOffSavesThenTearsOffAndCloses)
     EditForm form(rec, task);
     form.model.state.text = QStringLiteral("to the desktop");
     ASSERT_TRUE(form.model.tearOff());
-    EXPECT_EQ(rec.events, (QStringList{"save", "schedule", "stick", "taskDidUpdate", "onClosed", "tearOff cascade",
-                                       "save", "onClosed"}));
+    EXPECT_EQ(
+        rec.events,
+        (QStringList{"save", "schedule", "stick", "taskDidUpdate", "onClosed", "tearOff cascade", "save", "onClosed"}));
     const QUuid id = task->id();
     rec.store.reopen();
     Task *stored = Task::fetch(rec.store.context(), id);

@@ -19,7 +19,7 @@ TEST(AnimationTest, SpringStartsAtZeroOvershootsOnceAndSettles)
     double peak = 0;
     for (double t = 0; t < settle; t += 0.001)
         peak = std::max(peak, board.value(t));
-    EXPECT_GT(peak, 1.0);  // a visible bounce
+    EXPECT_GT(peak, 1.0); // a visible bounce
     EXPECT_LT(peak, 1.1);
 
     const Spring stiff{1.0, 100.0, 40.0, 0.0}; // overdamped: never passes the target
@@ -56,12 +56,13 @@ TEST(AnimationTest, ReduceMotionAppliesTheEndAtOnce)
     QObject owner;
     QVariant last;
     int doneCount = 0;
-    EXPECT_EQ(Animation::eased(&owner, 0.0, 1.0, 160, Animation::easeOut(), [&](const QVariant &v) { last = v; },
-                               [&] { ++doneCount; }, true),
+    EXPECT_EQ(Animation::eased(
+                  &owner, 0.0, 1.0, 160, Animation::easeOut(), [&](const QVariant &v) { last = v; },
+                  [&] { ++doneCount; }, true),
               nullptr);
     EXPECT_EQ(last.toDouble(), 1.0);
-    EXPECT_EQ(Animation::spring(&owner, 0.0, 1.0, Spring{}, [&](const QVariant &v) { last = v; }, [&] { ++doneCount; },
-                                true),
+    EXPECT_EQ(Animation::spring(
+                  &owner, 0.0, 1.0, Spring{}, [&](const QVariant &v) { last = v; }, [&] { ++doneCount; }, true),
               nullptr);
     EXPECT_EQ(doneCount, 2);
 }

@@ -92,8 +92,7 @@ TEST(ChecklistBodyWidget, RowsThatDoNotFitAreCountedInAMoreLine)
         EXPECT_EQ(fit.boxes.size() + fit.hiddenRows, 5) << room;
         EXPECT_LE(fit.height, room + 0.01) << room;
         if (fit.hiddenRows > 0) {
-            EXPECT_EQ(fit.blocks.last().lines.value(0).text, StickyChecklistBody::moreRowsText(fit.hiddenRows))
-                << room;
+            EXPECT_EQ(fit.blocks.last().lines.value(0).text, StickyChecklistBody::moreRowsText(fit.hiddenRows)) << room;
             for (const auto &box : fit.boxes)
                 EXPECT_LE(box.rect.bottom(), room) << room;
         }
@@ -119,8 +118,8 @@ TEST(ChecklistBodyWidget, EachParagraphIsLaidOutInItsOwnDirection)
     EXPECT_EQ(lines[1].baseline.x(), 0);
 
     // A right-to-left item has its box at the right and its label ending beside it.
-    const auto list = StickyChecklistBody::layout(QStringLiteral("- [ ] ") + hebrew + QStringLiteral("\n- [ ] milk"), 12.5,
-                                                  2, width);
+    const auto list =
+        StickyChecklistBody::layout(QStringLiteral("- [ ] ") + hebrew + QStringLiteral("\n- [ ] milk"), 12.5, 2, width);
     ASSERT_EQ(list.boxes.size(), 2);
     EXPECT_NEAR(list.boxes[0].rect.right(), width, 0.5);
     EXPECT_EQ(list.boxes[1].rect.left(), 0);

@@ -27,14 +27,14 @@ TEST(ColorHex, ParsesByTheLengthOfTheTrimmedText)
         {u"#", 255, 255, 255},
         {u"#12345", 255, 255, 255},
         {u"#FFE169FF", 255, 255, 255},
-        {u"#GGGGGG", 0, 0, 0},          // six characters, no digit
-        {u"#12GG34", 0, 0, 18},         // the scan stops after "12"
-        {u"0x0FFF", 0, 15, 255},        // prefix skipped, still six characters
+        {u"#GGGGGG", 0, 0, 0},   // six characters, no digit
+        {u"#12GG34", 0, 0, 18},  // the scan stops after "12"
+        {u"0x0FFF", 0, 15, 255}, // prefix skipped, still six characters
         {u"0X0FFF", 0, 15, 255},
         {u"0xZZZZ", 0, 0, 0},
-        {u"#FF E169", 255, 255, 255},   // the inner space stays: seven characters
-        {u"#e\u0301e\u0301e\u0301", 0, 0, 0xEE},  // three graphemes; the scan reads "e" only
-        {u"\U0001F600ABC", 0xAA, 0xBB, 0xCC},  // an emoji is no letter: trimmed, three characters left
+        {u"#FF E169", 255, 255, 255},                  // the inner space stays: seven characters
+        {u"#e\u0301e\u0301e\u0301", 0, 0, 0xEE},       // three graphemes; the scan reads "e" only
+        {u"\U0001F600ABC", 0xAA, 0xBB, 0xCC},          // an emoji is no letter: trimmed, three characters left
         {u"#\U0001D7D9\U0001D7D9\U0001D7D9", 0, 0, 0}, // mathematical digits count but do not scan
     };
     for (const HexCase &c : cases) {

@@ -10,10 +10,7 @@ namespace {
 const QTimeZone berlin("Europe/Berlin");
 const Calendar calendar(berlin, {Qt::Saturday, Qt::Sunday});
 
-QDateTime day(int offset, int h)
-{
-    return QDateTime(QDate(2026, 6, 10).addDays(offset), QTime(h, 0), berlin);
-}
+QDateTime day(int offset, int h) { return QDateTime(QDate(2026, 6, 10).addDays(offset), QTime(h, 0), berlin); }
 
 class CrushUndoStoreTest : public ::testing::Test {
 protected:
@@ -48,8 +45,8 @@ protected:
         if (!advanced)
             task->setIsTornOff(false);
         EXPECT_TRUE(context().save());
-        undoStore.last = CrushUndoStore::Snapshot{task->idText(), wasTornOff, task->completedAt(), previousDueDate,
-                                                  task->dueDate(), advanced};
+        undoStore.last = CrushUndoStore::Snapshot{task->idText(),  wasTornOff,      task->completedAt(),
+                                                  previousDueDate, task->dueDate(), advanced};
     }
 
     Task *reread(const QUuid &id)

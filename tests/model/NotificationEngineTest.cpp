@@ -77,8 +77,8 @@ TEST(NotificationEngine, RemindersForDueDates)
     const QString &base = noteId;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("now ") + c.now + ", due " + c.due);
-        const auto requests =
-            NotificationEngine::remindersFor(noteId, QStringLiteral("Pay rent"), at(c.due), false, false, at(c.now), calendar);
+        const auto requests = NotificationEngine::remindersFor(noteId, QStringLiteral("Pay rent"), at(c.due), false,
+                                                               false, at(c.now), calendar);
         EXPECT_EQ(described(requests, base).toStdString(), c.expected);
     }
 }
@@ -237,7 +237,8 @@ TEST_F(EngineWithCenter, NotesWhoseStoredIdsAreNotCanonicalUuidsKeepTheirOwnRemi
 
 TEST_F(EngineWithCenter, WithoutBundleIdentifierEverythingIsANoOp)
 {
-    NotificationEngine bare(&center, [this] { return now; }, QString());
+    NotificationEngine bare(
+        &center, [this] { return now; }, QString());
     auto task = note(at("2026-03-11 14:00"));
     bare.requestAuthorization();
     bare.becomeDelegate();

@@ -8,15 +8,9 @@ const QTimeZone zone("Europe/Berlin");
 const Calendar calendar(zone, {Qt::Saturday, Qt::Sunday});
 
 // Wednesday 10 June 2026 is "today" unless a case says otherwise.
-QDateTime day(int offset, int h, int m = 0)
-{
-    return QDateTime(QDate(2026, 6, 10).addDays(offset), QTime(h, m), zone);
-}
+QDateTime day(int offset, int h, int m = 0) { return QDateTime(QDate(2026, 6, 10).addDays(offset), QTime(h, m), zone); }
 
-QDateTime at(int y, int mo, int d, int h, int mi = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), zone);
-}
+QDateTime at(int y, int mo, int d, int h, int mi = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi), zone); }
 
 std::unique_ptr<Task> note(Recurrence rule, std::optional<QDateTime> due)
 {
@@ -45,13 +39,13 @@ TEST(TaskRecurrence, NextDateByRule)
         {Recurrence::weekly, day(0, 9), day(7, 9)},
         {Recurrence::every3Days, day(0, 9), day(3, 9)},
         {Recurrence::monthly, day(0, 9), at(2026, 7, 10, 9)},
-        {Recurrence::weekdays, day(0, 9), day(1, 9)},             // Wednesday -> Thursday
-        {Recurrence::weekdays, day(2, 9), day(5, 9)},             // Friday -> Monday
-        {Recurrence::weekdays, day(3, 9), day(5, 9)},             // Saturday -> Monday
+        {Recurrence::weekdays, day(0, 9), day(1, 9)}, // Wednesday -> Thursday
+        {Recurrence::weekdays, day(2, 9), day(5, 9)}, // Friday -> Monday
+        {Recurrence::weekdays, day(3, 9), day(5, 9)}, // Saturday -> Monday
         {Recurrence::monthly, at(2026, 1, 31, 9), at(2026, 2, 28, 9)},
         {Recurrence::monthly, at(2026, 12, 31, 9), at(2027, 1, 31, 9)},
-        {Recurrence::daily, at(2026, 3, 28, 9), at(2026, 3, 29, 9)},   // spring forward: 23 hours
-        {Recurrence::daily, at(2026, 10, 24, 9), at(2026, 10, 25, 9)}, // fall back: 25 hours
+        {Recurrence::daily, at(2026, 3, 28, 9), at(2026, 3, 29, 9)},          // spring forward: 23 hours
+        {Recurrence::daily, at(2026, 10, 24, 9), at(2026, 10, 25, 9)},        // fall back: 25 hours
         {Recurrence::weekly, at(2026, 3, 22, 2, 30), at(2026, 3, 29, 3, 30)}, // into the gap
     };
     for (const Case &c : cases) {
@@ -84,8 +78,7 @@ TEST(TaskRecurrence, CrushMovesARepeatingNoteToItsFirstOccurrenceFromTomorrow)
         {"weekly without due date", Recurrence::weekly, std::nullopt, day(0, 15), day(7, 15)},
         {"every third day", Recurrence::every3Days, day(0, 9), day(0, 15), day(3, 9)},
         {"candidate at midnight is accepted", Recurrence::daily, day(0, 0), day(0, 15), day(1, 0)},
-        {"monthly from 31 January", Recurrence::monthly, at(2026, 1, 31, 9), at(2026, 1, 31, 12),
-         at(2026, 2, 28, 9)},
+        {"monthly from 31 January", Recurrence::monthly, at(2026, 1, 31, 9), at(2026, 1, 31, 12), at(2026, 2, 28, 9)},
         {"monthly again from 28 February", Recurrence::monthly, at(2026, 2, 28, 9), at(2026, 2, 28, 12),
          at(2026, 3, 28, 9)},
         {"monthly in a leap year", Recurrence::monthly, at(2028, 1, 31, 9), at(2028, 1, 31, 12), at(2028, 2, 29, 9)},
@@ -128,8 +121,8 @@ TEST(TaskRecurrence, AdvancingLeavesTheRestAlone)
 TEST(TaskRecurrence, RepeatArithmeticAlwaysTerminates)
 {
     // A calendar whose every day is weekend: the weekday skip gives up after seven days.
-    const Calendar allWeekend(zone, {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday,
-                                     Qt::Saturday, Qt::Sunday});
+    const Calendar allWeekend(
+        zone, {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday, Qt::Saturday, Qt::Sunday});
     EXPECT_EQ(Task::nextDate(day(0, 9), Recurrence::weekdays, allWeekend), day(8, 9));
     auto weekdays = note(Recurrence::weekdays, day(-1, 9));
     EXPECT_TRUE(weekdays->applyCrush(day(0, 15), allWeekend));
@@ -139,11 +132,11 @@ TEST(TaskRecurrence, RepeatArithmeticAlwaysTerminates)
     // repeat ends and the note is finished (weekdays falls back to the same date,
     // which does not move forward either).
     const Calendar utc(QTimeZone::utc(), {Qt::Saturday, Qt::Sunday});
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::max() - 3600000,
-                                                          QTimeZone::utc());
+    const QDateTime last =
+        QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::max() - 3600000, QTimeZone::utc());
     ASSERT_TRUE(last.isValid());
-    for (Recurrence rule : {Recurrence::daily, Recurrence::weekly, Recurrence::monthly, Recurrence::every3Days,
-                            Recurrence::weekdays}) {
+    for (Recurrence rule :
+         {Recurrence::daily, Recurrence::weekly, Recurrence::monthly, Recurrence::every3Days, Recurrence::weekdays}) {
         auto task = note(rule, last);
         EXPECT_FALSE(task->applyCrush(last, utc)) << rawValue(rule).toStdString();
         EXPECT_TRUE(task->isCompleted()) << rawValue(rule).toStdString();

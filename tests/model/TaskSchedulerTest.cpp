@@ -208,10 +208,12 @@ TEST_F(Burn, TicksPassOnlyWhenSomethingCanHaveChanged)
     const Step steps[] = {
         {"nothing changed", [] {}, false, false},
         {"later the same day", [this] { now = at("2026-03-10 23:59:00"); }, false, false},
-        {"another context saved", [this] {
+        {"another context saved",
+         [this] {
              add("2026-03-10 09:00:00");
              ASSERT_TRUE(store.context().save());
-         }, true, false},
+         },
+         true, false},
         {"and then nothing again", [] {}, false, false},
         {"the burn turned off", [this] { defaults.setValue(SettingsKeys::dailyBurn, false); }, true, false},
         {"while off, every tick asks", [] {}, true, false},

@@ -22,8 +22,8 @@ TEST(Task, InitialiserSetsEveryFieldAsANewNote)
 {
     const QDateTime due = created.addDays(1);
     Task task(QStringLiteral("Ship it"), QStringLiteral("#A3E4FF"), due, Recurrence::weekly, TaskTag::none,
-              QStringLiteral("org.example.Editor"), std::nullopt, std::nullopt, PaperTheme::graph,
-              TaskStamp::urgent, QStringLiteral("Work"), true, false, QStringList(), 0, created);
+              QStringLiteral("org.example.Editor"), std::nullopt, std::nullopt, PaperTheme::graph, TaskStamp::urgent,
+              QStringLiteral("Work"), true, false, QStringList(), 0, created);
 
     EXPECT_FALSE(task.id().isNull());
     EXPECT_EQ(task.idText(), task.idText().toUpper());
@@ -82,8 +82,10 @@ TEST(Task, TypedAccessorsReadUnknownOrMissingRawTextAsTheDefault)
         PaperTheme expected;
     };
     const ThemeCase themes[] = {
-        {std::nullopt, PaperTheme::plain},         {QStringLiteral("Graph"), PaperTheme::plain},
-        {QStringLiteral(""), PaperTheme::plain},   {QStringLiteral("graph"), PaperTheme::graph},
+        {std::nullopt, PaperTheme::plain},
+        {QStringLiteral("Graph"), PaperTheme::plain},
+        {QStringLiteral(""), PaperTheme::plain},
+        {QStringLiteral("graph"), PaperTheme::graph},
         {QStringLiteral("construction"), PaperTheme::construction},
     };
     for (const ThemeCase &c : themes) {

@@ -15,7 +15,7 @@ TEST(TextPreview, HeadStopsAtTheLineOrCharacterLimit)
         {QStringLiteral("one\ntwo\nthree"), 2, 100, QStringLiteral("one\ntwo")},
         {QStringLiteral("one\ntwo\nthree"), 3, 100, QStringLiteral("one\ntwo\nthree")},
         {QStringLiteral("one\ntwo\nthree"), 5, 5, QStringLiteral("one\nt")},
-        {QStringLiteral("a\r\nb"), 2, 100, QStringLiteral("a\r")},  // CR and LF are two breaks, as lines() counts
+        {QStringLiteral("a\r\nb"), 2, 100, QStringLiteral("a\r")}, // CR and LF are two breaks, as lines() counts
         {QStringLiteral("a\u2028b\u2029c"), 2, 100, QStringLiteral("a\u2028b")},
         {QStringLiteral("ab") + pair, 1, 3, QStringLiteral("ab")}, // never half a pair
         {QString(), 3, 10, QString()},

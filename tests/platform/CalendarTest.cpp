@@ -28,9 +28,8 @@ TEST(Calendar, StartOfTomorrowIsTheNextMidnightAcrossDaylightSavingDays)
         qint64 realHours; // from the start of today, where it is not 24
     };
     const Case cases[] = {
-        {at(2026, 6, 10, 23, 59, 59), at(2026, 6, 11), 24},
-        {at(2026, 6, 10), at(2026, 6, 11), 24},
-        {at(2026, 3, 29, 0, 0), at(2026, 3, 30), 23},  // spring forward
+        {at(2026, 6, 10, 23, 59, 59), at(2026, 6, 11), 24}, {at(2026, 6, 10), at(2026, 6, 11), 24},
+        {at(2026, 3, 29, 0, 0), at(2026, 3, 30), 23},    // spring forward
         {at(2026, 10, 25, 12, 0), at(2026, 10, 26), 25}, // fall back
         {at(2026, 12, 31, 18, 0), at(2027, 1, 1), 24},
     };
@@ -124,10 +123,7 @@ TEST(Calendar, WeekendFollowsTheGivenDaysAndTheLocale)
               (QList<Qt::DayOfWeek>{Qt::Friday, Qt::Saturday}));
 }
 
-TEST(Calendar, DefaultCalendarIsTheSystemZone)
-{
-    EXPECT_EQ(Calendar().timeZone(), QTimeZone::systemTimeZone());
-}
+TEST(Calendar, DefaultCalendarIsTheSystemZone) { EXPECT_EQ(Calendar().timeZone(), QTimeZone::systemTimeZone()); }
 
 TEST(Calendar, TheLoadedSystemZoneFollowsAChangeOfZoneAtOnce)
 {

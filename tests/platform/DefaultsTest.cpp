@@ -49,7 +49,8 @@ TEST_F(DefaultsFile, KeepsEveryTypeAcrossReloadAndNeverWritesRegisteredDefaults)
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'766'000'123'456, Qt::UTC);
     {
         Defaults d(path());
-        d.registerDefaults({{QStringLiteral("dailyBurn"), true}, {QStringLiteral("completionEffect"), QStringLiteral("crush")}});
+        d.registerDefaults(
+            {{QStringLiteral("dailyBurn"), true}, {QStringLiteral("completionEffect"), QStringLiteral("crush")}});
         d.setValue(QStringLiteral("flag"), false);
         d.setValue(QStringLiteral("text"), QStringLiteral("true"));
         d.setValue(QStringLiteral("count"), 3);
@@ -102,11 +103,11 @@ TEST_F(DefaultsFile, KeepsValuesOfUnexpectedTypeAsRead)
         d.setValue(QStringLiteral("keep"), 2);
     }
     const QJsonObject json = QJsonDocument::fromJson(bytes(path())).object();
-    EXPECT_EQ(json.value(QStringLiteral("odd")),
-              QJsonDocument::fromJson(R"({"a": [1, "b"]})").object());
+    EXPECT_EQ(json.value(QStringLiteral("odd")), QJsonDocument::fromJson(R"({"a": [1, "b"]})").object());
     EXPECT_TRUE(json.value(QStringLiteral("nothing")).isNull());
     EXPECT_TRUE(json.contains(QStringLiteral("nothing")));
-    EXPECT_EQ(json.value(QStringLiteral("badDate")).toObject().value(QStringLiteral("$date")).toString(), QStringLiteral("soon"));
+    EXPECT_EQ(json.value(QStringLiteral("badDate")).toObject().value(QStringLiteral("$date")).toString(),
+              QStringLiteral("soon"));
     EXPECT_EQ(json.value(QStringLiteral("keep")).toInt(), 2);
 }
 
@@ -178,7 +179,8 @@ TEST(DefaultsFullDisk, AFailedWriteLeavesTheOldFileAndRetriesOnTheNextChange)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old); // not emptied, not cut short
     after.close();
-    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("settings.json")});
     EXPECT_EQ(d.value(QStringLiteral("note")).toString(), big); // the change is kept in memory
 
     // Space comes back: the next change writes everything.

@@ -42,10 +42,7 @@ QStringList ids(const QList<NotificationRequest> &requests)
     return out;
 }
 
-QDBusConnection noBus()
-{
-    return QDBusConnection(QStringLiteral("vastrelkin-test-no-bus"));
-}
+QDBusConnection noBus() { return QDBusConnection(QStringLiteral("vastrelkin-test-no-bus")); }
 
 } // namespace
 
@@ -167,8 +164,8 @@ ImageData readImageData(const QVariant &hint)
     ImageData image;
     const QDBusArgument arg = hint.value<QDBusArgument>();
     arg.beginStructure();
-    arg >> image.width >> image.height >> image.stride >> image.alpha >> image.bitsPerSample >> image.channels >>
-        image.bytes;
+    arg >> image.width >> image.height >> image.stride >> image.alpha >> image.bitsPerSample >> image.channels
+        >> image.bytes;
     arg.endStructure();
     return image;
 }
@@ -202,11 +199,13 @@ protected:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        process.start(daemon,
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(process.waitForStarted());
         ASSERT_TRUE(process.waitForReadyRead(10000));
         address = QString::fromUtf8(process.readLine()).trimmed();
-        server = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("fake-server")));
+        server =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("fake-server")));
         ASSERT_TRUE(server->isConnected());
         ASSERT_TRUE(server->registerService(QString::fromLatin1(FreedesktopNotificationCenter::service)));
         ASSERT_TRUE(server->registerVirtualObject(QString::fromLatin1(FreedesktopNotificationCenter::path), &fake));

@@ -18,21 +18,20 @@ TEST_P(KeyChordTextNative, ReplacesChordsAndKeepsEverythingElse)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, KeyChordTextNative,
-    ::testing::Values(
-        Case{"⌘Z", "Ctrl+Z"}, Case{"⌘⇧T", "Super+Shift+T"}, Case{"⇧⌘T", "Super+Shift+T"},
-        Case{"⌘⌫", "Ctrl+Backspace"}, Case{"↩", "Return"}, Case{"⌥", "Alt"}, Case{"⌘", "Ctrl"},
-        Case{"⌘n", "Ctrl+N"}, Case{"⌘,", "Ctrl+,"}, Case{"⌘⇧Z", "Ctrl+Shift+Z"}, Case{"⌘⌥I", "Ctrl+Alt+I"},
-        Case{"⌘→", "Ctrl+Right"},
-        // Chords inside texts; quotes, dashes, arrows and punctuation around them stay.
-        Case{"Crushed — ⌘Z to undo", "Crushed — Ctrl+Z to undo"},
-        Case{"Vastrelkin — ⌘⇧T", "Vastrelkin — Super+Shift+T"},
-        Case{"arrow keys to pick a note, ⌘⌫ to crush. ⌘Z undoes.",
-             "arrow keys to pick a note, Ctrl+Backspace to crush. Ctrl+Z undoes."},
-        Case{"Clicks pass through; hold ⌥ to grab.", "Clicks pass through; hold Alt to grab."},
-        Case{"Vastrelkin: ⌘⇧T hotkey registration failed (status %d).",
-             "Vastrelkin: Super+Shift+T hotkey registration failed (status %d)."},
-        Case{"\"⌘Z\"", "\"Ctrl+Z\""}, Case{"⌥-drag", "Alt-drag"}, Case{"A → B", "A → B"},
-        Case{"plain text, no keys", "plain text, no keys"}, Case{"", ""}));
+    ::testing::Values(Case{"⌘Z", "Ctrl+Z"}, Case{"⌘⇧T", "Super+Shift+T"}, Case{"⇧⌘T", "Super+Shift+T"},
+                      Case{"⌘⌫", "Ctrl+Backspace"}, Case{"↩", "Return"}, Case{"⌥", "Alt"}, Case{"⌘", "Ctrl"},
+                      Case{"⌘n", "Ctrl+N"}, Case{"⌘,", "Ctrl+,"}, Case{"⌘⇧Z", "Ctrl+Shift+Z"},
+                      Case{"⌘⌥I", "Ctrl+Alt+I"}, Case{"⌘→", "Ctrl+Right"},
+                      // Chords inside texts; quotes, dashes, arrows and punctuation around them stay.
+                      Case{"Crushed — ⌘Z to undo", "Crushed — Ctrl+Z to undo"},
+                      Case{"Vastrelkin — ⌘⇧T", "Vastrelkin — Super+Shift+T"},
+                      Case{"arrow keys to pick a note, ⌘⌫ to crush. ⌘Z undoes.",
+                           "arrow keys to pick a note, Ctrl+Backspace to crush. Ctrl+Z undoes."},
+                      Case{"Clicks pass through; hold ⌥ to grab.", "Clicks pass through; hold Alt to grab."},
+                      Case{"Vastrelkin: ⌘⇧T hotkey registration failed (status %d).",
+                           "Vastrelkin: Super+Shift+T hotkey registration failed (status %d)."},
+                      Case{"\"⌘Z\"", "\"Ctrl+Z\""}, Case{"⌥-drag", "Alt-drag"}, Case{"A → B", "A → B"},
+                      Case{"plain text, no keys", "plain text, no keys"}, Case{"", ""}));
 
 TEST(KeyChordTextKeys, SplitsOneChordIntoItsKeys)
 {

@@ -25,8 +25,10 @@ void writeFile(const QString &path, const QByteArray &text)
 TEST(LinuxBundleIds, EveryLinuxEditorTranslatesToAnEditorTheContextReads)
 {
     const QStringList editors = {
-        QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.todesktop.230313mzl4w4u92"),
-        QStringLiteral("dev.zed.Zed"),          QStringLiteral("com.sublimetext.4"),
+        QStringLiteral("com.microsoft.VSCode"),
+        QStringLiteral("com.todesktop.230313mzl4w4u92"),
+        QStringLiteral("dev.zed.Zed"),
+        QStringLiteral("com.sublimetext.4"),
         QStringLiteral("com.jetbrains.intellij.ce"),
     };
     for (const QString &bundle : editors) {
@@ -72,9 +74,9 @@ TEST(DesktopEntryIndex, ReadsTheInstalledEntries)
     EXPECT_EQ(index.findByWindowClass(QStringLiteral("viewermain"))->id, QStringLiteral("org.example.Viewer"));
     EXPECT_FALSE(index.findByWindowClass(QStringLiteral("Other")).has_value());
 
-    EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nName=V\nName[de_AT]=A\nName[de]=B\n",
-                                       QStringLiteral("de_AT"))->name,
-              QStringLiteral("A"));
+    EXPECT_EQ(
+        DesktopEntryIndex::parse("[Desktop Entry]\nName=V\nName[de_AT]=A\nName[de]=B\n", QStringLiteral("de_AT"))->name,
+        QStringLiteral("A"));
     EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nName=V\nName[de]=B\n", QStringLiteral("C"))->name,
               QStringLiteral("V"));
 }
@@ -98,13 +100,14 @@ TEST(X11Workspace, WindowIdsToBundleIdentifiers)
         {"Zed GTK id", Ids{QStringLiteral("dev.zed.Zed"), {}, {}, {}}, "dev.zed.Zed"},
         {"Sublime Text", Ids{{}, {}, QStringLiteral("sublime_text"), QStringLiteral("Sublime_text")},
          "com.sublimetext.4"},
-        {"IntelliJ IDEA Community", Ids{{}, {}, QStringLiteral("jetbrains-idea-ce"), QStringLiteral("jetbrains-idea-ce")},
+        {"IntelliJ IDEA Community",
+         Ids{{}, {}, QStringLiteral("jetbrains-idea-ce"), QStringLiteral("jetbrains-idea-ce")},
          "com.jetbrains.intellij.ce"},
-        {"KDE desktop file hint", Ids{{}, QStringLiteral("org.kde.dolphin.desktop"), QStringLiteral("dolphin"),
-                                      QStringLiteral("dolphin")},
+        {"KDE desktop file hint",
+         Ids{{}, QStringLiteral("org.kde.dolphin.desktop"), QStringLiteral("dolphin"), QStringLiteral("dolphin")},
          "org.kde.dolphin"},
-        {"GTK id wins over the class", Ids{QStringLiteral("org.gnome.Nautilus"), {}, QStringLiteral("nautilus"),
-                                           QStringLiteral("Nautilus")},
+        {"GTK id wins over the class",
+         Ids{QStringLiteral("org.gnome.Nautilus"), {}, QStringLiteral("nautilus"), QStringLiteral("Nautilus")},
          "org.gnome.Nautilus"},
         {"class matched to an entry without case", Ids{{}, {}, QStringLiteral("Navigator"), QStringLiteral("Firefox")},
          "firefox"},

@@ -18,8 +18,14 @@ QByteArray crushWav()
     return *PaperSoundSynth::generateCrushWav([](double low, double high) { return (low + high) / 2; });
 }
 
-void putU16(QByteArray &wav, int offset, quint16 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(wav.data()) + offset); }
-void putU32(QByteArray &wav, int offset, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(wav.data()) + offset); }
+void putU16(QByteArray &wav, int offset, quint16 v)
+{
+    qToLittleEndian(v, reinterpret_cast<uchar *>(wav.data()) + offset);
+}
+void putU32(QByteArray &wav, int offset, quint32 v)
+{
+    qToLittleEndian(v, reinterpret_cast<uchar *>(wav.data()) + offset);
+}
 
 TEST(QtAudioPlayer, ReadsTheFormatAndSamplesOfAWav)
 {

@@ -20,7 +20,7 @@ TEST(ScreenCoordinatesTest, PointsTurnAroundThePrimaryScreensBottomEdge)
         {primary, {0, 0}, {0, 1080}},
         {primary, {0, 1080}, {0, 0}},
         {primary, {100, 200}, {100, 880}},
-        {primary, {-50, 1300}, {-50, -220}},          // a screen left of and above the primary
+        {primary, {-50, 1300}, {-50, -220}},                 // a screen left of and above the primary
         {QRectF(1920, 0, 1280, 1024), {0, 0}, {1920, 1024}}, // primary not at the Qt origin
         {QRectF(0, 200, 1920, 1080), {10, 10}, {10, 1270}},
     };
@@ -63,8 +63,7 @@ TEST(ScreenCoordinatesTest, MouseInRectTakesTheLeftAndTopEdgesOnly)
         {{100, 25}, false}, // right edge
         {{50, 50}, true},   // top edge
         {{50, 0}, false},   // bottom edge
-        {{50, 25}, true},
-        {{-1, 25}, false},
+        {{50, 25}, true},   {{-1, 25}, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ScreenCoordinates::mouseInRect(c.point, r), c.inside) << c.point.x() << "," << c.point.y();

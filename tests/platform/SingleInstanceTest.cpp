@@ -60,7 +60,8 @@ TEST_F(SingleInstanceTest, SecondStartTellsTheFirstToReopen)
     ASSERT_EQ(first.start(), SingleInstance::Role::primary);
     EXPECT_TRUE(first.isListening());
     // Only this user may connect.
-    EXPECT_EQ(QFileInfo(first.socketPath()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(first.socketPath()).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
 
     QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
@@ -77,8 +78,9 @@ TEST_F(SingleInstanceTest, AcceptsOnlyTheExactMessage)
     ASSERT_EQ(first.start(), SingleInstance::Role::primary);
     QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
 
-    const QByteArray refused[] = {"reopen", "reopen\nreopen\n", "REOPEN\n", "quit\n", QByteArray("reopen\n\0", 8), "",
-                                  QByteArray(64 * 1024, 'x')};
+    const QByteArray refused[] = {
+        "reopen", "reopen\nreopen\n",        "REOPEN\n", "quit\n", QByteArray("reopen\n\0", 8),
+        "",       QByteArray(64 * 1024, 'x')};
     for (const QByteArray &data : refused)
         send(first.socketPath(), data);
     // The accepted message last: once it is through, the others were read before it.

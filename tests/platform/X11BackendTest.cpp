@@ -30,7 +30,7 @@ constexpr quint32 fakePid = 424242;
 
 // Every read has a short bound and reads as nothing when a loaded server misses it: what a
 // test expects to see is asked for again until it shows.
-template<typename Read>
+template <typename Read>
 auto readUntil(Read read, auto accept) -> decltype(read())
 {
     decltype(read()) value = read();
@@ -99,17 +99,17 @@ public:
     // As a window manager that focuses its panel writes it (openbox never focuses a dock).
     void setActiveWindowProperty(xcb_window_t w)
     {
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                            32, 1, &w);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32,
+                            1, &w);
         xcb_flush(m_c);
     }
 
     void moveResize(xcb_window_t w, int x, int y, int width, int height)
     {
         const uint32_t values[] = {uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height)};
-        xcb_configure_window(m_c, w,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
+        xcb_configure_window(
+            m_c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+            values);
         xcb_flush(m_c);
     }
 
@@ -152,13 +152,15 @@ TEST_F(X11BackendTest, FrontEditorItsDocumentAndItsFrameChanges)
     X11Accessibility accessibility;
     QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
 
-    const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10),
-                                                    "/tmp/proj/src/main.c - Visual Studio Code");
+    const xcb_window_t editor =
+        client.createWindow(QByteArray("code\0Code\0", 10), "/tmp/proj/src/main.c - Visual Studio Code");
     client.activate(editor);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto front = workspace.frontmostApplication();
-        return front && front->pid == fakePid;
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto front = workspace.frontmostApplication();
+            return front && front->pid == fakePid;
+        },
+        5000));
     ASSERT_TRUE(activations.count() > 0 || activations.wait(5000));
     const auto app = activations.last().at(0).value<std::optional<RunningApplication>>();
     ASSERT_TRUE(app.has_value());
@@ -208,8 +210,9 @@ TEST_F(X11BackendTest, EditorContextFromTheWindowTitle)
     QTemporaryDir tmp;
     const QString repo = QFileInfo(tmp.path()).canonicalFilePath() + QStringLiteral("/repo");
     QDir().mkpath(repo + QStringLiteral("/src"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/git"),
-                                {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), repo}),
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("/usr/bin/git"),
+                  {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), repo}),
               0);
     ForeignClient client;
     ASSERT_TRUE(client.ok());
@@ -222,13 +225,15 @@ TEST_F(X11BackendTest, EditorContextFromTheWindowTitle)
     QSignalSpy changed(&engine, &ContextEngine::contextChanged);
     engine.start();
 
-    const xcb_window_t editor = client.createWindow(QByteArray("sublime_text\0Sublime_text\0", 26),
-                                                    (repo + QStringLiteral("/src/main.c (repo) - Sublime Text")).toUtf8());
+    const xcb_window_t editor =
+        client.createWindow(QByteArray("sublime_text\0Sublime_text\0", 26),
+                            (repo + QStringLiteral("/src/main.c (repo) - Sublime Text")).toUtf8());
     client.activate(editor);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.snapshot().gitRoot == repo; }, 10000))
         << engine.snapshot().frontBundleID.toStdString() << " " << engine.snapshot().folderPath.toStdString();
-    EXPECT_EQ(engine.snapshot(), (ContextSnapshot{QStringLiteral("com.sublimetext.4"), repo + QStringLiteral("/src"), repo,
-                                                  QStringLiteral("main")}));
+    EXPECT_EQ(engine.snapshot(),
+              (ContextSnapshot{QStringLiteral("com.sublimetext.4"), repo + QStringLiteral("/src"), repo,
+                               QStringLiteral("main")}));
     EXPECT_EQ(engine.lastExternalApp()->bundleIdentifier, QStringLiteral("com.sublimetext.4"));
     EXPECT_EQ(changed.last().at(0).toString(), repo);
     client.destroy(editor);
@@ -243,7 +248,8 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
         return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == editor;
     };
 
-    for (const char *type : {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}) {
+    for (const char *type :
+         {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}) {
         SCOPED_TRACE(type);
         client.activate(editor);
         ASSERT_TRUE(QTest::qWaitFor(editorIsActive, 5000));
@@ -259,11 +265,13 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
         const xcb_window_t furniture =
             client.createWindow(QByteArray("xfce4-panel\0Xfce4-panel\0", 24), "xfce4-panel", type);
         // The window manager's own focus moves for the new window come with its managing it.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return XcbWindowInfo::cardinals(XcbShell::connection(), XcbShell::defaultRoot(), "_NET_CLIENT_LIST",
-                                            XCB_ATOM_WINDOW)
-                .contains(furniture);
-        }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return XcbWindowInfo::cardinals(XcbShell::connection(), XcbShell::defaultRoot(), "_NET_CLIENT_LIST",
+                                                XCB_ATOM_WINDOW)
+                    .contains(furniture);
+            },
+            5000));
         QTest::qWait(200);
         activations.clear();
         client.setActiveWindowProperty(furniture);
@@ -293,10 +301,12 @@ TEST_F(X11BackendTest, OwnWindowIsThisApplication)
     own.resize(200, 100);
     own.show();
     workspace.activateOwnApplication();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto front = workspace.frontmostApplication();
-        return front && front->bundleIdentifier == AppId::id();
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto front = workspace.frontmostApplication();
+            return front && front->bundleIdentifier == AppId::id();
+        },
+        5000));
 }
 
 } // namespace
@@ -307,8 +317,8 @@ TEST_F(X11BackendTest, WindowListNamesEachWindowsProcessFrameAndKind)
     ASSERT_TRUE(client.ok());
     X11WindowList list;
     const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "list - Visual Studio Code");
-    const xcb_window_t panel = client.createWindow(QByteArray("panel\0Panel\0", 12), "panel",
-                                                   "_NET_WM_WINDOW_TYPE_DOCK", fakePid + 1);
+    const xcb_window_t panel =
+        client.createWindow(QByteArray("panel\0Panel\0", 12), "panel", "_NET_WM_WINDOW_TYPE_DOCK", fakePid + 1);
     client.moveResize(editor, 220, 180, 500, 320);
     auto find = [&](xcb_window_t w) -> std::optional<ListedWindow> {
         for (const ListedWindow &listed : list.windows())
@@ -316,9 +326,10 @@ TEST_F(X11BackendTest, WindowListNamesEachWindowsProcessFrameAndKind)
                 return listed;
         return std::nullopt;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(editor) && find(panel) && find(editor)->frame.width() >= 500; }, 5000));
-    const auto listed = readUntil([&] { return find(editor); },
-                                  [](const std::optional<ListedWindow> &w) { return w.has_value(); });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return find(editor) && find(panel) && find(editor)->frame.width() >= 500; }, 5000));
+    const auto listed =
+        readUntil([&] { return find(editor); }, [](const std::optional<ListedWindow> &w) { return w.has_value(); });
     ASSERT_TRUE(listed.has_value());
     const ListedWindow e = *listed;
     EXPECT_EQ(e.pid, fakePid);
@@ -326,8 +337,8 @@ TEST_F(X11BackendTest, WindowListNamesEachWindowsProcessFrameAndKind)
     EXPECT_FALSE(e.hidden);
     // The frame holds the window manager's decorations around the 500 x 320 client.
     EXPECT_GE(e.frame.height(), 320);
-    const auto dock = readUntil([&] { return find(panel); },
-                                [](const std::optional<ListedWindow> &w) { return w.has_value(); });
+    const auto dock =
+        readUntil([&] { return find(panel); }, [](const std::optional<ListedWindow> &w) { return w.has_value(); });
     ASSERT_TRUE(dock.has_value());
     EXPECT_EQ(dock->kind, ListedWindow::Kind::Dock);
     EXPECT_EQ(dock->pid, fakePid + 1);

@@ -65,7 +65,9 @@ TEST_F(Autostart, StatusFollowsTheUserAndSystemEntries)
         {"system entry hidden by the user", hidden, packaged, Status::notRegistered},
         {"entry for another binary", other, {}, Status::notRegistered},
         {"another binary over a system entry", other, packaged, Status::notRegistered},
-        {"hidden system entry", {}, "[Desktop Entry]\nType=Application\nExec=vastrelkin\nHidden=true\n",
+        {"hidden system entry",
+         {},
+         "[Desktop Entry]\nType=Application\nExec=vastrelkin\nHidden=true\n",
          Status::notRegistered},
     };
     for (const Case &c : cases) {

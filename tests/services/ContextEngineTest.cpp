@@ -118,8 +118,9 @@ protected:
         const QString repo = tmp.filePath(QStringLiteral("repo"));
         QDir().mkpath(repo + QStringLiteral("/src"));
         git(repo, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("trunk")});
-        git(repo, {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("--allow-empty"),
-                   QStringLiteral("-m"), QStringLiteral("first")});
+        git(repo,
+            {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+             QStringLiteral("first")});
         return QFileInfo(repo).canonicalFilePath();
     }
 
@@ -146,7 +147,8 @@ TEST_F(ContextEngineTest, EditorInRepositoryThenOwnBoardKeepsLastExternalApp)
     EXPECT_EQ(engine->lastExternalApp()->bundleIdentifier, vsCode);
     EXPECT_EQ(changed->count(), 0) << "the first resolution waits for the debounce";
     resolve();
-    EXPECT_EQ(engine->snapshot(), (ContextSnapshot{vsCode, root + QStringLiteral("/src"), root, QStringLiteral("trunk")}));
+    EXPECT_EQ(engine->snapshot(),
+              (ContextSnapshot{vsCode, root + QStringLiteral("/src"), root, QStringLiteral("trunk")}));
     EXPECT_EQ(changed->last().at(0).toString(), root);
     EXPECT_EQ(changed->last().at(1).toString(), vsCode);
     ASSERT_EQ(posted->count(), 1);
@@ -219,13 +221,24 @@ TEST_F(ContextEngineTest, RepositoryStatesThroughRealGit)
         ContextSnapshot expected;
     };
     const std::vector<Case> cases = {
-        {"branch", [] {}, root + QStringLiteral("/src/main.c"),
+        {"branch",
+         [] {},
+         root + QStringLiteral("/src/main.c"),
          {zed, root + QStringLiteral("/src"), root, QStringLiteral("feature/x")}},
-        {"document at the root", [] {}, root + QStringLiteral("/README"), {zed, root, root, QStringLiteral("feature/x")}},
-        {"detached head", [&] { git(root, {QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("--detach")}); },
-         root + QStringLiteral("/src/main.c"), {zed, root + QStringLiteral("/src"), root, QString()}},
+        {"document at the root",
+         [] {},
+         root + QStringLiteral("/README"),
+         {zed, root, root, QStringLiteral("feature/x")}},
+        {"detached head",
+         [&] {
+             git(root, {QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("--detach")});
+         },
+         root + QStringLiteral("/src/main.c"),
+         {zed, root + QStringLiteral("/src"), root, QString()}},
         {"outside any repository", [] {}, outside + QStringLiteral("/notes.txt"), {zed, outside, QString(), QString()}},
-        {"missing folder", [] {}, outside + QStringLiteral("/gone/notes.txt"),
+        {"missing folder",
+         [] {},
+         outside + QStringLiteral("/gone/notes.txt"),
          {zed, outside + QStringLiteral("/gone"), QString(), QString()}},
     };
     for (const Case &c : cases) {

@@ -61,8 +61,8 @@ TEST(GitQueryWorker, ResolutionsRunInOrderAndAnswerOnTheOwningThread)
 {
     QTemporaryDir dir;
     // rev-parse answers the folder it was given; branch answers "b" plus that root.
-    const QString script = writeScript(dir, QStringLiteral("git"),
-                                       "if [ \"$3\" = rev-parse ]; then echo \"$2\"; else echo \"b$2\"; fi");
+    const QString script =
+        writeScript(dir, QStringLiteral("git"), "if [ \"$3\" = rev-parse ]; then echo \"$2\"; else echo \"b$2\"; fi");
     GitQueryWorker worker(script, 3000ms);
     QSignalSpy spy(&worker, &GitQueryWorker::resolved);
     worker.resolve(1, QStringLiteral("dev.zed.Zed"), QStringLiteral("/one"));
@@ -85,8 +85,8 @@ TEST(GitQueryWorker, TearDownDuringAHangingGitReturnsPromptly)
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    const QString script = writeScript(dir, QStringLiteral("git"),
-                                       "echo $$ > '" + pidFile.toUtf8() + "'; exec sleep 60");
+    const QString script =
+        writeScript(dir, QStringLiteral("git"), "echo $$ > '" + pidFile.toUtf8() + "'; exec sleep 60");
     {
         // A time-out far beyond the test's own limit: only the tear-down can end the wait.
         GitQueryWorker worker(script, 600000ms);

@@ -126,10 +126,21 @@ TEST(PaperSoundSynth, ValuesTruncateTowardZeroThenClamp)
         double x;
         int16_t sample;
     } cases[] = {
-        {40000.0, 32767}, {-40000.0, -32768}, {1234.9, 1234}, {-1234.9, -1234}, {0.99, 0}, {-0.99, 0},
-        {32767.9, 32767}, {-32768.9, -32768}, {32768.0, 32767}, {-32769.0, -32768},
+        {40000.0, 32767},
+        {-40000.0, -32768},
+        {1234.9, 1234},
+        {-1234.9, -1234},
+        {0.99, 0},
+        {-0.99, 0},
+        {32767.9, 32767},
+        {-32768.9, -32768},
+        {32768.0, 32767},
+        {-32769.0, -32768},
         // Far outside any integer type: still the clamp, never an out-of-range cast.
-        {1e300, 32767}, {-1e300, -32768}, {9.3e18, 32767}, {-9.3e18, -32768},
+        {1e300, 32767},
+        {-1e300, -32768},
+        {9.3e18, 32767},
+        {-9.3e18, -32768},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Synth::sampleFromValue(c.x), c.sample) << c.x;
@@ -138,7 +149,7 @@ TEST(PaperSoundSynth, ValuesTruncateTowardZeroThenClamp)
 TEST(PaperSoundSynth, FirstSamples)
 {
     // Crush: 0.6 × (noise × amp × 0.28) × 28000 with the first noise 0.8160283164624191.
-    EXPECT_EQ(sampleAt(*Synth::generateCrushWav(constantRandom(0.5)), 0), 1535); // amp 0.4
+    EXPECT_EQ(sampleAt(*Synth::generateCrushWav(constantRandom(0.5)), 0), 1535);  // amp 0.4
     EXPECT_EQ(sampleAt(*Synth::generateCrushWav(constantRandom(0.95)), 0), 6909); // crackle, amp 1.8
     // Stick: the random term alone, times 26000.
     EXPECT_EQ(sampleAt(*Synth::generateStickWav(constantRandom(1.0)), 0), 5200);

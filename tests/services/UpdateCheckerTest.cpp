@@ -22,11 +22,16 @@ using Kind = UpdateChecker::Status::Kind;
 const char *reasonFor(int code)
 {
     switch (code) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 304: return "Not Modified";
-    case 404: return "Not Found";
-    default: return "Internal Server Error";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 304:
+        return "Not Modified";
+    case 404:
+        return "Not Found";
+    default:
+        return "Internal Server Error";
     }
 }
 
@@ -89,7 +94,8 @@ protected:
         services.currentVersion = currentVersion;
         services.openUrl = [this](const QUrl &url) { opened.append(url); };
         services.allowPlainHttpOnLoopback = true;
-        return std::make_unique<UpdateChecker>(defaults, [this] { return now; }, services);
+        return std::make_unique<UpdateChecker>(
+            defaults, [this] { return now; }, services);
     }
 
     // Runs the event loop until the checker leaves `checking` (bounded, never a sleep).
@@ -115,10 +121,7 @@ protected:
         return checker.status().kind;
     }
 
-    std::optional<QDateTime> lastCheck() const
-    {
-        return defaults.dateValue(QString(SettingsKeys::lastUpdateCheck));
-    }
+    std::optional<QDateTime> lastCheck() const { return defaults.dateValue(QString(SettingsKeys::lastUpdateCheck)); }
 
     Defaults defaults; // in memory
     QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
@@ -173,8 +176,8 @@ TEST_F(UpdateCheckerTest, AvailableCarriesTheDecodedRelease)
     server.respond(200, manifest("1.5"));
     auto checker = makeChecker();
     ASSERT_EQ(checkOnce(*checker), Kind::available);
-    const UpdateChecker::Release expected{QStringLiteral("1.5"), QUrl(QStringLiteral("https://vastrelkin.app/download")),
-                                          QStringLiteral("Fixes.")};
+    const UpdateChecker::Release expected{
+        QStringLiteral("1.5"), QUrl(QStringLiteral("https://vastrelkin.app/download")), QStringLiteral("Fixes.")};
     EXPECT_EQ(checker->status(), UpdateChecker::Status::available(expected));
 }
 
@@ -207,7 +210,8 @@ TEST_F(UpdateCheckerTest, UnreachableServerFails)
     UpdateChecker::Services services;
     services.manifestUrl = closed;
     services.allowPlainHttpOnLoopback = true;
-    UpdateChecker checker(defaults, [this] { return now; }, services);
+    UpdateChecker checker(
+        defaults, [this] { return now; }, services);
     EXPECT_EQ(checkOnce(checker), Kind::failed);
     EXPECT_FALSE(lastCheck().has_value());
 }
@@ -229,7 +233,8 @@ TEST_F(UpdateCheckerTest, AServerThatTricklesBytesFailsAtTheDeadline)
     services.manifestUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/version.json").arg(trickle.serverPort()));
     services.allowPlainHttpOnLoopback = true;
     services.deadlineMs = 300;
-    UpdateChecker checker(defaults, [this] { return now; }, services);
+    UpdateChecker checker(
+        defaults, [this] { return now; }, services);
     EXPECT_EQ(checkOnce(checker), Kind::failed);
     EXPECT_FALSE(lastCheck().has_value());
 }
@@ -251,7 +256,8 @@ TEST_F(UpdateCheckerTest, PlainHttpOnlyToLoopbackAndOnlyWhenAllowed)
         UpdateChecker::Services services;
         services.manifestUrl = QUrl(row.url);
         services.allowPlainHttpOnLoopback = row.allowLoopback;
-        UpdateChecker checker(defaults, [this] { return now; }, services);
+        UpdateChecker checker(
+            defaults, [this] { return now; }, services);
         checker.check();
         EXPECT_EQ(checker.status().kind, Kind::failed); // refused before anything is sent
     }

@@ -16,10 +16,7 @@ struct CapsCase {
 TEST(KeyCaps, OneCapPerKeyInNativeNames)
 {
     const CapsCase cases[] = {
-        {"⌘⇧T", {"Super", "Shift", "T"}},
-        {"⌘⌫", {"Ctrl", "Backspace"}},
-        {"⌘Z", {"Ctrl", "Z"}},
-        {"↩", {"Return"}},
+        {"⌘⇧T", {"Super", "Shift", "T"}},  {"⌘⌫", {"Ctrl", "Backspace"}}, {"⌘Z", {"Ctrl", "Z"}}, {"↩", {"Return"}},
         {"← → ↑ ↓", {"←", "→", "↑", "↓"}},
     };
     for (const CapsCase &c : cases) {

@@ -100,7 +100,8 @@ TEST_F(SettingsWindow, TabsInOrderAtTheirHeights)
     ASSERT_EQ(v.tabBar()->count(), 4);
     const QStringList titles{QStringLiteral("General"), QStringLiteral("Notes"), QStringLiteral("Sound"),
                              QStringLiteral("About")};
-    const int heights[] = {GeneralSettings::height, NotesSettings::height, SoundSettings::height, AboutSettings::height};
+    const int heights[] = {GeneralSettings::height, NotesSettings::height, SoundSettings::height,
+                           AboutSettings::height};
     EXPECT_EQ(v.currentTab(), 0);
     const int bar = v.height() - heights[0]; // the tab bar above every form
     EXPECT_GT(bar, 0);
@@ -168,19 +169,20 @@ TEST_F(SettingsWindow, AKeyChangedElsewhereShowsWithoutBeingWrittenBack)
         {SettingsKeys::dailyBurn, QVariant(), [&] { return v.general()->dailyBurnSwitch()->isChecked(); }},
         // A value of another type shows the default, and stays as it was stored.
         {SettingsKeys::soundEffectsEnabled, false, [&] { return !v.sound()->soundsSwitch()->isChecked(); }},
-        {SettingsKeys::soundEffectsEnabled, QStringLiteral("yes"), [&] { return v.sound()->soundsSwitch()->isChecked(); }},
+        {SettingsKeys::soundEffectsEnabled, QStringLiteral("yes"),
+         [&] { return v.sound()->soundsSwitch()->isChecked(); }},
         {SettingsKeys::hideFromScreenShare, true, [&] { return notes->privacySwitch()->isChecked(); }},
         {SettingsKeys::noteDisplayMode, QStringLiteral("desktop"),
          [&] {
              return notes->displayModeChoice()->currentText() == QLatin1String("Desktop")
-                    && notes->displayModeRow()->subtitleLabel()->text()
-                           == QLatin1String("Sits on wallpaper, below other windows");
+                 && notes->displayModeRow()->subtitleLabel()->text()
+                 == QLatin1String("Sits on wallpaper, below other windows");
          }},
         // A mode that is none of the three selects nothing and leaves the subtitle empty.
         {SettingsKeys::noteDisplayMode, QStringLiteral("floating"),
          [&] {
              return notes->displayModeChoice()->currentIndex() == -1
-                    && notes->displayModeRow()->subtitleLabel()->isHidden();
+                 && notes->displayModeRow()->subtitleLabel()->isHidden();
          }},
         {SettingsKeys::noteDisplayMode, 3, [&] { return notes->displayModeChoice()->currentIndex() == -1; }},
         {SettingsKeys::completionEffect, QStringLiteral("shred"),

@@ -28,10 +28,13 @@ TEST(UpdateControl, EachStatusHasItsControl)
         {"checking", Status::checking(), {Kind::progress, {}, {}}},
         {"up to date", Status::upToDate(), {Kind::checkNow, checkNow, QStringLiteral("Up to date")}},
         {"failed", Status::failed(), {Kind::checkNow, checkNow, failed}},
-        {"available", Status::available(release("1.4.2", "https://vastrelkin.app/download")),
+        {"available",
+         Status::available(release("1.4.2", "https://vastrelkin.app/download")),
          {Kind::download, QStringLiteral("Get 1.4.2"), {}}},
         // A manifest's address that could not be opened safely shows as a failed check.
-        {"plain http", Status::available(release("1.4.2", "http://vastrelkin.app/download")), {Kind::checkNow, checkNow, failed}},
+        {"plain http",
+         Status::available(release("1.4.2", "http://vastrelkin.app/download")),
+         {Kind::checkNow, checkNow, failed}},
         {"script", Status::available(release("1.4.2", "javascript:alert(1)")), {Kind::checkNow, checkNow, failed}},
         {"file", Status::available(release("1.4.2", "file:///etc/passwd")), {Kind::checkNow, checkNow, failed}},
         {"relative", Status::available(release("1.4.2", "/download")), {Kind::checkNow, checkNow, failed}},
@@ -45,8 +48,10 @@ TEST(UpdateControl, EachStatusHasItsControl)
 
 TEST(AboutSiteLink, OnlyAPlainHostBecomesAnHttpsHomePage)
 {
-    EXPECT_EQ(AboutSettings::siteUrl(QStringLiteral("vastrelkin.app")), QUrl(QStringLiteral("https://vastrelkin.app/")));
-    EXPECT_EQ(AboutSettings::siteUrl(QStringLiteral("Vastrelkin.APP")), QUrl(QStringLiteral("https://vastrelkin.app/")));
+    EXPECT_EQ(AboutSettings::siteUrl(QStringLiteral("vastrelkin.app")),
+              QUrl(QStringLiteral("https://vastrelkin.app/")));
+    EXPECT_EQ(AboutSettings::siteUrl(QStringLiteral("Vastrelkin.APP")),
+              QUrl(QStringLiteral("https://vastrelkin.app/")));
     for (const char *bad : {"", "evil.example/path", "user@evil.example", "evil.example:8080", "evil example",
                             "evil.example?x=1", "evil.example#top", "http://evil.example"}) {
         EXPECT_TRUE(AboutSettings::siteUrl(QString::fromLatin1(bad)).isEmpty()) << bad;

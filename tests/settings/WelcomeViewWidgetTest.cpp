@@ -98,8 +98,9 @@ TEST(WelcomeView, PageTextsSpeakOfThisDesktop)
     }
     EXPECT_EQ(f.text(0, "welcomeBody"),
               "Press this from any app to open your board. The Vastrelkin icon in the tray works too.");
-    EXPECT_EQ(f.text(1, "welcomeBody"), "Click the circle on a note and it crumples into the Trash. Keyboard: arrow "
-                                        "keys to pick a note, Ctrl+Backspace to crush. Ctrl+Z undoes.");
+    EXPECT_EQ(f.text(1, "welcomeBody"),
+              "Click the circle on a note and it crumples into the Trash. Keyboard: arrow "
+              "keys to pick a note, Ctrl+Backspace to crush. Ctrl+Z undoes.");
     EXPECT_TRUE(f.text(2, "welcomeBody").contains("No permission is needed on this desktop"));
 }
 

@@ -123,8 +123,8 @@ TEST(WelcomeWindowController, TheFlagReachesTheSettingsFileOnFinish)
 {
     QTemporaryDir folder;
     Defaults defaults(folder.filePath("settings.json"));
-    WelcomeWindowController controller(WelcomeWindowController::Services{&defaults, nullptr, nullptr,
-                                                                          [] { return true; }, [] { return false; }});
+    WelcomeWindowController controller(
+        WelcomeWindowController::Services{&defaults, nullptr, nullptr, [] { return true; }, [] { return false; }});
     bool onDisk = false;
     controller.show([&] { onDisk = WelcomeFlag::isSet(Defaults(folder.filePath("settings.json"))); });
     for (int i = 0; i < WelcomeView::pageCount; ++i)

@@ -15,7 +15,10 @@ public:
         return current;
     }
     std::optional<QString> registerItem() override { return attempt(QStringLiteral("register"), statusAfterRegister); }
-    std::optional<QString> unregisterItem() override { return attempt(QStringLiteral("unregister"), Status::notRegistered); }
+    std::optional<QString> unregisterItem() override
+    {
+        return attempt(QStringLiteral("unregister"), Status::notRegistered);
+    }
 
     Status current = Status::notRegistered;
     Status statusAfterRegister = Status::enabled;

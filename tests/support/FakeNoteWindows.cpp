@@ -5,7 +5,7 @@
 void FakeNoteWindows::tearOffTask(Task &task, std::optional<QRectF> near)
 {
     log() << (near ? QStringLiteral("tearOff beside %1,%2").arg(near->x()).arg(near->y())
-                    : QStringLiteral("tearOff cascade"));
+                   : QStringLiteral("tearOff cascade"));
     tornOff << task.idText();
     nears << near;
     if (onTearOff)

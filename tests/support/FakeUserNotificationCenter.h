@@ -23,8 +23,8 @@ public:
     bool grant = true;
     int authorizationRequests = 0;
     QList<NotificationRequest> pending;
-    QList<NotificationRequest> added;         // every add, in order
-    QList<QStringList> removals;              // every removePending call
+    QList<NotificationRequest> added; // every add, in order
+    QList<QStringList> removals;      // every removePending call
     int removeAllCalls = 0;
     QList<NotificationRequest> presented;
 };

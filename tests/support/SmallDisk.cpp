@@ -10,10 +10,7 @@
 #include <unistd.h>
 
 namespace {
-QString fillerPath(const QString &root)
-{
-    return QDir(root).filePath(QStringLiteral(".filler"));
-}
+QString fillerPath(const QString &root) { return QDir(root).filePath(QStringLiteral(".filler")); }
 } // namespace
 
 SmallDisk::SmallDisk(int kibibytes)
@@ -26,7 +23,8 @@ SmallDisk::SmallDisk(int kibibytes)
     if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData())
         != 0) {
-        m_reason = QStringLiteral("cannot mount a small tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        m_reason =
+            QStringLiteral("cannot mount a small tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     m_mounted = true;
@@ -44,15 +42,10 @@ void SmallDisk::fill()
     if (fd < 0)
         return;
     char block[512] = {};
-    while (::write(fd, block, sizeof block) > 0) {
-    }
+    while (::write(fd, block, sizeof block) > 0) {}
     // Single bytes into the last partial block.
-    while (::write(fd, block, 1) > 0) {
-    }
+    while (::write(fd, block, 1) > 0) {}
     ::close(fd);
 }
 
-void SmallDisk::release()
-{
-    QFile::remove(fillerPath(path()));
-}
+void SmallDisk::release() { QFile::remove(fillerPath(path())); }

@@ -7,11 +7,7 @@
 
 #include <stdexcept>
 
-StoreFixture::StoreFixture()
-    : m_path(QDir(m_dir.path()).filePath(QStringLiteral("Vastrelkin.store")))
-{
-    reopen();
-}
+StoreFixture::StoreFixture() : m_path(QDir(m_dir.path()).filePath(QStringLiteral("Vastrelkin.store"))) { reopen(); }
 
 StoreFixture::~StoreFixture() = default;
 

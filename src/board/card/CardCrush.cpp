@@ -9,13 +9,9 @@
 
 #include <algorithm>
 
-
 CardCrush::CardCrush(Services services) : m_services(std::move(services)) {}
 
-bool CardCrush::isCommitPending(const QString &key)
-{
-    return PendingCrushes::shared().contains(key);
-}
+bool CardCrush::isCommitPending(const QString &key) { return PendingCrushes::shared().contains(key); }
 
 void CardCrush::setCrushing(bool crushing, bool springBack)
 {

@@ -34,14 +34,14 @@ public:
         std::function<void()> playStick;
         std::function<void()> playCrush;
         std::function<void()> hapticTap;
-        NoteWindowRegistryProvider noteWindows;         // tear-off, close; null before the board window
+        NoteWindowRegistryProvider noteWindows; // tear-off, close; null before the board window
         std::function<void(const QRectF &, const QColor &, bool, std::function<void()>)> play;
         std::function<void(const QString &)> cancelReminders; // by the stored id text
         std::function<void(const Task &)> scheduleReminders;
         std::function<void(const CrushUndoStore::Snapshot &)> storeSnapshot;
         std::function<void()> postCrushDidComplete;
         std::function<void(const QString &)> postTaskDidUpdate; // the stored id text
-        std::function<QVariant()> dailyBurn;             // the stored setting as it is
+        std::function<QVariant()> dailyBurn;                    // the stored setting as it is
         std::function<bool()> reduceMotion;
         // Runs `then` after `ms`; empty: the commit never waits for the card's crumple.
         std::function<void(int ms, std::function<void()> then)> after;

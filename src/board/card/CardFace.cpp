@@ -35,13 +35,10 @@ bool CardFace::isSmoldering(bool dailyBurnOn, bool hasDueDate, Recurrence recurr
                             bool isCompleted, std::optional<bool> isBurned)
 {
     return dailyBurnOn && !hasDueDate && recurrence == Recurrence::none && hoursUntilMidnight <= 7 && !isCompleted
-           && isBurned != true;
+        && isBurned != true;
 }
 
-int CardFace::burnHours(double hoursUntilMidnight)
-{
-    return int(std::ceil(hoursUntilMidnight));
-}
+int CardFace::burnHours(double hoursUntilMidnight) { return int(std::ceil(hoursUntilMidnight)); }
 
 bool CardFace::isOverdue(const QDateTime &due, Recurrence recurrence, const QDateTime &now, const Calendar &calendar)
 {
@@ -94,8 +91,8 @@ CardFace::State CardFace::state(const QUuid &id, const QString &text, const QStr
     return s;
 }
 
-CardFace::State CardFace::state(const Task &task, const QDateTime &now, const QVariant &dailyBurn, const QLocale &locale,
-                                const Calendar &calendar)
+CardFace::State CardFace::state(const Task &task, const QDateTime &now, const QVariant &dailyBurn,
+                                const QLocale &locale, const Calendar &calendar)
 {
     State s = state(task.id(), task.text(), task.colorHex(), task.paperTheme(), task.stamp());
     s.focus = task.isDaily3().value_or(false);

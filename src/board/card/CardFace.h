@@ -61,5 +61,6 @@ public:
     static State state(const Task &task, const QDateTime &now, const QVariant &dailyBurn,
                        const QLocale &locale = QLocale(), const Calendar &calendar = Calendar::current());
     // A state from plain fields (screenshots, benchmarks).
-    static State state(const QUuid &id, const QString &text, const QString &colorHex, PaperTheme theme, TaskStamp stamp);
+    static State state(const QUuid &id, const QString &text, const QString &colorHex, PaperTheme theme,
+                       TaskStamp stamp);
 };

@@ -33,10 +33,7 @@ QColor alpha(QColor c, qreal opacity)
     return c;
 }
 
-QColor black(qreal opacity)
-{
-    return QColor(0, 0, 0, qRound(opacity * 255));
-}
+QColor black(qreal opacity) { return QColor(0, 0, 0, qRound(opacity * 255)); }
 
 // The colour with `amount` taken off each channel.
 QColor brightness(const QColor &c, qreal amount)
@@ -51,10 +48,7 @@ QFont focusFont() { return CardFaceFonts::font(6, QFont::Black, Design::monospac
 QFont burnFont() { return CardFaceFonts::font(7.5, QFont::Bold, Design::monospaced); }
 QFont dueFont(bool overdue) { return CardFaceFonts::font(8.5, overdue ? QFont::ExtraBold : QFont::Bold); }
 
-QString burnText(int hours)
-{
-    return QStringLiteral("Burns in ") + QString::number(hours) + QStringLiteral("h");
-}
+QString burnText(int hours) { return QStringLiteral("Burns in ") + QString::number(hours) + QStringLiteral("h"); }
 
 qreal textHeight(const QFont &f)
 {
@@ -180,8 +174,8 @@ void CardFacePainter::paintFace(QPainter &p, const CardFace::State &state, const
     p.fillRect(QRectF(0, headerHeight - 0.6, w, 0.6), QColor(255, 255, 255, qRound(0.2 * 255)));
 
     if (!layout.focusBadge.isEmpty())
-        paintLabel(p, layout.focusBadge, QStringLiteral("scope"), 5.5, Weight::black, QStringLiteral("FOCUS"), focusFont(),
-                   state.ink, 2);
+        paintLabel(p, layout.focusBadge, QStringLiteral("scope"), 5.5, Weight::black, QStringLiteral("FOCUS"),
+                   focusFont(), state.ink, 2);
 
     p.save();
     p.setClipRect(layout.body.adjusted(-2, -2, 2, 0), Qt::IntersectClip);
@@ -216,8 +210,8 @@ void CardFacePainter::paintFace(QPainter &p, const CardFace::State &state, const
             p.drawRoundedRect(b, b.height() / 2, b.height() / 2);
             inner = b.adjusted(4, 1, -4, -1);
         }
-        paintLabel(p, inner, QStringLiteral("calendar"), 8.5, state.overdue ? Weight::heavy : Weight::bold, *state.dueLabel,
-                   dueFont(state.overdue), color, 2);
+        paintLabel(p, inner, QStringLiteral("calendar"), 8.5, state.overdue ? Weight::heavy : Weight::bold,
+                   *state.dueLabel, dueFont(state.overdue), color, 2);
     }
     if (!layout.repeatMark.isEmpty())
         SymbolIcon::paint(p, QStringLiteral("repeat"), layout.repeatMark, alpha(state.ink, 0.8), Weight::bold);
@@ -270,7 +264,8 @@ QTransform CardFacePainter::transform(QSizeF cardSize, QPointF origin, const Loo
     return t;
 }
 
-void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layout, const QPixmap &face, const Look &look)
+void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layout, const QPixmap &face,
+                                const Look &look)
 {
     if (look.opacity <= 0.001)
         return;
@@ -305,8 +300,9 @@ void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layou
         const qreal side = SymbolIcon::boxSide(8);
         const QRectF b = layout.crushButton;
         p.setOpacity(opacity * 0.75 * h);
-        SymbolIcon::paint(p, QStringLiteral("checkmark"), QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-                          black(0.7), Weight::bold);
+        SymbolIcon::paint(p, QStringLiteral("checkmark"),
+                          QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), black(0.7),
+                          Weight::bold);
         p.setOpacity(opacity);
     }
 

@@ -23,13 +23,13 @@ public:
 
     struct Layout {
         QSizeF size;
-        QRectF focusBadge;  // empty without the focus flag
-        QRectF body;        // the text body's frame; boxes are relative to its top-left
+        QRectF focusBadge; // empty without the focus flag
+        QRectF body;       // the text body's frame; boxes are relative to its top-left
         StickyChecklistBody::Layout bodyLayout;
-        QRectF burnBadge;   // empty unless smouldering
+        QRectF burnBadge; // empty unless smouldering
         QRectF crushButton;
-        QRectF dueBadge;    // empty without a due date
-        QRectF repeatMark;  // empty without a repeat rule
+        QRectF dueBadge;   // empty without a due date
+        QRectF repeatMark; // empty without a repeat rule
         QRectF ellipsis;
         QPointF stampTopRight;
     };
@@ -43,12 +43,12 @@ public:
 
     // The moving parts of the card's look.
     struct Look {
-        double angle = 0;     // degrees, clockwise on screen
+        double angle = 0; // degrees, clockwise on screen
         double scale = 1;
         double opacity = 1;
-        double hover = 0;     // 0 resting .. 1 hovered
+        double hover = 0; // 0 resting .. 1 hovered
         bool selected = false;
-        double ring = 1;      // the selection ring's opacity while it fades in or out
+        double ring = 1; // the selection ring's opacity while it fades in or out
     };
     // Card coordinates -> painter coordinates for a card whose top-left is at `origin`.
     static QTransform transform(QSizeF cardSize, QPointF origin, const Look &look);

@@ -51,10 +51,7 @@ TaskStickyCard::TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, Model
 
 TaskStickyCard::~TaskStickyCard() = default;
 
-Task *TaskStickyCard::task() const
-{
-    return m_task.data();
-}
+Task *TaskStickyCard::task() const { return m_task.data(); }
 
 QSize TaskStickyCard::sizeForCardWidth(qreal cardWidth)
 {
@@ -68,10 +65,7 @@ QSizeF TaskStickyCard::cardSize() const
     return QSizeF(std::max(1, width() - 2 * m), std::max<qreal>(CardFacePainter::minimumHeight, height() - 2 * m));
 }
 
-QSize TaskStickyCard::sizeHint() const
-{
-    return sizeForCardWidth(164);
-}
+QSize TaskStickyCard::sizeHint() const { return sizeForCardWidth(164); }
 
 void TaskStickyCard::setSelected(bool selected)
 {
@@ -93,14 +87,23 @@ void TaskStickyCard::setSelected(bool selected)
 
 QStringList TaskStickyCard::contextMenuTitles(bool isDaily3)
 {
-    return {CardFace::focusTitle(isDaily3), QStringLiteral("Tear to desktop"), QStringLiteral("Open sticky note"),
-            QStringLiteral("Crush"), QString(), QStringLiteral("Delete")};
+    return {CardFace::focusTitle(isDaily3),
+            QStringLiteral("Tear to desktop"),
+            QStringLiteral("Open sticky note"),
+            QStringLiteral("Crush"),
+            QString(),
+            QStringLiteral("Delete")};
 }
 
 QStringList TaskStickyCard::ellipsisMenuTitles(bool isDaily3)
 {
-    return {CardFace::focusTitle(isDaily3), QStringLiteral("Tear to desktop"), QStringLiteral("Edit note"),
-            QStringLiteral("Cycle color"), QString(), QStringLiteral("Crush"), QStringLiteral("Delete")};
+    return {CardFace::focusTitle(isDaily3),
+            QStringLiteral("Tear to desktop"),
+            QStringLiteral("Edit note"),
+            QStringLiteral("Cycle color"),
+            QString(),
+            QStringLiteral("Crush"),
+            QStringLiteral("Delete")};
 }
 
 void TaskStickyCard::save()
@@ -230,10 +233,7 @@ QTransform TaskStickyCard::cardTransform() const
     return CardFacePainter::transform(cardSize(), QPointF(m, m), look());
 }
 
-QPointF TaskStickyCard::mapFromCard(QPointF cardPoint) const
-{
-    return cardTransform().map(cardPoint);
-}
+QPointF TaskStickyCard::mapFromCard(QPointF cardPoint) const { return cardTransform().map(cardPoint); }
 
 std::optional<QPointF> TaskStickyCard::mapToCard(QPointF widgetPoint) const
 {
@@ -243,7 +243,8 @@ std::optional<QPointF> TaskStickyCard::mapToCard(QPointF widgetPoint) const
         return std::nullopt;
     const QPointF p = inverse.map(widgetPoint);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), cardSize()), CardFacePainter::cornerRadius, CardFacePainter::cornerRadius);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), cardSize()), CardFacePainter::cornerRadius,
+                         CardFacePainter::cornerRadius);
     if (!shape.contains(p))
         return std::nullopt;
     return p;
@@ -285,7 +286,8 @@ void TaskStickyCard::paintEvent(QPaintEvent *)
     }
     if (m_layers.isNull() || m_layers.selected != current.selected || m_layers.angle != current.angle
         || m_layers.face.size() != size() * dpr)
-        m_layers = CardFacePainter::renderLayers(layout, m_face, size(), QPointF(m, m), current.angle, current.selected, dpr);
+        m_layers =
+            CardFacePainter::renderLayers(layout, m_face, size(), QPointF(m, m), current.angle, current.selected, dpr);
     if (!CardFacePainter::paintLayers(p, m_layers, layout, current))
         CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, current);
 }
@@ -450,11 +452,13 @@ QMenu *TaskStickyCard::buildMenu(bool ellipsis)
     menu->setObjectName(ellipsis ? QStringLiteral("cardEllipsisMenu") : QStringLiteral("cardContextMenu"));
     const bool focus = m_task && m_task->isDaily3().value_or(false);
     const QStringList titles = ellipsis ? ellipsisMenuTitles(focus) : contextMenuTitles(focus);
-    const QList<std::function<void()>> actions =
-        ellipsis ? QList<std::function<void()>>{[this] { toggleDaily3(); }, [this] { tearToDesktop(); }, [this] { open(); },
-                                                [this] { cycleColor(); }, {}, [this] { crush(); }, [this] { deleteTask(); }}
-                 : QList<std::function<void()>>{[this] { toggleDaily3(); }, [this] { tearToDesktop(); }, [this] { open(); },
-                                                [this] { crush(); }, {}, [this] { deleteTask(); }};
+    const QList<std::function<void()>> actions = ellipsis
+        ? QList<std::function<void()>>{
+            [this] { toggleDaily3(); }, [this] { tearToDesktop(); }, [this] { open(); }, [this] { cycleColor(); }, {},
+            [this] { crush(); },        [this] { deleteTask(); }}
+        : QList<std::function<void()>>{
+            [this] { toggleDaily3(); }, [this] { tearToDesktop(); }, [this] { open(); }, [this] { crush(); }, {},
+            [this] { deleteTask(); }};
     for (qsizetype i = 0; i < titles.size(); ++i) {
         if (titles[i].isEmpty()) {
             menu->addSeparator();
@@ -465,10 +469,13 @@ QMenu *TaskStickyCard::buildMenu(bool ellipsis)
         // Queued: the action may remove this card, which must not happen inside the menu's handler.
         QPointer<TaskStickyCard> self(this);
         connect(action, &QAction::triggered, this, [self, run] {
-            QMetaObject::invokeMethod(self, [self, run] {
-                if (self)
-                    run();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self, run] {
+                    if (self)
+                        run();
+                },
+                Qt::QueuedConnection);
         });
     }
     return menu;

@@ -103,8 +103,8 @@ private:
     QRectF m_screenFrame;
     ScreenFrameReader *m_frameReader = nullptr;
 
-    double m_hover = 0;   // animated 0..1
-    double m_ring = 0;    // the selection ring, animated 0..1
+    double m_hover = 0; // animated 0..1
+    double m_ring = 0;  // the selection ring, animated 0..1
     QPointer<QVariantAnimation> m_ringAnimation;
     double m_crushed = 0; // animated 0..1
     QPointer<QVariantAnimation> m_hoverAnimation;

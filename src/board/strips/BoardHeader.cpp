@@ -131,9 +131,9 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
 
     auto *title = new HeaderTitle(this);
 
-    m_counter = new BoardStripButton(QStringLiteral("statsCounter"), 18, [this](QPainter &painter, const QRectF &r) {
-        counterLabel(m_completed).paint(painter, r);
-    }, this);
+    m_counter = new BoardStripButton(
+        QStringLiteral("statsCounter"), 18,
+        [this](QPainter &painter, const QRectF &r) { counterLabel(m_completed).paint(painter, r); }, this);
     m_counter->setContentWidth([this] { return counterLabel(m_completed).width(); }, 6);
     m_counter->addHoverPlate(false, reduceMotion);
     connect(m_counter, &QAbstractButton::clicked, this, [this] {
@@ -141,9 +141,9 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
         emit showStatsChanged(m_showStats);
     });
 
-    m_modeButton = new BoardStripButton(QStringLiteral("displayModeButton"), 24, [this](QPainter &painter, const QRectF &r) {
-        modeLabel(entryFor(displayMode())).paint(painter, r);
-    }, this);
+    m_modeButton = new BoardStripButton(
+        QStringLiteral("displayModeButton"), 24,
+        [this](QPainter &painter, const QRectF &r) { modeLabel(entryFor(displayMode())).paint(painter, r); }, this);
     m_modeButton->setContentWidth([this] { return modeLabel(entryFor(displayMode())).width(); }, 8);
     m_modeButton->addHoverPlate(false, reduceMotion);
     m_modeButton->setToolTip(tr("Choose where sticky notes appear"));
@@ -162,20 +162,22 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
             emit displayModeChosen(mode);
         });
     }
-    connect(m_modeButton, &QAbstractButton::clicked, this, [this] {
-        m_menu->popup(m_modeButton->mapToGlobal(QPoint(0, m_modeButton->height() + 2)));
-    });
+    connect(m_modeButton, &QAbstractButton::clicked, this,
+            [this] { m_menu->popup(m_modeButton->mapToGlobal(QPoint(0, m_modeButton->height() + 2))); });
     // The label follows the setting, also when the settings window writes it.
     connect(&m_defaults, &Defaults::valueChanged, this, [this](const QString &key) {
         if (key == SettingsKeys::noteDisplayMode)
             m_modeButton->contentChanged();
     });
 
-    m_search = new BoardStripButton(QStringLiteral("searchButton"), 24, [this](QPainter &painter, const QRectF &r) {
-        SymbolIcon::paintAt(painter, QStringLiteral("magnifyingglass"), r.center(), 10.5,
-                            m_showSearch ? BoardStripStyle::primary() : BoardStripStyle::secondary(),
-                            SymbolIcon::Weight::semibold);
-    }, this);
+    m_search = new BoardStripButton(
+        QStringLiteral("searchButton"), 24,
+        [this](QPainter &painter, const QRectF &r) {
+            SymbolIcon::paintAt(painter, QStringLiteral("magnifyingglass"), r.center(), 10.5,
+                                m_showSearch ? BoardStripStyle::primary() : BoardStripStyle::secondary(),
+                                SymbolIcon::Weight::semibold);
+        },
+        this);
     m_search->setFixedButtonWidth(24);
     m_search->addHoverPlate(false, reduceMotion);
     connect(m_search, &QAbstractButton::clicked, this, [this] {
@@ -183,10 +185,13 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
         emit searchToggled(m_showSearch);
     });
 
-    m_settings = new BoardStripButton(QStringLiteral("settingsButton"), 24, [](QPainter &painter, const QRectF &r) {
-        SymbolIcon::paintAt(painter, QStringLiteral("gearshape"), r.center(), 10.5, BoardStripStyle::secondary(),
-                            SymbolIcon::Weight::semibold);
-    }, this);
+    m_settings = new BoardStripButton(
+        QStringLiteral("settingsButton"), 24,
+        [](QPainter &painter, const QRectF &r) {
+            SymbolIcon::paintAt(painter, QStringLiteral("gearshape"), r.center(), 10.5, BoardStripStyle::secondary(),
+                                SymbolIcon::Weight::semibold);
+        },
+        this);
     m_settings->setFixedButtonWidth(24);
     m_settings->addHoverPlate(false, reduceMotion);
     connect(m_settings, &QAbstractButton::clicked, this, &BoardHeader::settingsRequested);
@@ -223,10 +228,7 @@ BoardHeader::~BoardHeader()
     }
 }
 
-NoteDisplayMode BoardHeader::displayMode() const
-{
-    return currentNoteDisplayMode(m_defaults);
-}
+NoteDisplayMode BoardHeader::displayMode() const { return currentNoteDisplayMode(m_defaults); }
 
 void BoardHeader::setCompletedCount(int count)
 {

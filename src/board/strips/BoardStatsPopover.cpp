@@ -122,7 +122,8 @@ void BoardStatsPopover::popUpBelow(QWidget *anchor)
 {
     // The footnote wraps inside the fixed width; the height follows.
     QLayout *column = layout();
-    const int h = column->hasHeightForWidth() ? column->totalHeightForWidth(fixedWidth) : column->totalSizeHint().height();
+    const int h =
+        column->hasHeightForWidth() ? column->totalHeightForWidth(fixedWidth) : column->totalSizeHint().height();
     resize(fixedWidth, h);
     QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 6));
     if (const QScreen *screen = anchor->screen()) {

@@ -18,10 +18,10 @@ class QPainter;
 namespace BoardStripStyle {
 
 // The hierarchical foreground styles on the dark board.
-QColor primary(qreal opacity = 1.0);   // white at 0.85
-QColor secondary(qreal opacity = 1.0); // white at 0.55
-QColor accent(qreal opacity = 1.0);    // "#FFE169"
-QColor ashes(qreal opacity = 1.0);     // "#FF6B4A"
+QColor primary(qreal opacity = 1.0);      // white at 0.85
+QColor secondary(qreal opacity = 1.0);    // white at 0.55
+QColor accent(qreal opacity = 1.0);       // "#FFE169"
+QColor ashes(qreal opacity = 1.0);        // "#FF6B4A"
 QColor crushCounter(qreal opacity = 1.0); // "#FFA647"
 // The system colours of the dark appearance.
 QColor systemGreen();
@@ -39,7 +39,7 @@ struct SymbolText {
     QFont::Weight symbolWeight = QFont::Normal;
     QColor symbolColor;
     qreal spacing = 4;
-    QString text;            // shown as plain text; empty: none
+    QString text; // shown as plain text; empty: none
     QFont font;
     QColor textColor;
 

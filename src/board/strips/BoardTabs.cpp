@@ -20,7 +20,10 @@ constexpr qreal tabPadding = 11;
 // Paints the pill under the tabs.
 class TabRow : public QWidget {
 public:
-    TabRow(BoardTabPill *pill, QWidget *parent) : QWidget(parent), m_pill(pill) { setObjectName(QStringLiteral("boardTabRow")); }
+    TabRow(BoardTabPill *pill, QWidget *parent) : QWidget(parent), m_pill(pill)
+    {
+        setObjectName(QStringLiteral("boardTabRow"));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -48,10 +51,9 @@ BoardStripStyle::SymbolText tabLabel(const QString &board, qreal level)
     const QColor on(0, 0, 0, 217);
     const QColor off = BoardStripStyle::primary(0.78);
     const qreal t = std::clamp(level, 0.0, 1.0);
-    const QColor colour = QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * t,
-                                           off.greenF() + (on.greenF() - off.greenF()) * t,
-                                           off.blueF() + (on.blueF() - off.blueF()) * t,
-                                           off.alphaF() + (on.alphaF() - off.alphaF()) * t);
+    const QColor colour =
+        QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
+                         off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);
     row.symbolColor = colour;
     row.textColor = colour;
     return row;
@@ -130,11 +132,10 @@ void BoardTabs::rebuild()
     while (QLayoutItem *item = rowLayout->takeAt(0))
         delete item;
     for (const QString &board : std::as_const(m_boards)) {
-        auto *button = new BoardStripButton(QStringLiteral("boardTab:") + board, tabHeight,
-                                            [this, board](QPainter &painter, const QRectF &r) {
-                                                tabLabel(board, labelLevel(board)).paint(painter, r);
-                                            },
-                                            m_row);
+        auto *button = new BoardStripButton(
+            QStringLiteral("boardTab:") + board, tabHeight,
+            [this, board](QPainter &painter, const QRectF &r) { tabLabel(board, labelLevel(board)).paint(painter, r); },
+            m_row);
         button->setText(board);
         // Measured at the end state, so the row does not reflow while the pill slides.
         button->setContentWidth([this, board] { return tabLabel(board, board == m_selected ? 1.0 : 0.0).width(); },
@@ -160,7 +161,8 @@ qreal BoardTabs::labelLevel(const QString &board) const
         return board == m_selected ? 1.0 : 0.0;
     // How much of the tab the pill covers now: the labels change under the pill's spring.
     const QRectF tabFrame(button->geometry());
-    const qreal covered = std::max(0.0, std::min(tabFrame.right(), pill->right()) - std::max(tabFrame.left(), pill->left()));
+    const qreal covered =
+        std::max(0.0, std::min(tabFrame.right(), pill->right()) - std::max(tabFrame.left(), pill->left()));
     return std::clamp(covered / std::max(1.0, std::min(tabFrame.width(), pill->width())), 0.0, 1.0);
 }
 
@@ -199,7 +201,8 @@ bool BoardTabs::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_row && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
         // A tab changed width (the selected weight) or the row was laid out anew.
-        QMetaObject::invokeMethod(this, [this] { syncPill(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { syncPill(false); }, Qt::QueuedConnection);
     } else if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         // A vertical wheel scrolls the row sideways.
         auto *wheel = static_cast<QWheelEvent *>(event);

@@ -21,34 +21,37 @@ constexpr qreal symbolPoints = 13; // the default text size
 QFont downloadFont() { return BoardStripStyle::font(10.5, QFont::Bold); }
 } // namespace
 
-QString UpdateBanner::bannerText(const QString &version)
-{
-    return tr("Vastrelkin %1 is out").arg(version);
-}
+QString UpdateBanner::bannerText(const QString &version) { return tr("Vastrelkin %1 is out").arg(version); }
 
 UpdateBanner::UpdateBanner(QWidget *parent, std::function<bool()> reduceMotion) : QWidget(parent)
 {
     setObjectName(QStringLiteral("updateBanner"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    m_download = new BoardStripButton(QStringLiteral("downloadButton"), buttonHeight, [](QPainter &painter, const QRectF &r) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BoardStripStyle::accent());
-        painter.drawPath(LiquidGlass::continuousCapsule(r.adjusted(-10, 0, 10, 0)));
-        painter.setFont(downloadFont());
-        painter.setPen(QColor(0, 0, 0, 224));
-        painter.drawText(r, Qt::AlignCenter, tr("Download"));
-        painter.restore();
-    }, this);
+    m_download = new BoardStripButton(
+        QStringLiteral("downloadButton"), buttonHeight,
+        [](QPainter &painter, const QRectF &r) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(BoardStripStyle::accent());
+            painter.drawPath(LiquidGlass::continuousCapsule(r.adjusted(-10, 0, 10, 0)));
+            painter.setFont(downloadFont());
+            painter.setPen(QColor(0, 0, 0, 224));
+            painter.drawText(r, Qt::AlignCenter, tr("Download"));
+            painter.restore();
+        },
+        this);
     m_download->setText(tr("Download"));
     m_download->setContentWidth([] { return QFontMetricsF(downloadFont()).horizontalAdvance(tr("Download")); }, 10);
 
-    m_close = new BoardStripButton(QStringLiteral("closeButton"), buttonHeight, [](QPainter &painter, const QRectF &r) {
-        SymbolIcon::paintAt(painter, QStringLiteral("xmark"), r.center(), 9, BoardStripStyle::secondary(),
-                            SymbolIcon::Weight::bold);
-    }, this);
+    m_close = new BoardStripButton(
+        QStringLiteral("closeButton"), buttonHeight,
+        [](QPainter &painter, const QRectF &r) {
+            SymbolIcon::paintAt(painter, QStringLiteral("xmark"), r.center(), 9, BoardStripStyle::secondary(),
+                                SymbolIcon::Weight::bold);
+        },
+        this);
     m_close->setFixedButtonWidth(buttonHeight);
     m_close->addHoverPlate(false, std::move(reduceMotion));
     m_close->setToolTip(tr("Hide until the next version"));

@@ -20,11 +20,21 @@ QString unescape(const QString &value)
         }
         const QChar next = value.at(++i);
         switch (next.unicode()) {
-        case 's': out.append(QLatin1Char(' ')); break;
-        case 'n': out.append(QLatin1Char('\n')); break;
-        case 't': out.append(QLatin1Char('\t')); break;
-        case 'r': out.append(QLatin1Char('\r')); break;
-        case '\\': out.append(QLatin1Char('\\')); break;
+        case 's':
+            out.append(QLatin1Char(' '));
+            break;
+        case 'n':
+            out.append(QLatin1Char('\n'));
+            break;
+        case 't':
+            out.append(QLatin1Char('\t'));
+            break;
+        case 'r':
+            out.append(QLatin1Char('\r'));
+            break;
+        case '\\':
+            out.append(QLatin1Char('\\'));
+            break;
         default:
             out.append(QLatin1Char('\\'));
             out.append(next);
@@ -96,8 +106,7 @@ std::optional<DesktopEntry> DesktopEntryIndex::parse(const QByteArray &text, con
     return parsed->entry;
 }
 
-std::optional<DesktopEntryIndex::Parsed> DesktopEntryIndex::parseFull(const QByteArray &text,
-                                                                      const QString &localeName)
+std::optional<DesktopEntryIndex::Parsed> DesktopEntryIndex::parseFull(const QByteArray &text, const QString &localeName)
 {
     const QStringList wanted = localeCandidates(localeName);
     bool inGroup = false;

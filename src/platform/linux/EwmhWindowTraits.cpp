@@ -85,13 +85,12 @@ public:
             mark(XcbShell::atom("_NET_WM_STATE_SKIP_PAGER"), *traits.skipTaskbarAndPager);
         }
         if (traits.level || traits.skipTaskbarAndPager)
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid, netWmState, XCB_ATOM_ATOM, 32,
-                                uint32_t(states.size()), states.constData());
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid, netWmState, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                                states.constData());
         if (traits.allSpaces) {
             const xcb_atom_t desktop = XcbShell::atom("_NET_WM_DESKTOP");
             if (*traits.allSpaces)
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid, desktop, XCB_ATOM_CARDINAL, 32, 1,
-                                    &allDesktops);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, wid, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
             else
                 xcb_delete_property(c, wid, desktop);
         }
@@ -141,11 +140,11 @@ private:
     {
         xcb_connection_t *c = XcbShell::connection();
         uint32_t desktop = 0;
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, XcbShell::defaultRoot(), XcbShell::atom("_NET_CURRENT_DESKTOP"),
-                             XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, 0, XcbShell::defaultRoot(),
+                                                    XcbShell::atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
+                                   nullptr);
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
             desktop = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
         std::free(reply);

@@ -14,9 +14,7 @@
 #include <algorithm>
 
 FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus, Clock clock, QObject *parent)
-    : QObject(parent)
-    , m_bus(std::move(bus))
-    , m_clock(clock ? std::move(clock) : systemClock())
+    : QObject(parent), m_bus(std::move(bus)), m_clock(clock ? std::move(clock) : systemClock())
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -42,7 +40,7 @@ QString FreedesktopNotificationCenter::bodyFor(const QString &text, const QStrin
 }
 
 QVariantMap FreedesktopNotificationCenter::hintsFor(const NotificationRequest &request, const QStringList &capabilities,
-                                                   const QImage &image)
+                                                    const QImage &image)
 {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), AppId::id());
@@ -138,10 +136,7 @@ void FreedesktopNotificationCenter::armIfStale()
         arm();
 }
 
-void FreedesktopNotificationCenter::rearm()
-{
-    fireDue(m_clock());
-}
+void FreedesktopNotificationCenter::rearm() { fireDue(m_clock()); }
 
 QList<NotificationRequest> FreedesktopNotificationCenter::fireDue(const QDateTime &now)
 {
@@ -238,9 +233,9 @@ void FreedesktopNotificationCenter::withCapabilities(std::function<void(const st
         return;
     m_capabilitiesAsked = true;
 
-    const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
-                                                             QString::fromLatin1(interface),
-                                                             QStringLiteral("GetCapabilities"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                       QString::fromLatin1(interface), QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();

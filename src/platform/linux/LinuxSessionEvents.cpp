@@ -46,7 +46,8 @@ LinuxSessionEvents::LinuxSessionEvents(Clock clock, QObject *parent) : SessionEv
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         // Any object path: desktops publish the service under /ScreenSaver or /org/freedesktop/ScreenSaver.
-        for (const QString &service : {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
+        for (const QString &service :
+             {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
             session.connect(service, QString(), service, QStringLiteral("ActiveChanged"), this,
                             SLOT(onScreenSaverActiveChanged(bool)));
     }

@@ -35,8 +35,7 @@ QWidget *embeddedIconWindow()
 // when the time is up.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget *window, std::function<void()> done, int limitMs)
-        : m_window(window), m_done(std::move(done))
+    FirstPaint(QWidget *window, std::function<void()> done, int limitMs) : m_window(window), m_done(std::move(done))
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(limitMs, this, [this] { finish(); });
@@ -68,10 +67,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<StatusItem> StatusItem::create(QObject *parent)
-{
-    return std::make_unique<TrayStatusItem>(parent);
-}
+std::unique_ptr<StatusItem> StatusItem::create(QObject *parent) { return std::make_unique<TrayStatusItem>(parent); }
 
 TrayStatusItem::TrayStatusItem(QObject *parent) : StatusItem(parent), m_menu(std::make_unique<QMenu>())
 {
@@ -88,17 +84,13 @@ TrayStatusItem::TrayStatusItem(QObject *parent) : StatusItem(parent), m_menu(std
             // The activation comes straight from the click, so the pointer is still on the icon.
             m_lastClick = QCursor::pos();
             emit clicked();
-        }
-        else if (reason == QSystemTrayIcon::MiddleClick)
+        } else if (reason == QSystemTrayIcon::MiddleClick)
             emit middleClicked();
     });
     checkForStatusNotifierHost();
 }
 
-TrayStatusItem::~TrayStatusItem()
-{
-    m_tray.setContextMenu(nullptr);
-}
+TrayStatusItem::~TrayStatusItem() { m_tray.setContextMenu(nullptr); }
 
 void TrayStatusItem::checkForStatusNotifierHost()
 {
@@ -107,9 +99,9 @@ void TrayStatusItem::checkForStatusNotifierHost()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     ask << QStringLiteral("org.kde.StatusNotifierWatcher");
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
@@ -123,20 +115,11 @@ void TrayStatusItem::checkForStatusNotifierHost()
     });
 }
 
-void TrayStatusItem::setIcon(const QIcon &icon)
-{
-    m_tray.setIcon(icon);
-}
+void TrayStatusItem::setIcon(const QIcon &icon) { m_tray.setIcon(icon); }
 
-void TrayStatusItem::setToolTip(const QString &plainText)
-{
-    m_tray.setToolTip(plainText);
-}
+void TrayStatusItem::setToolTip(const QString &plainText) { m_tray.setToolTip(plainText); }
 
-void TrayStatusItem::setMenuTitle(const QString &title)
-{
-    m_menu->setTitle(title);
-}
+void TrayStatusItem::setMenuTitle(const QString &title) { m_menu->setTitle(title); }
 
 void TrayStatusItem::setMenuBuilder(MenuBuilder builder)
 {
@@ -144,15 +127,9 @@ void TrayStatusItem::setMenuBuilder(MenuBuilder builder)
     rebuildMenu();
 }
 
-void TrayStatusItem::show()
-{
-    m_tray.show();
-}
+void TrayStatusItem::show() { m_tray.show(); }
 
-void TrayStatusItem::hide()
-{
-    m_tray.hide();
-}
+void TrayStatusItem::hide() { m_tray.hide(); }
 
 void TrayStatusItem::whenShown(std::function<void()> done)
 {
@@ -164,15 +141,9 @@ void TrayStatusItem::whenShown(std::function<void()> done)
     new FirstPaint(window, std::move(done), 1000);
 }
 
-bool TrayStatusItem::isAvailable() const
-{
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool TrayStatusItem::isAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-QRect TrayStatusItem::geometry() const
-{
-    return m_tray.geometry();
-}
+QRect TrayStatusItem::geometry() const { return m_tray.geometry(); }
 
 bool TrayStatusItem::eventFilter(QObject *watched, QEvent *event)
 {

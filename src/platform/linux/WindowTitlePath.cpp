@@ -19,8 +19,8 @@ bool startsToken(const QString &title, qsizetype at)
 qsizetype pathEnd(const QString &title, qsizetype from)
 {
     static const std::array<QString, 8> separators = {
-        QStringLiteral(" - "), QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 "), QStringLiteral(" | "),
-        QStringLiteral(" \u2022 "), QStringLiteral(" ("), QStringLiteral(" ["), QStringLiteral("\t"),
+        QStringLiteral(" - "),      QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 "), QStringLiteral(" | "),
+        QStringLiteral(" \u2022 "), QStringLiteral(" ("),       QStringLiteral(" ["),       QStringLiteral("\t"),
     };
     qsizetype end = title.size();
     for (const QString &separator : separators) {

@@ -135,8 +135,8 @@ bool X11Accessibility::reduceMotion() const
         return false;
     // The settings manager (GNOME, Xfce, xsettingsd) owns _XSETTINGS_S<screen>.
     const QByteArray selection = "_XSETTINGS_S" + QByteArray::number(XcbShell::defaultScreenNumber());
-    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-        c, xcb_get_selection_owner(c, XcbShell::atom(selection)), nullptr);
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, XcbShell::atom(selection)), nullptr);
     const xcb_window_t window = owner ? owner->owner : 0;
     std::free(owner);
     if (!window)
@@ -176,8 +176,7 @@ QString X11Accessibility::focusedWindowDocument(qint64 pid) const
     const WindowRef window = focusedWindow(pid);
     if (!window)
         return QString();
-    return documentPathFromTitle(XcbWindowInfo::title(XcbShell::connection(), xcb_window_t(window)),
-                                 QDir::homePath());
+    return documentPathFromTitle(XcbWindowInfo::title(XcbShell::connection(), xcb_window_t(window)), QDir::homePath());
 }
 
 std::unique_ptr<AccessibilityObserver> X11Accessibility::createObserver(qint64 pid)
@@ -207,7 +206,8 @@ bool X11Accessibility::nativeEventFilter(const QByteArray &eventType, void *mess
     case XCB_PROPERTY_NOTIFY: {
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (e->window == m_root) {
-            if (e->atom == XcbShell::atom("_NET_ACTIVE_WINDOW") || e->atom == XcbShell::atom("_NET_CLIENT_LIST_STACKING"))
+            if (e->atom == XcbShell::atom("_NET_ACTIVE_WINDOW")
+                || e->atom == XcbShell::atom("_NET_CLIENT_LIST_STACKING"))
                 each([](X11AccessibilityObserver *o) { o->rootChanged(); });
         } else if (e->atom == XcbShell::atom("_NET_FRAME_EXTENTS")) {
             each([e](X11AccessibilityObserver *o) { o->windowEvent(e->window, false, true); });

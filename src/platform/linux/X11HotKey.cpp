@@ -35,8 +35,7 @@ struct ModifierMasks {
 ModifierMasks readModifierMasks(xcb_connection_t *c, xcb_key_symbols_t *symbols)
 {
     ModifierMasks masks;
-    xcb_get_modifier_mapping_reply_t *reply =
-        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    xcb_get_modifier_mapping_reply_t *reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
     if (!reply)
         return masks;
     const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply);
@@ -175,8 +174,8 @@ int X11HotKey::grab(const Grab &grab)
             for (uint16_t variant : grab.lockVariants) {
                 // Not owner events: every event of the grab goes to the root, where only
                 // this filter looks for it.
-                cookies.append(xcb_grab_key_checked(c, 0, root, grab.modifiers | variant, code,
-                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                cookies.append(xcb_grab_key_checked(c, 0, root, grab.modifiers | variant, code, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_GRAB_MODE_ASYNC));
             }
         }
     }

@@ -171,10 +171,7 @@ void X11Workspace::activateOwnApplication()
     }
 }
 
-bool X11Workspace::openUrl(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool X11Workspace::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
 std::optional<DesktopEntry> X11Workspace::desktopEntry(const QString &bundleIdentifier) const
 {
@@ -238,8 +235,8 @@ void X11Workspace::watchForExit(const RunningApplication &application, quint32 w
         if (watched.isSameApplication(application))
             return;
     // A pid names a local process only when the window's client runs on this host.
-    QByteArray machine = XcbWindowInfo::property(XcbShell::connection(), window, XCB_ATOM_WM_CLIENT_MACHINE,
-                                                 XCB_ATOM_STRING);
+    QByteArray machine =
+        XcbWindowInfo::property(XcbShell::connection(), window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING);
     while (machine.endsWith('\0'))
         machine.chop(1);
     const bool local = machine.isEmpty() || QString::fromLocal8Bit(machine) == QSysInfo::machineHostName();

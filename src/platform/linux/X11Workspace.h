@@ -62,8 +62,8 @@ private:
     std::optional<RunningApplication> m_leaving;
     QTimer *m_leaveSettle = nullptr;
     ProcessExitWatcher m_exits;
-    QHash<qint64, RunningApplication> m_exitWatched;  // by pid, watched through pidfds
-    QList<RunningApplication> m_windowWatched;        // watched through the client list
+    QHash<qint64, RunningApplication> m_exitWatched; // by pid, watched through pidfds
+    QList<RunningApplication> m_windowWatched;       // watched through the client list
     quint32 m_root = 0;
     quint32 m_activeWindow = 0;
     quint32 m_frontWindow = 0;

@@ -38,7 +38,8 @@ void *wait(xcb_connection_t *c, unsigned int sequence, Deadline deadline)
         }
         if (xcb_connection_has_error(c))
             return nullptr;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             xcb_discard_reply(c, sequence);
             waitingOnAStall = true;

@@ -11,8 +11,7 @@ bool compositorActive()
     xcb_connection_t *c = XcbShell::connection();
     if (!c)
         return false;
-    const xcb_atom_t selection =
-        XcbShell::atom("_NET_WM_CM_S" + QByteArray::number(XcbShell::defaultScreenNumber()));
+    const xcb_atom_t selection = XcbShell::atom("_NET_WM_CM_S" + QByteArray::number(XcbShell::defaultScreenNumber()));
     if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t *reply =

@@ -17,8 +17,7 @@ using XcbBoundedReply::reply;
 
 namespace XcbWindowInfo {
 
-QByteArray property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                    quint32 maxBytes)
+QByteArray property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, quint32 maxBytes)
 {
     if (!c || !window || property == XCB_ATOM_NONE)
         return QByteArray();
@@ -148,8 +147,8 @@ void selectEvents(xcb_connection_t *c, xcb_window_t window, quint32 mask)
 {
     if (!c || !window)
         return;
-    const auto attributes = reply<xcb_get_window_attributes_reply_t>(c, xcb_get_window_attributes(c, window),
-                                                                    XcbBoundedReply::fromNow());
+    const auto attributes =
+        reply<xcb_get_window_attributes_reply_t>(c, xcb_get_window_attributes(c, window), XcbBoundedReply::fromNow());
     if (!attributes)
         return;
     const quint32 wanted = attributes->your_event_mask | mask;

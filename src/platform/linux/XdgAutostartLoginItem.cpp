@@ -78,8 +78,8 @@ LoginItem::Status XdgAutostartLoginItem::status() const
     // The user's entry, when there is one, replaces every system entry of the same name.
     const ReadEntry user = readEntry(userEntryPath());
     if (user.exists) {
-        const bool ours = user.entry && !m_executable.isEmpty()
-                          && canonical(execProgram(user.entry->exec)) == m_executable;
+        const bool ours =
+            user.entry && !m_executable.isEmpty() && canonical(execProgram(user.entry->exec)) == m_executable;
         return ours ? Status::enabled : Status::notRegistered;
     }
     return systemEntryVisible() ? Status::enabled : Status::notRegistered;
@@ -88,7 +88,8 @@ LoginItem::Status XdgAutostartLoginItem::status() const
 bool XdgAutostartLoginItem::systemEntryVisible() const
 {
     for (const QString &dir : m_configDirs) {
-        const ReadEntry system = readEntry(dir + QLatin1Char('/') + autostartFolder + QLatin1Char('/') + entryFileName());
+        const ReadEntry system =
+            readEntry(dir + QLatin1Char('/') + autostartFolder + QLatin1Char('/') + entryFileName());
         if (system.exists)
             return system.entry.has_value();
     }
@@ -113,7 +114,9 @@ std::optional<QString> XdgAutostartLoginItem::writeUserEntry(bool hidden)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
     if (error || !QFileInfo(folder).isDir())
-        return failure(folder, QString::fromStdString(error ? error.message() : std::make_error_code(std::errc::not_a_directory).message()));
+        return failure(folder,
+                       QString::fromStdString(error ? error.message()
+                                                    : std::make_error_code(std::errc::not_a_directory).message()));
     QSaveFile file(userEntryPath());
     if (!file.open(QIODevice::WriteOnly))
         return failure(file.fileName(), file.errorString());
@@ -131,9 +134,14 @@ QString XdgAutostartLoginItem::execValue(const QString &program)
         case '"':
         case '`':
         case '$':
-        case '\\': quoted += QLatin1Char('\\') + QString(c); break;
-        case '%': quoted += QStringLiteral("%%"); break;
-        default: quoted += c;
+        case '\\':
+            quoted += QLatin1Char('\\') + QString(c);
+            break;
+        case '%':
+            quoted += QStringLiteral("%%");
+            break;
+        default:
+            quoted += c;
         }
     }
     quoted += QLatin1Char('"');
@@ -141,11 +149,20 @@ QString XdgAutostartLoginItem::execValue(const QString &program)
     QString value;
     for (const QChar c : std::as_const(quoted)) {
         switch (c.unicode()) {
-        case '\\': value += QStringLiteral("\\\\"); break;
-        case '\n': value += QStringLiteral("\\n"); break;
-        case '\t': value += QStringLiteral("\\t"); break;
-        case '\r': value += QStringLiteral("\\r"); break;
-        default: value += c;
+        case '\\':
+            value += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            value += QStringLiteral("\\n");
+            break;
+        case '\t':
+            value += QStringLiteral("\\t");
+            break;
+        case '\r':
+            value += QStringLiteral("\\r");
+            break;
+        default:
+            value += c;
         }
     }
     return value;
@@ -157,7 +174,8 @@ QString XdgAutostartLoginItem::execProgram(const QString &exec)
     QString program;
     if (!text.startsWith(QLatin1Char('"'))) {
         program = text.section(QLatin1Char(' '), 0, 0);
-        return program.contains(QLatin1Char('%')) ? program.replace(QStringLiteral("%%"), QStringLiteral("%")) : program;
+        return program.contains(QLatin1Char('%')) ? program.replace(QStringLiteral("%%"), QStringLiteral("%"))
+                                                  : program;
     }
     for (qsizetype i = 1; i < text.size(); ++i) {
         const QChar c = text.at(i);

@@ -17,10 +17,7 @@ constexpr int headerSize = 100;
 constexpr int userVersionOffset = 60;
 constexpr int applicationIdOffset = 68;
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString versionText(qint64 version)
 {
@@ -178,9 +175,10 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
             for (const FieldSpec &f : schema->fields)
                 expected << f.name;
             if (storedColumns(*db, schema->table) != expected)
-                return fail(cannotOpen(filePath, QStringLiteral("its table \u201c%1\u201d does not have the expected "
-                                                                "columns; it was left unchanged")
-                                                     .arg(schema->table)));
+                return fail(cannotOpen(filePath,
+                                       QStringLiteral("its table \u201c%1\u201d does not have the expected "
+                                                      "columns; it was left unchanged")
+                                           .arg(schema->table)));
         }
     }
 
@@ -204,9 +202,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
 
 ModelContainer::ModelContainer(QString filePath, QList<const EntitySchema *> schemas,
                                std::unique_ptr<SqliteDatabase> db)
-    : m_filePath(std::move(filePath))
-    , m_schemas(std::move(schemas))
-    , m_db(std::move(db))
+    : m_filePath(std::move(filePath)), m_schemas(std::move(schemas)), m_db(std::move(db))
 {
     m_main.reset(new ModelContext(*this));
 }
@@ -223,15 +219,9 @@ ModelContainer::~ModelContainer()
     m_db.reset();
 }
 
-ModelContext &ModelContainer::mainContext()
-{
-    return *m_main;
-}
+ModelContext &ModelContainer::mainContext() { return *m_main; }
 
-std::unique_ptr<ModelContext> ModelContainer::makeContext()
-{
-    return std::make_unique<ModelContext>(*this);
-}
+std::unique_ptr<ModelContext> ModelContainer::makeContext() { return std::make_unique<ModelContext>(*this); }
 
 SqliteStatement *ModelContainer::statement(const QString &sql, QString *error)
 {
@@ -248,15 +238,9 @@ SqliteStatement *ModelContainer::statement(const QString &sql, QString *error)
     return it->get();
 }
 
-void ModelContainer::attach(ModelContext *context)
-{
-    m_contexts.append(context);
-}
+void ModelContainer::attach(ModelContext *context) { m_contexts.append(context); }
 
-void ModelContainer::detach(ModelContext *context)
-{
-    m_contexts.removeOne(context);
-}
+void ModelContainer::detach(ModelContext *context) { m_contexts.removeOne(context); }
 
 void ModelContainer::didCommit(ModelContext *origin, const StoreChanges &changes)
 {

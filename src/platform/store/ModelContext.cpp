@@ -60,10 +60,7 @@ struct StatementUse {
     }
 };
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString columnList(const EntitySchema &schema)
 {
@@ -113,8 +110,7 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-ModelContext::ModelContext(ModelContainer &container)
-    : m_container(&container)
+ModelContext::ModelContext(ModelContainer &container) : m_container(&container)
 {
     container.attach(this);
     m_retry = new QTimer(this);
@@ -145,10 +141,7 @@ ModelContext::~ModelContext()
     qDeleteAll(owned);
 }
 
-QHash<QString, PersistentModel *> &ModelContext::map(const EntitySchema &schema)
-{
-    return m_objects[&schema];
-}
+QHash<QString, PersistentModel *> &ModelContext::map(const EntitySchema &schema) { return m_objects[&schema]; }
 
 void ModelContext::insert(PersistentModel *object)
 {
@@ -189,10 +182,7 @@ void ModelContext::remove(PersistentModel *object)
     emit contentsChanged();
 }
 
-void ModelContext::noteDirty(PersistentModel *object)
-{
-    m_dirty.insert(object);
-}
+void ModelContext::noteDirty(PersistentModel *object) { m_dirty.insert(object); }
 
 PersistentModel *ModelContext::materialise(const EntitySchema &schema, QHash<QString, PersistentModel *> &objects,
                                            const QString &key, SqliteStatement &row, TextReuse *reuse)
@@ -308,8 +298,8 @@ QList<PersistentModel *> ModelContext::fetchAll(const EntitySchema &schema, QStr
         if (objects.isEmpty()) {
             // Growing the map and the list row by row costs more than counting first.
             qint64 rows = 0;
-            if (m_container->database().queryInt(
-                    QStringLiteral("SELECT count(*) FROM %1").arg(quoted(schema.table)), &rows)
+            if (m_container->database().queryInt(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(schema.table)),
+                                                 &rows)
                 && rows > 0) {
                 objects.reserve(rows);
                 result.reserve(rows + m_inserted.size());
@@ -346,16 +336,15 @@ QList<PersistentModel *> ModelContext::fetchMatching(const EntitySchema &schema,
         setError(error, QStringLiteral("The note store is closed."));
         return {};
     }
-    SqliteStatement *statement =
-        m_container->statement(selectSql(schema) + QStringLiteral(" WHERE ") + where, error);
+    SqliteStatement *statement = m_container->statement(selectSql(schema) + QStringLiteral(" WHERE ") + where, error);
     if (!statement)
         return {};
     StatementUse use{statement};
     for (int i = 0; i < arguments.size(); ++i) {
         const QVariant &argument = arguments[i];
-        const bool bound = !argument.isValid()                            ? statement->bindNull(i + 1)
-                           : argument.typeId() == QMetaType::QString      ? statement->bindText(i + 1, argument.toString())
-                                                                          : statement->bindInt(i + 1, argument.toLongLong());
+        const bool bound = !argument.isValid()        ? statement->bindNull(i + 1)
+            : argument.typeId() == QMetaType::QString ? statement->bindText(i + 1, argument.toString())
+                                                      : statement->bindInt(i + 1, argument.toLongLong());
         if (!bound) {
             setError(error, statement->errorMessage());
             return {};
@@ -605,10 +594,7 @@ PersistentModel *ModelContext::fetchByKey(const EntitySchema &schema, const QStr
     return nullptr;
 }
 
-bool ModelContext::hasChanges() const
-{
-    return !m_inserted.isEmpty() || !m_dirty.isEmpty() || !m_deleted.isEmpty();
-}
+bool ModelContext::hasChanges() const { return !m_inserted.isEmpty() || !m_dirty.isEmpty() || !m_deleted.isEmpty(); }
 
 bool ModelContext::save(QString *error)
 {
@@ -684,7 +670,8 @@ bool ModelContext::save(QString *error)
 
         for (qsizetype i = 0; ok && i < m_deleted.size(); ++i) {
             const Pending &p = m_deleted[i];
-            ok = run(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quoted(p.schema->table), quoted(p.schema->fields[0].name)),
+            ok = run(QStringLiteral("DELETE FROM %1 WHERE %2=?")
+                         .arg(quoted(p.schema->table), quoted(p.schema->fields[0].name)),
                      [&](SqliteStatement &s) { return s.bindText(1, p.key); });
             if (ok)
                 changes.append({StoreChange::Kind::Deleted, p.schema, p.key, {}, {}});
@@ -783,7 +770,4 @@ void ModelContext::merge(const StoreChanges &changes)
         emit contentsChanged();
 }
 
-void ModelContext::detachAll()
-{
-    m_container = nullptr;
-}
+void ModelContext::detachAll() { m_container = nullptr; }

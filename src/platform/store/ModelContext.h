@@ -146,9 +146,9 @@ private:
 
     QPointer<ModelContainer> m_container;
     QHash<const EntitySchema *, QHash<QString, PersistentModel *>> m_objects;
-    QList<PersistentModel *> m_inserted;          // pending inserts, in insertion order
-    QSet<PersistentModel *> m_dirty;              // persisted objects with changed fields
-    QList<Pending> m_deleted;                     // pending deletions
+    QList<PersistentModel *> m_inserted; // pending inserts, in insertion order
+    QSet<PersistentModel *> m_dirty;     // persisted objects with changed fields
+    QList<Pending> m_deleted;            // pending deletions
     QString m_lastLoggedError;
     int m_failures = 0;
     int m_retryBaseMs = defaultRetryBaseMs;

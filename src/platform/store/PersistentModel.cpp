@@ -174,12 +174,6 @@ QString PersistentModel::key() const
     return !m_schema->fields.isEmpty() && isPresent(0) ? textAt(0) : QString();
 }
 
-bool PersistentModel::isDirty(int field) const
-{
-    return field >= 0 && field < 64 && (m_dirty & (quint64(1) << field));
-}
+bool PersistentModel::isDirty(int field) const { return field >= 0 && field < 64 && (m_dirty & (quint64(1) << field)); }
 
-bool PersistentModel::hasChanges() const
-{
-    return m_dirty != 0 || m_state == State::PendingInsert;
-}
+bool PersistentModel::hasChanges() const { return m_dirty != 0 || m_state == State::PendingInsert; }

@@ -2,10 +2,7 @@
 
 #include <sqlite3.h>
 
-SqliteDatabase::~SqliteDatabase()
-{
-    close();
-}
+SqliteDatabase::~SqliteDatabase() { close(); }
 
 bool SqliteDatabase::open(const QString &path, Mode mode)
 {

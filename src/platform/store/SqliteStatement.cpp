@@ -4,46 +4,31 @@
 
 #include <sqlite3.h>
 
-SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql)
-    : m_db(db)
+SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(db)
 {
     if (!db.handle())
         return;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(db.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
-                           nullptr)
+    if (sqlite3_prepare_v3(db.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
 }
 
-SqliteStatement::~SqliteStatement()
-{
-    sqlite3_finalize(m_stmt);
-}
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
 
-QString SqliteStatement::errorMessage() const
-{
-    return m_db.errorMessage();
-}
+QString SqliteStatement::errorMessage() const { return m_db.errorMessage(); }
 
-bool SqliteStatement::bindNull(int index)
-{
-    return sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
-}
+bool SqliteStatement::bindNull(int index) { return sqlite3_bind_null(m_stmt, index) == SQLITE_OK; }
 
-bool SqliteStatement::bindInt(int index, qint64 value)
-{
-    return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
-}
+bool SqliteStatement::bindInt(int index, qint64 value) { return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK; }
 
 bool SqliteStatement::bindText(int index, const QString &value)
 {
     // A null QString has no data pointer, which SQLite would bind as NULL.
     const QByteArray utf8 = value.toUtf8();
-    return sqlite3_bind_text(m_stmt, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()),
-                             SQLITE_TRANSIENT)
+    return sqlite3_bind_text(m_stmt, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
         == SQLITE_OK;
 }
 
@@ -69,20 +54,11 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-int SqliteStatement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
-}
+int SqliteStatement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
-bool SqliteStatement::isNull(int column) const
-{
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
-}
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
-qint64 SqliteStatement::intValue(int column) const
-{
-    return sqlite3_column_int64(m_stmt, column);
-}
+qint64 SqliteStatement::intValue(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 QString SqliteStatement::textValue(int column) const
 {

@@ -155,8 +155,9 @@ TEST_F(CardCrushTest, RepeatingTornOffNoteAdvancesOnceEvenWhenPressedAgain)
     CardCrush crush(rec.services());
     crush.crush(*task, &store.context(), QRectF());
 
-    EXPECT_EQ(rec.log, (QStringList{"sound", "haptic", "closePanel", "play #FF7597", "schedule 2026-12-19T09:00:00",
-                                    "snapshot after save", "crushDidComplete"}));
+    EXPECT_EQ(rec.log,
+              (QStringList{"sound", "haptic", "closePanel", "play #FF7597", "schedule 2026-12-19T09:00:00",
+                           "snapshot after save", "crushDidComplete"}));
     ASSERT_EQ(rec.snapshots.size(), 1u);
     const auto &snap = rec.snapshots[0];
     EXPECT_TRUE(snap.wasTornOff);

@@ -95,8 +95,8 @@ TEST(CardFace, OverdueAndDueLabels)
         {at(2026, 12, 18, 23, 59, 59), us, "Today"},
         {at(2026, 12, 19, 0, 0, 0), us, "Tomorrow"},
         {at(2026, 12, 20, 9, 0, 0), us, "Dec 20"},
-        {at(2027, 3, 5, 9, 0, 0), us, "Mar 5"},   // another year: no year
-        {at(2025, 11, 2, 9, 0, 0), us, "Nov 2"},  // past
+        {at(2027, 3, 5, 9, 0, 0), us, "Mar 5"},  // another year: no year
+        {at(2025, 11, 2, 9, 0, 0), us, "Nov 2"}, // past
         {at(2027, 3, 5, 9, 0, 0), de, QStringLiteral("5 ") + de.toString(QDate(2027, 3, 5), QStringLiteral("MMM"))},
     };
     for (const Case &c : cases)
@@ -172,7 +172,10 @@ TEST(PaperTexture, SpecksFromTheInjectedSource)
 
     // A cached texture does not change between paints: specks are drawn once per key.
     int calls = 0;
-    PaperTexture::setRandomSource([&calls] { ++calls; return 0.5; });
+    PaperTexture::setRandomSource([&calls] {
+        ++calls;
+        return 0.5;
+    });
     const QImage first = PaperTexture::pixmap(QSize(80, 60), PaperTheme::parchment, Qt::yellow, 1).toImage();
     const int afterFirst = calls;
     const QImage second = PaperTexture::pixmap(QSize(80, 60), PaperTheme::parchment, Qt::yellow, 1).toImage();
@@ -191,8 +194,8 @@ TEST(ChecklistRows, RowsPositionsAndCounter)
     EXPECT_TRUE(ChecklistRows::isChecklistFace(text));
     const QList<Row> rows = ChecklistRows::rows(text);
     const QList<Row> expected = {
-        {Row::Kind::text, 0, "Plan", false},     {Row::Kind::item, 1, "open", false},
-        {Row::Kind::item, 2, "shouted", true},   {Row::Kind::text, 5, "  indented", false},
+        {Row::Kind::text, 0, "Plan", false},   {Row::Kind::item, 1, "open", false},
+        {Row::Kind::item, 2, "shouted", true}, {Row::Kind::text, 5, "  indented", false},
         {Row::Kind::item, 6, "done", true},
     };
     EXPECT_EQ(rows, expected);
@@ -213,10 +216,30 @@ TEST(ChecklistRows, RowsPositionsAndCounter)
 
 TEST(FaceSymbols, EverySymbolTheFacesNameIsDrawn)
 {
-    const QStringList used = {"pin.fill", "gearshape", "flame.fill", "checkmark", "ellipsis", "star.fill", "scope",
-                              "calendar", "repeat", "exclamationmark.triangle.fill", "flag.fill", "lightbulb.fill",
-                              "checkmark.seal.fill", "checkmark.square.fill", "square", "xmark", "chevron.left",
-                              "trash", "lock.fill", "lock.open", "note.text", "checklist", "seal", "pencil"};
+    const QStringList used = {"pin.fill",
+                              "gearshape",
+                              "flame.fill",
+                              "checkmark",
+                              "ellipsis",
+                              "star.fill",
+                              "scope",
+                              "calendar",
+                              "repeat",
+                              "exclamationmark.triangle.fill",
+                              "flag.fill",
+                              "lightbulb.fill",
+                              "checkmark.seal.fill",
+                              "checkmark.square.fill",
+                              "square",
+                              "xmark",
+                              "chevron.left",
+                              "trash",
+                              "lock.fill",
+                              "lock.open",
+                              "note.text",
+                              "checklist",
+                              "seal",
+                              "pencil"};
     for (const QString &name : used) {
         EXPECT_TRUE(SymbolIcon::has(name)) << name.toStdString();
         const QRectF bounds = SymbolIcon::path(name).boundingRect();

@@ -41,7 +41,8 @@ TEST(CardStamp, TextEndsShortOfTheStampAndFlowsOnBelowIt)
             }
             // Below the stamp the text uses the card's whole width again: nothing is lost.
             const auto plain = CardFacePainter::layout(face(text, TaskStamp::none), card);
-            EXPECT_EQ(plain.bodyLayout.blocks.last().lines.size() <= stamped.bodyLayout.blocks.last().lines.size(), true)
+            EXPECT_EQ(plain.bodyLayout.blocks.last().lines.size() <= stamped.bodyLayout.blocks.last().lines.size(),
+                      true)
                 << text.toStdString();
         }
     }

@@ -108,7 +108,8 @@ TEST(TaskStickyCardWidget, MenusListTheirItemsInOrder)
     QApplication::sendEvent(&card, &event);
     auto *menu = card.findChild<QMenu *>(QStringLiteral("cardContextMenu"));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(titles(menu), (QStringList{"Commit to Focus", "Tear to desktop", "Open sticky note", "Crush", "--", "Delete"}));
+    EXPECT_EQ(titles(menu),
+              (QStringList{"Commit to Focus", "Tear to desktop", "Open sticky note", "Crush", "--", "Delete"}));
 
     // Choosing the focus item flips the flag, and the next menu says so.
     menu->actions().first()->trigger();
@@ -121,8 +122,9 @@ TEST(TaskStickyCardWidget, MenusListTheirItemsInOrder)
     QTest::mousePress(&card, Qt::LeftButton, {}, card.mapFromCard(layout.ellipsis.center()).toPoint());
     QMenu *ellipsis = card.findChild<QMenu *>(QStringLiteral("cardEllipsisMenu"));
     ASSERT_TRUE(ellipsis);
-    EXPECT_EQ(titles(ellipsis), (QStringList{"Remove from Focus", "Tear to desktop", "Edit note", "Cycle color", "--",
-                                             "Crush", "Delete"}));
+    EXPECT_EQ(
+        titles(ellipsis),
+        (QStringList{"Remove from Focus", "Tear to desktop", "Edit note", "Cycle color", "--", "Crush", "Delete"}));
     ellipsis->close();
 }
 
@@ -307,10 +309,12 @@ TEST(TaskStickyCardWidget, ScreenshotsOfThemesAndStamps)
     };
     const QStringList &palette = notePalette();
     const QString texts[] = {QStringLiteral("Call the plumber about the kitchen sink"),
-                             QStringLiteral("Groceries\n- [x] milk\n- [ ] eggs"), QStringLiteral("<b>not bold</b> & plain"),
-                             QStringLiteral("Ship the release notes"), QStringLiteral("Sketch the onboarding")};
+                             QStringLiteral("Groceries\n- [x] milk\n- [ ] eggs"),
+                             QStringLiteral("<b>not bold</b> & plain"), QStringLiteral("Ship the release notes"),
+                             QStringLiteral("Sketch the onboarding")};
     const QImage themes = sheet(int(enumCount<PaperTheme>()), [&](int i) {
-        auto s = CardFace::state(QUuid::createUuid(), texts[i % 5], palette[i % palette.size()], PaperTheme(i), TaskStamp::none);
+        auto s = CardFace::state(QUuid::createUuid(), texts[i % 5], palette[i % palette.size()], PaperTheme(i),
+                                 TaskStamp::none);
         s.focus = i == 1;
         s.smoldering = i == 0;
         s.burnHours = 5;

@@ -36,8 +36,8 @@ TEST_F(HeaderFixture, DisplayModeMenuWritesTheSettingAndPostsTheEventEveryTime)
         const char *raw;
         const char *label;
     };
-    const Choice choices[] = {{"mouseThrough", "Ghost"}, {"desktop", "Desktop"}, {"desktop", "Desktop"},
-                              {"alwaysOnTop", "Pinned"}};
+    const Choice choices[] = {
+        {"mouseThrough", "Ghost"}, {"desktop", "Desktop"}, {"desktop", "Desktop"}, {"alwaysOnTop", "Pinned"}};
     int expected = 0;
     for (const Choice &choice : choices) {
         QAction *item = action(choice.raw);

@@ -180,7 +180,10 @@ TEST(BoardSearchBarWidgetTest, ReportsTypingButNotWhatTheBoardSets)
 
 struct EmptyBoardFixture : ::testing::Test {
     QDateTime now = berlinAt(11, 59, 30);
-    EmptyBoardView view{[this] { return now; }, nullptr, noMotion, [] { return Calendar(berlin, {Qt::Saturday, Qt::Sunday}); }};
+    EmptyBoardView view{[this] { return now; }, nullptr, noMotion,
+                        [] {
+                            return Calendar(berlin, {Qt::Saturday, Qt::Sunday});
+                        }};
     QString label(const char *name) const { return view.findChild<QLabel *>(QLatin1String(name))->text(); }
 };
 
@@ -280,7 +283,7 @@ TEST(DeskTrayWidgetTest, ShowsItsPartsByTheBoardsCounts)
         bool ashesShown, countdownShown;
     };
     const Case cases[] = {
-        {0, 0, 0, true, false, false}, {3, 0, 2, true, true, false}, {0, 2, 2, true, false, true},
+        {0, 0, 0, true, false, false}, {3, 0, 2, true, true, false},  {0, 2, 2, true, false, true},
         {0, 2, 0, true, false, false}, {1, 2, 2, false, true, false}, {5, 1, 1, true, true, true},
     };
     for (const Case &c : cases) {

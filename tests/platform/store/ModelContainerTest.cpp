@@ -21,10 +21,7 @@ namespace {
 
 const QTimeZone berlin("Europe/Berlin");
 
-QDateTime at(int d, int h, int m = 0, int ms = 0)
-{
-    return QDateTime(QDate(2026, 6, d), QTime(h, m, 0, ms), berlin);
-}
+QDateTime at(int d, int h, int m = 0, int ms = 0) { return QDateTime(QDate(2026, 6, d), QTime(h, m, 0, ms), berlin); }
 
 QString queryText(const QString &path, const QString &sql)
 {
@@ -92,7 +89,8 @@ TEST(ModelContainer, CreatesANewStoreOfOurKind)
 {
     QTemporaryDir dir;
     for (bool zeroLength : {false, true}) {
-        const QString path = QDir(dir.path()).filePath(zeroLength ? QStringLiteral("empty.store") : QStringLiteral("new.store"));
+        const QString path =
+            QDir(dir.path()).filePath(zeroLength ? QStringLiteral("empty.store") : QStringLiteral("new.store"));
         if (zeroLength)
             writeFile(path, {});
         QString error;
@@ -102,11 +100,14 @@ TEST(ModelContainer, CreatesANewStoreOfOurKind)
         EXPECT_EQ(queryText(path, QStringLiteral("PRAGMA application_id")), QString::number(0x564C4B4E));
         EXPECT_EQ(queryText(path, QStringLiteral("PRAGMA user_version")), QStringLiteral("10000"));
         EXPECT_EQ(queryText(path, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
-        EXPECT_EQ(queryText(path, QStringLiteral("SELECT group_concat(name || ':' || strict, ',') FROM "
-                                                 "pragma_table_list WHERE schema = 'main' AND name NOT LIKE 'sqlite_%' ORDER BY name")),
+        EXPECT_EQ(queryText(path,
+                            QStringLiteral(
+                                "SELECT group_concat(name || ':' || strict, ',') FROM "
+                                "pragma_table_list WHERE schema = 'main' AND name NOT LIKE 'sqlite_%' ORDER BY name")),
                   QStringLiteral("ClipboardItem:1,Task:1"));
-        EXPECT_EQ(queryText(path, QStringLiteral("SELECT group_concat(name || ' ' || type || ' ' || \"notnull\", ',') "
-                                                 "FROM (SELECT * FROM pragma_table_info('Task') ORDER BY cid)")),
+        EXPECT_EQ(queryText(path,
+                            QStringLiteral("SELECT group_concat(name || ' ' || type || ' ' || \"notnull\", ',') "
+                                           "FROM (SELECT * FROM pragma_table_info('Task') ORDER BY cid)")),
                   QStringLiteral("id TEXT 1,text TEXT 1,colorHex TEXT 1,dueDate INTEGER 0,recurrence TEXT 1,"
                                  "isCompleted INTEGER 1,isBurned INTEGER 0,burnedAt INTEGER 0,createdAt INTEGER 1,"
                                  "completedAt INTEGER 0,tag TEXT 0,pinnedBundleID TEXT 0,gitRepoPath TEXT 0,"
@@ -114,11 +115,13 @@ TEST(ModelContainer, CreatesANewStoreOfOurKind)
                                  "boardRaw TEXT 0,isDaily3 INTEGER 0,isNorthStar INTEGER 0,"
                                  "attachmentPathsRaw TEXT 0,focusSeconds INTEGER 0,isPrivate INTEGER 0,"
                                  "revivedAt INTEGER 0"));
-        EXPECT_EQ(queryText(path, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT * FROM "
-                                                 "pragma_table_info('ClipboardItem') ORDER BY cid)")),
+        EXPECT_EQ(queryText(path,
+                            QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT * FROM "
+                                           "pragma_table_info('ClipboardItem') ORDER BY cid)")),
                   QStringLiteral("id,content,contentTypeRaw,copiedAt,sourceBundleID,isPinned"));
         // The write-ahead log holds note text too.
-        container->mainContext().insert(new Task(QStringLiteral("x"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
+        container->mainContext().insert(
+            new Task(QStringLiteral("x"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
         ASSERT_TRUE(container->mainContext().save());
         EXPECT_EQ(modeOf(path + QStringLiteral("-wal")), 0600);
     }
@@ -169,11 +172,11 @@ TEST(ModelContainer, AReopenedStoreKeepsEveryFieldOfEveryNote)
 {
     StoreFixture store;
     // Every optional field set to a value that is not the default.
-    auto *full = new Task(QStringLiteral("Ünïcode – \"quoted\"\n- [x] done"), QStringLiteral("#FF6B4A"),
-                          at(12, 9, 0, 123), Recurrence::monthly, TaskTag::pink, QStringLiteral("org.example.Editor"),
-                          QStringLiteral("/home/u/repo"), QStringLiteral("main"), PaperTheme::parchment,
-                          TaskStamp::approved, QStringLiteral("Work"), true, true,
-                          {QStringLiteral("/tmp/a.png")}, 4242, at(10, 8));
+    auto *full =
+        new Task(QStringLiteral("Ünïcode – \"quoted\"\n- [x] done"), QStringLiteral("#FF6B4A"), at(12, 9, 0, 123),
+                 Recurrence::monthly, TaskTag::pink, QStringLiteral("org.example.Editor"),
+                 QStringLiteral("/home/u/repo"), QStringLiteral("main"), PaperTheme::parchment, TaskStamp::approved,
+                 QStringLiteral("Work"), true, true, {QStringLiteral("/tmp/a.png")}, 4242, at(10, 8));
     full->setIsCompleted(true);
     full->setIsBurned(true);
     full->setBurnedAt(at(11, 0, 1));
@@ -182,15 +185,15 @@ TEST(ModelContainer, AReopenedStoreKeepsEveryFieldOfEveryNote)
     full->setIsPrivate(true);
     full->setRevivedAt(at(11, 8));
     // Optional fields holding false, 0 and the empty text: not the same as no value.
-    auto *zeros = new Task(QString(), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
-                           QString(), QString(), QString(), PaperTheme::plain, TaskStamp::none, QString(), false,
-                           false, {}, 0, at(9, 8));
+    auto *zeros =
+        new Task(QString(), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none, QString(),
+                 QString(), QString(), PaperTheme::plain, TaskStamp::none, QString(), false, false, {}, 0, at(9, 8));
     zeros->setIsPrivate(false);
     zeros->setAttachmentPathsRaw(QString());
     // Every optional field without a value.
     auto *nulls = new Task(QStringLiteral("bare"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::daily,
-                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
-                           TaskStamp::none, QStringLiteral("General"), false, false, {}, 0, at(8, 8));
+                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                           QStringLiteral("General"), false, false, {}, 0, at(8, 8));
     for (int i = 0; i < nulls->schema().fields.size(); ++i) {
         if (nulls->schema().fields[i].optional)
             nulls->setValue(i, QVariant());
@@ -211,11 +214,19 @@ TEST(ModelContainer, AReopenedStoreKeepsEveryFieldOfEveryNote)
     EXPECT_TRUE(store.context().fetchAll<ClipboardItem>().isEmpty());
 
     // NULL and 0/false are different values in the file itself.
-    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE isPrivate IS NULL")), QStringLiteral("1"));
-    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE isPrivate = 0")), QStringLiteral("1"));
-    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE focusSeconds IS NULL")), QStringLiteral("1"));
-    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE pinnedBundleID = ''")), QStringLiteral("1"));
-    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT group_concat(id) FROM Task WHERE id = upper(id) AND length(id) = 36")).split(QLatin1Char(',')).size(), 3);
+    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE isPrivate IS NULL")),
+              QStringLiteral("1"));
+    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE isPrivate = 0")),
+              QStringLiteral("1"));
+    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE focusSeconds IS NULL")),
+              QStringLiteral("1"));
+    EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT count(*) FROM Task WHERE pinnedBundleID = ''")),
+              QStringLiteral("1"));
+    EXPECT_EQ(queryText(store.path(),
+                        QStringLiteral("SELECT group_concat(id) FROM Task WHERE id = upper(id) AND length(id) = 36"))
+                  .split(QLatin1Char(','))
+                  .size(),
+              3);
     EXPECT_EQ(queryText(store.path(), QStringLiteral("SELECT dueDate FROM Task WHERE recurrence = 'monthly'")),
               QString::number(at(12, 9, 0, 123).toMSecsSinceEpoch()));
 }
@@ -262,21 +273,24 @@ TEST(ModelContainer, RefusesAFileThatIsNotOurStoreAndLeavesItUntouched)
          "not a Vastrelkin note store"},
         {"another program's database in WAL mode",
          [](const QString &p) {
-             makeDatabase(p, {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("CREATE TABLE t (x)"),
-                              QStringLiteral("INSERT INTO t VALUES (1)")});
+             makeDatabase(p,
+                          {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("CREATE TABLE t (x)"),
+                           QStringLiteral("INSERT INTO t VALUES (1)")});
          },
          "not a Vastrelkin note store"},
         {"a newer schema version",
          [](const QString &p) {
-             makeDatabase(p, {QStringLiteral("PRAGMA application_id = 1447840590"),
-                              QStringLiteral("PRAGMA user_version = 20100")});
+             makeDatabase(
+                 p,
+                 {QStringLiteral("PRAGMA application_id = 1447840590"), QStringLiteral("PRAGMA user_version = 20100")});
          },
          "schema version 2.1.0"},
         {"our id with unexpected tables",
          [](const QString &p) {
-             makeDatabase(p, {QStringLiteral("PRAGMA application_id = 1447840590"),
-                              QStringLiteral("PRAGMA user_version = 10000"),
-                              QStringLiteral("CREATE TABLE Task (id TEXT PRIMARY KEY)")});
+             makeDatabase(p,
+                          {QStringLiteral("PRAGMA application_id = 1447840590"),
+                           QStringLiteral("PRAGMA user_version = 10000"),
+                           QStringLiteral("CREATE TABLE Task (id TEXT PRIMARY KEY)")});
          },
          "expected columns"},
     };

@@ -16,10 +16,7 @@ namespace {
 
 const QTimeZone berlin("Europe/Berlin");
 
-QDateTime at(int d, int h)
-{
-    return QDateTime(QDate(2026, 6, d), QTime(h, 0), berlin);
-}
+QDateTime at(int d, int h) { return QDateTime(QDate(2026, 6, d), QTime(h, 0), berlin); }
 
 Task *newNote(const QString &text, const QDateTime &created)
 {
@@ -36,10 +33,7 @@ QStringList texts(const QList<Task *> &tasks)
     return out;
 }
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Collects the store's save-failure warnings.
 struct WarningLog {
@@ -290,8 +284,8 @@ TEST_F(ModelContextTest, AFailedSaveKeepsEveryChangePendingAndSaysSoOnce)
     auto other = store.container().makeContext();
     Task *otherView = Task::fetch(*other, task->id());
     ASSERT_TRUE(otherView);
-    ASSERT_TRUE(store.execRaw(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;")));
+    ASSERT_TRUE(store.execRaw(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Task BEGIN SELECT RAISE(ABORT, 'disk says no'); END;")));
 
     WarningLog log;
     task->setText(QStringLiteral("after"));
@@ -407,10 +401,10 @@ TEST_F(ModelContextTest, AMatchingFetchKeepsLocalChangesInsertsAndDeletes)
     Task *fresh = newNote(QStringLiteral("fresh"), at(5, 9));
     context().insert(fresh);
 
-    const QList<Task *> open =
-        context().fetchMatching<Task>(QStringLiteral(R"("isCompleted" = ? AND "createdAt" >= ?)"),
-                                      {0, at(1, 9).toMSecsSinceEpoch()});
-    EXPECT_EQ(texts(open), (QStringList{QStringLiteral("kept"), QStringLiteral("edited here"), QStringLiteral("fresh")}));
+    const QList<Task *> open = context().fetchMatching<Task>(
+        QStringLiteral(R"("isCompleted" = ? AND "createdAt" >= ?)"), {0, at(1, 9).toMSecsSinceEpoch()});
+    EXPECT_EQ(texts(open),
+              (QStringList{QStringLiteral("kept"), QStringLiteral("edited here"), QStringLiteral("fresh")}));
     EXPECT_EQ(open.value(0), kept); // the identity map's object, not a copy
 
     // A visiting context forgets what it read, and keeps what it has not saved.

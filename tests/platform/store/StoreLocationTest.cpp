@@ -39,8 +39,8 @@ TEST(StoreLocation, FallsBackToTheUsersHomeWhenNoDataFolderIsReported)
 TEST(StoreLocation, AnExistingFolderLosesGroupAndOtherAccessButGainsNoWriteBit)
 {
     // Existing mode, mode after a launch.
-    for (const auto &[before, after] : {std::pair{0755, 0700}, std::pair{0500, 0500}, std::pair{0555, 0500},
-                                        std::pair{0700, 0700}}) {
+    for (const auto &[before, after] :
+         {std::pair{0755, 0700}, std::pair{0500, 0500}, std::pair{0555, 0500}, std::pair{0700, 0700}}) {
         QTemporaryDir home;
         const QString folder = QDir(home.path()).filePath(QStringLiteral("app.vastrelkin.Vastrelkin"));
         ASSERT_TRUE(QDir().mkpath(folder));
