@@ -12,6 +12,13 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &text)
@@ -79,6 +86,35 @@ TEST(DesktopEntryIndex, ReadsTheInstalledEntries)
         QStringLiteral("A"));
     EXPECT_EQ(DesktopEntryIndex::parse("[Desktop Entry]\nName=V\nName[de]=B\n", QStringLiteral("C"))->name,
               QStringLiteral("V"));
+}
+
+// Entries that are not regular files (a link to a device, a FIFO) or too large are skipped
+// without being read; the regular ones beside them still are.
+TEST(DesktopEntryIndex, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    QTemporaryDir data;
+    const QString apps = data.filePath(QStringLiteral("applications"));
+    writeFile(apps + QStringLiteral("/plain.desktop"), "[Desktop Entry]\nName=Plain\n");
+    writeFile(apps + QStringLiteral("/huge.desktop"), "[Desktop Entry]\nName=Huge\n" + QByteArray(256 * 1024, '#'));
+    writeFile(apps + QStringLiteral("/target.txt"), "[Desktop Entry]\nName=Linked\n");
+    ASSERT_TRUE(QFile::link(apps + QStringLiteral("/target.txt"), apps + QStringLiteral("/linked.desktop")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), apps + QStringLiteral("/zero.desktop")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(apps + QStringLiteral("/fifo.desktop")).constData(), 0600), 0);
+
+    // Read on a thread of its own, bounded: the fault is an endless read or a blocked open.
+    auto index = std::make_shared<DesktopEntryIndex>(QStringList{data.path()});
+    auto found = std::make_shared<std::promise<QStringList>>();
+    auto done = found->get_future();
+    std::thread([index, found] {
+        QStringList names;
+        for (const char *id : {"plain", "huge", "linked", "zero", "fifo"}) {
+            if (const auto entry = index->find(QString::fromLatin1(id)))
+                names << entry->name;
+        }
+        found->set_value(names);
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the read did not end";
+    EXPECT_EQ(done.get(), (QStringList{QStringLiteral("Plain"), QStringLiteral("Linked")}));
 }
 
 TEST(X11Workspace, WindowIdsToBundleIdentifiers)

@@ -5,7 +5,54 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+constexpr qsizetype kMaxEntrySize = 256 * 1024;
+
+// The file's bytes, or none unless it is a regular file (links resolved) within the limit. A
+// link to a device or a FIFO would otherwise be read without end or block the open.
+std::optional<QByteArray> readEntryFile(const QString &path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxEntrySize)
+        return std::nullopt;
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> result;
+    // Checked again on the open file: the name may have been replaced since.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxEntrySize) {
+        // One byte more than the size, so a file that grew since shows it.
+        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype filled = 0;
+        for (;;) {
+            if (filled == data.size()) {
+                if (data.size() > kMaxEntrySize)
+                    break;
+                data.resize(kMaxEntrySize + 1);
+            }
+            const ssize_t got = ::read(fd, data.data() + filled, size_t(data.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += got;
+        }
+        if (filled <= kMaxEntrySize) {
+            data.truncate(filled);
+            result = std::move(data);
+        }
+    }
+    ::close(fd);
+    return result;
+}
 
 // Values escape \s, \n, \t, \r and \\.
 QString unescape(const QString &value)
@@ -190,10 +237,10 @@ DesktopEntryIndex::Entries DesktopEntryIndex::read(const QStringList &dataDirs, 
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
             if (entries.contains(id))
                 continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
+            const auto text = readEntryFile(path);
+            if (!text)
                 continue;
-            auto parsed = parseFull(file.readAll(), localeName);
+            auto parsed = parseFull(*text, localeName);
             if (!parsed) {
                 // A hidden entry in an earlier folder removes the id from later ones.
                 entries.insert(id, Parsed{});
