@@ -9,6 +9,8 @@
 #include "board/strips/BoardHeader.h"
 #include "board/strips/BoardStatsPopover.h"
 #include "board/BoardListView.h"
+#include "board/BoardSnapshotLayer.h"
+#include "board/BoardToastChip.h"
 #include "board/strips/BoardSearchBar.h"
 #include "board/strips/BoardStripStyle.h"
 #include "board/BoardSurfaceView.h"
@@ -27,226 +29,14 @@
 #include "platform/store/ModelContext.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
-
-// Pictures of widgets painted while they come and go: the view switches and the ashes
-// overlay's entrance run on snapshots, so the real widgets never paint half-laid-out.
-class BoardSnapshotLayer : public QWidget {
-public:
-    struct Item {
-        QPixmap pixmap;
-        qreal opacity = 1;
-        qreal scale = 1;
-        qreal dx = 0;
-    };
-
-    explicit BoardSnapshotLayer(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("BoardSnapshotLayer"));
-        hide();
-    }
-
-    QList<Item> items;
-    QPointer<QVariantAnimation> animation;
-
-    // Runs `frame(t)` for t from 0 to 1 along the ease-in-out, then `done`.
-    void run(int ms, std::function<void(qreal)> frame, std::function<void()> done, bool reduceMotion)
-    {
-        setGeometry(parentWidget()->rect());
-        raise();
-        show();
-        frame(0);
-        update();
-        animation = Animation::eased(
-            this, 0.0, 1.0, ms, Animation::easeInOut(),
-            [this, frame](const QVariant &v) {
-                frame(v.toReal());
-                update();
-            },
-            [this, done] {
-                if (!m_pressing)
-                    hide();
-                items.clear();
-                update();
-                if (done)
-                    done();
-            },
-            reduceMotion);
-    }
-    void complete()
-    {
-        if (running())
-            animation->setCurrentTime(animation->duration());
-    }
-    // A stopped animation is deleted later; it no longer counts.
-    bool running() const { return animation && animation->state() == QAbstractAnimation::Running; }
-
-protected:
-    // A press while the snapshots move ends the move and goes to what now shows under the
-    // pointer, so a quick click is never lost. The layer, empty by then, stays until the
-    // release: the rest of that press reaches only the widget that keeps it.
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressing = true;
-        complete();
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_pressTarget = parentWidget()->childAt(mapToParent(event->position().toPoint()));
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        forward(event);
-    }
-    void mouseMoveEvent(QMouseEvent *event) override { forward(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        forward(event);
-        endPress();
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { forward(event); }
-
-    // Keys typed while the snapshots move (right after the click that opened a form) end
-    // the move and go to the view that now has the focus, so none is lost. Tab too, which
-    // would otherwise move the focus before any key handler sees it.
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && hasFocus()) {
-            complete();
-            QWidget *target = QApplication::focusWidget();
-            if (target && target != this) {
-                QCoreApplication::sendEvent(target, event);
-                return true;
-            }
-        }
-        return QWidget::event(event);
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPointF c = QRectF(rect()).center();
-        for (const Item &item : items) {
-            p.save();
-            p.setOpacity(std::clamp<qreal>(item.opacity, 0, 1));
-            p.translate(c.x() + item.dx, c.y());
-            p.scale(item.scale, item.scale);
-            p.translate(-c);
-            p.drawPixmap(0, 0, item.pixmap);
-            p.restore();
-        }
-    }
-
-private:
-    QPointer<QWidget> m_pressTarget;
-    bool m_pressing = false;
-
-    void endPress()
-    {
-        m_pressing = false;
-        m_pressTarget = nullptr;
-        if (!running())
-            hide();
-    }
-
-    void forward(QMouseEvent *event)
-    {
-        if (!m_pressTarget) {
-            event->ignore();
-            return;
-        }
-        QMouseEvent copy(event->type(), m_pressTarget->mapFromGlobal(event->globalPosition()), event->scenePosition(),
-                         event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
-                         event->pointingDevice());
-        QCoreApplication::sendEvent(m_pressTarget, &copy);
-    }
-};
-
-// The toast: the text on a glass capsule at the bottom centre, fading in and out. It never
-// takes a click.
-class BoardToastChip : public QWidget {
-public:
-    explicit BoardToastChip(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("BoardToastChip"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        hide();
-    }
-
-    QString text() const { return m_text; }
-    qreal opacity() const { return m_opacity; }
-    QPointer<QVariantAnimation> fade;
-
-    void setText(const QString &text)
-    {
-        m_text = text;
-        const QFontMetricsF fm = CardFaceFonts::metrics(font());
-        resize(qCeil(fm.horizontalAdvance(text)) + 24, qCeil(fm.height()) + 12);
-        update();
-    }
-    void setOpacity(qreal opacity)
-    {
-        m_opacity = opacity;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(m_opacity);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = r.height() / 2; // a capsule whatever radius is asked for
-        LiquidGlass::paintBackground(p, r, radius, false);
-        LiquidGlass::paintSheen(p, r, radius);
-        LiquidGlass::paintRim(p, r, radius);
-        p.setFont(font());
-        p.setPen(BoardStripStyle::primary());
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    qreal m_opacity = 0;
-};
-
-namespace {
-
-// Until the note editors are there: a plain form with its back button.
-QWidget *standInForm(const QString &title, std::function<void()> back, QWidget *parent)
-{
-    auto *form = new QWidget(parent);
-    form->setObjectName(QStringLiteral("BoardFormStandIn"));
-    auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(18, 18, 18, 18);
-    auto *backButton = new QPushButton(QStringLiteral("Wall"), form);
-    backButton->setObjectName(QStringLiteral("BoardFormBack"));
-    backButton->setFlat(true);
-    QObject::connect(backButton, &QPushButton::clicked, form, [back] {
-        if (back)
-            back();
-    });
-    auto *label = new QLabel(title, form);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,217);"));
-    layout->addWidget(backButton, 0, Qt::AlignLeft);
-    layout->addWidget(label, 1, Qt::AlignCenter);
-    return form;
-}
-
-} // namespace
 
 ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services))
 {
     Q_ASSERT(m_services.context && m_services.defaults);
+    Q_ASSERT(m_services.makeAddTaskView && m_services.makeTaskNoteView);
     if (!m_services.events)
         m_services.events = &Events::shared();
     if (!m_services.clock)
@@ -547,15 +337,8 @@ QWidget *ContentView::makeContent(const AppViewState &state)
     };
     if (state.isList())
         return m_list;
-    QWidget *form = nullptr;
-    if (state.isAdd()) {
-        form = m_services.makeAddTaskView ? m_services.makeAddTaskView(backToList, backToList, m_contentHost)
-                                          : standInForm(QStringLiteral("New note"), backToList, m_contentHost);
-    } else {
-        Task *task = state.task();
-        form = m_services.makeTaskNoteView ? m_services.makeTaskNoteView(task, backToList, m_contentHost)
-                                           : standInForm(task ? task->text() : QString(), backToList, m_contentHost);
-    }
+    QWidget *form = state.isAdd() ? m_services.makeAddTaskView(backToList, backToList, m_contentHost)
+                                  : m_services.makeTaskNoteView(state.task(), backToList, m_contentHost);
     form->setParent(m_contentHost);
     form->setGeometry(m_contentHost->rect());
     return form;
@@ -661,23 +444,13 @@ void ContentView::updateAshes(bool show, bool animated)
         }
         const QPixmap pix = overlay->grab();
         overlay->hide();
-        m_ashesLayer->items = {BoardSnapshotLayer::Item{pix, 0, 0.96}};
         QPointer<AshesOverlay> guarded(overlay);
-        m_ashesLayer->run(
-            overlayMs,
-            [this](qreal t) {
-                if (m_ashesLayer->items.isEmpty())
-                    return;
-                m_ashesLayer->items[0].opacity = t;
-                m_ashesLayer->items[0].scale = 0.96 + 0.04 * t;
-            },
-            [this, guarded] {
-                if (guarded) {
-                    guarded->show();
-                    layoutLayers();
-                }
-            },
-            false);
+        m_ashesLayer->zoomIn(pix, overlayMs, [this, guarded] {
+            if (guarded) {
+                guarded->show();
+                layoutLayers();
+            }
+        });
         return;
     }
     if (!m_ashes)
@@ -690,62 +463,29 @@ void ContentView::updateAshes(bool show, bool animated)
     overlay->deleteLater();
     if (!animate)
         return;
-    m_ashesLayer->items = {BoardSnapshotLayer::Item{pix}};
-    m_ashesLayer->run(
-        overlayMs,
-        [this](qreal t) {
-            if (m_ashesLayer->items.isEmpty())
-                return;
-            m_ashesLayer->items[0].opacity = 1 - t;
-            m_ashesLayer->items[0].scale = 1 - 0.04 * t;
-        },
-        {}, false);
+    m_ashesLayer->zoomOut(pix, overlayMs);
 }
 
 void ContentView::updateToast()
 {
-    if (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running)
-        m_toast->fade->setCurrentTime(m_toast->fade->duration());
+    m_toast->completeFade();
     const std::optional<QString> text = m_state->undoToast();
     const bool animate = !reduceMotion() && isVisible();
-    if (text) {
-        const bool wasShown = m_toast->isVisible();
-        m_toast->setText(*text);
-        layoutLayers();
-        m_toast->show();
-        if (wasShown) {
-            m_toast->setOpacity(1);
-            return;
-        }
-        BoardToastChip *chip = m_toast;
-        m_toast->fade = Animation::eased(
-            m_toast, 0.0, 1.0, toastFadeMs, Animation::easeInOut(),
-            [chip](const QVariant &v) { chip->setOpacity(v.toReal()); }, {}, !animate);
+    if (!text) {
+        // A toast shown again meanwhile stays.
+        m_toast->disappear(animate, [this] { return m_state->undoToast().has_value(); });
         return;
     }
-    if (!m_toast->isVisible())
-        return;
-    BoardToastChip *chip = m_toast;
-    m_toast->fade = Animation::eased(
-        m_toast, m_toast->opacity(), 0.0, toastFadeMs, Animation::easeInOut(),
-        [chip](const QVariant &v) { chip->setOpacity(v.toReal()); },
-        [chip, this] {
-            if (!m_state->undoToast())
-                chip->hide();
-        },
-        !animate);
+    m_toast->setText(*text);
+    layoutLayers();
+    m_toast->appear(animate);
 }
 
 void ContentView::completeAnimations()
 {
     m_viewLayer->complete();
     m_ashesLayer->complete();
-    if (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running)
-        m_toast->fade->setCurrentTime(m_toast->fade->duration());
+    m_toast->completeFade();
 }
 
-bool ContentView::isAnimating() const
-{
-    return m_viewLayer->running() || m_ashesLayer->running()
-        || (m_toast->fade && m_toast->fade->state() == QAbstractAnimation::Running);
-}
+bool ContentView::isAnimating() const { return m_viewLayer->running() || m_ashesLayer->running() || m_toast->fading(); }

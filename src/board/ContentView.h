@@ -47,7 +47,6 @@ public:
     static constexpr int cornerRadius = 26;
     static constexpr int viewSwitchMs = 220;
     static constexpr int overlayMs = 180;
-    static constexpr int toastFadeMs = 250;
     static constexpr int toastBottomInset = 56;
 
     using MakeAddTaskView =
@@ -68,7 +67,7 @@ public:
         BoardActions::Services actions;
         CardCrush::Services cardServices;
         BoardToasts::Scheduler toastScheduler; // empty: timers of the board
-        // The two note forms; empty: a plain stand-in.
+        // The two note forms; required.
         MakeAddTaskView makeAddTaskView;
         MakeTaskNoteView makeTaskNoteView;
         bool followDayChange = true; // a timer to each local midnight

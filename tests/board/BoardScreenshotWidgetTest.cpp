@@ -2,6 +2,7 @@
 #include "model/Events.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "support/FakeBoardForms.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST(BoardScreenshotWidgetTest, BoardWithADozenNotes)
     s.events = &events;
     s.reduceMotion = [] { return true; };
     s.followDayChange = false;
+    useFakeBoardForms(s);
     s.actions = BoardActions::Services{};
     s.cardServices = CardCrush::Services{};
     s.cardServices.clock = s.clock;

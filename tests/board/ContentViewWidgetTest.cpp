@@ -12,6 +12,7 @@
 #include "model/Events.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "support/FakeBoardForms.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ protected:
         c.postCrushDidComplete = [this] { emit events.crushDidComplete(); };
         c.reduceMotion = [] { return true; };
         s.followDayChange = false;
+        useFakeBoardForms(s);
         return s;
     }
 

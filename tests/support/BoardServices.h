@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/ContentView.h"
+#include "support/FakeBoardForms.h"
 
 // A board's services for tests: nothing reaches the desktop, sounds are silent, motion is
 // reduced and the flight completes at once; callers change what they look at.
@@ -14,6 +15,7 @@ inline ContentView::Services boardTestServices(ModelContext &context, Defaults &
     s.reduceMotion = [] { return true; };
     s.playStick = [] {};
     s.followDayChange = false;
+    useFakeBoardForms(s);
     s.actions.clock = clock;
     s.actions.playStick = [] {};
     s.actions.playCrush = [] {};
