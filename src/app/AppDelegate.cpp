@@ -304,6 +304,13 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     return true;
 }
 
+bool AppDelegate::ownWindowShowing() const
+{
+    const auto showing = [](const QWidget *window) { return window && window->isVisible() && !window->isMinimized(); };
+    const Services &s = *m_services;
+    return showing(panel()) || showing(s.settings.get()) || showing(WelcomeWindowController::shared().window());
+}
+
 void AppDelegate::applicationWillTerminate()
 {
     Services &s = *m_services;

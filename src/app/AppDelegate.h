@@ -54,6 +54,10 @@ public:
     QString storePath() const { return m_storePath; }
     // A second start while this one runs. Always answered as handled.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // What a re-open counts as a visible window: the board, the settings or the welcome
+    // window. Desktop notes do not count: one is nearly always on screen, and a second start
+    // is the way to the board where no tray shows the icon.
+    bool ownWindowShowing() const;
     // The termination steps (save, hot key, burn timer, wake controller, editor context).
     void applicationWillTerminate();
     // After termination: why notes could not be saved at the last try; empty when all were.

@@ -19,7 +19,6 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QWidget>
 
 #include <csignal>
 #include <fcntl.h>
@@ -65,18 +64,6 @@ public:
 private:
     QSocketNotifier *m_notifier = nullptr;
 };
-
-bool anyWindowVisible()
-{
-    const auto widgets = QApplication::topLevelWidgets();
-    for (QWidget *widget : widgets) {
-        // Our windows all carry a title; the tray icon's own embedded window has none.
-        if (widget->isVisible() && !widget->isMinimized() && widget->windowType() != Qt::Popup
-            && widget->windowType() != Qt::ToolTip && !widget->windowTitle().isEmpty())
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -155,7 +142,7 @@ int VastrelkinApp::run(int argc, char **argv)
         defaults.flush();
     });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
-                     [&delegate] { delegate.applicationShouldHandleReopen(anyWindowVisible()); });
+                     [&delegate] { delegate.applicationShouldHandleReopen(delegate.ownWindowShowing()); });
 
     if (!delegate.applicationDidFinishLaunching()) {
         QMessageBox box(QMessageBox::Critical, storeErrorTitle(), QString(), QMessageBox::Ok);

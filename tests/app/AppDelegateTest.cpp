@@ -2,6 +2,7 @@
 
 #include "app/DesktopNoteRegistry.h"
 #include "app/FloatingPanel.h"
+#include "desktop/TornNotePanel.h"
 
 #include "model/Task.h"
 #include "platform/Defaults.h"
@@ -254,8 +255,12 @@ TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
         ASSERT_EQ(torn.size(), 1);
         EXPECT_TRUE(torn.contains(tornId));
 
-        EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+        // A desktop note on screen is no window a re-open counts: the board still drops.
+        ASSERT_TRUE(torn.value(tornId) && torn.value(tornId)->isVisible());
+        EXPECT_FALSE(delegate.ownWindowShowing());
+        EXPECT_TRUE(delegate.applicationShouldHandleReopen(delegate.ownWindowShowing()));
         EXPECT_TRUE(delegate.panel()->isVisible());
+        EXPECT_TRUE(delegate.ownWindowShowing());
         delegate.panel()->hide();
         delegate.applicationShouldHandleReopen(true);
         EXPECT_FALSE(delegate.panel()->isVisible());
