@@ -2,8 +2,9 @@
 // engine renders it (the default size kept in aspect and fitted to the side, on a
 // transparent ground). Each side is written as its bare premultiplied ARGB32 pixels
 // (`<base-name>-<side>.argb`, rows of side * 4 bytes, this machine's byte order), which
-// the program takes as they are, with no decoder.
-//   RenderIcon <svg> <out-dir> <base-name> <side>...
+// the program takes as they are, with no decoder; with --png, as PNG files
+// (`<base-name>-<side>.png`), the sizes an installed icon theme carries.
+//   RenderIcon [--png] <svg> <out-dir> <base-name> <side>...
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,13 @@
 
 int main(int argc, char **argv)
 {
+    const bool png = argc > 1 && QByteArray(argv[1]) == "--png";
+    if (png) {
+        --argc;
+        ++argv;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s <svg> <out-dir> <base-name> <side>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--png] <svg> <out-dir> <base-name> <side>...\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,11 +44,16 @@ int main(int argc, char **argv)
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        const QString file = out.filePath(QStringLiteral("%1-%2.argb").arg(QString::fromLocal8Bit(argv[3])).arg(side));
+        const QString file = out.filePath(QStringLiteral("%1-%2.%3")
+                                              .arg(QString::fromLocal8Bit(argv[3]))
+                                              .arg(side)
+                                              .arg(png ? QStringLiteral("png") : QStringLiteral("argb")));
         QFile pixels(file);
-        if (side <= 0 || size != QSize(side, side) || !pixels.open(QIODevice::WriteOnly)
-            || pixels.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
-                != image.sizeInBytes()) {
+        const bool written = png ? image.save(file, "PNG")
+                                 : pixels.open(QIODevice::WriteOnly)
+                && pixels.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
+                    == image.sizeInBytes();
+        if (side <= 0 || size != QSize(side, side) || !written) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
             return 1;
         }
