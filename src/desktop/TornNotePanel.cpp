@@ -1,20 +1,16 @@
 #include "desktop/TornNotePanel.h"
 
-#include "desktop/AppPinRules.h"
-#include "desktop/AppWindowTracker.h"
 #include "desktop/DesktopNoteRules.h"
-#include "desktop/DockGeometry.h"
-#include "desktop/PolledWindowTracker.h"
 #include "desktop/DraggableHostingView.h"
 #include "desktop/GhostController.h"
 #include "desktop/HoverBridge.h"
+#include "desktop/NoteVisibilityRules.h"
+#include "desktop/PinnedNoteFollower.h"
 #include "desktop/TornStickyNoteView.h"
-#include "model/AppNoteOffset.h"
 #include "model/AppNotesPrefs.h"
 #include "model/Events.h"
 #include "model/Task.h"
 #include "model/Theme.h"
-#include "platform/AppId.h"
 #include "platform/Compositor.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
@@ -38,6 +34,7 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
     // Before the native window exists: it needs a visual with alpha.
     setAttribute(Qt::WA_TranslucentBackground);
     m_hover = new HoverBridge(this);
+    m_follower = std::make_unique<PinnedNoteFollower>(*this, m_pinnedBundleID, m_gitRepoPath.has_value(), m_services);
 
     // The note view and its host; the hosted view's size never resizes the window.
     m_view = new TornStickyNoteView(task, m_hover, m_onRedock, m_services);
@@ -60,14 +57,14 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
         if (!self)
             return;
         self->m_hover->setHovered(on);
-        self->hoverChanged(on);
+        self->m_follower->hoverChanged(on);
         if (self && self->hoverHook)
             self->hoverHook(on);
     };
     m_host->onDragEnd = [self] {
         if (!self)
             return;
-        self->dragEnded();
+        self->m_follower->dragEnded();
         if (self && self->dragEndHook)
             self->dragEndHook();
     };
@@ -91,20 +88,10 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
     });
     m_ghostObserver = connect(&events, &Events::ghostTick, this, &TornNotePanel::applyGhost);
 
-    setupAppPinning();
-    setupGitPinning();
-    setupDeepWorkObserver();
+    m_visibility =
+        std::make_unique<NoteVisibilityRules>(*this, m_gitRepoPath, m_pinnedBundleID, m_isDaily3, m_services.bus());
 
     m_modeObserver = connect(&events, &Events::noteDisplayModeChanged, this, &TornNotePanel::applyDisplayMode);
-
-    m_tuckAnimation.setDuration(tuckAnimationMs);
-    m_tuckAnimation.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&m_tuckAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setTabGeometry(value.toSize()); });
-    connect(&m_tuckAnimation, &QVariantAnimation::finished, this, [this] {
-        if (!m_isTucked)
-            setMinimumSize(minimumSide, minimumSide);
-    });
 
     m_fade.setDuration(ghostFadeMs);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
@@ -115,65 +102,21 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 TornNotePanel::~TornNotePanel()
 {
     GhostController::shared().setGhost(this, false);
-    for (const QMetaObject::Connection &c : {m_appObserver, m_modeObserver, m_workspaceObserver, m_contextObserver,
-                                             m_privacyObserver, m_ghostObserver, m_editObserver})
+    for (const QMetaObject::Connection &c : {m_modeObserver, m_privacyObserver, m_ghostObserver, m_editObserver})
         disconnect(c);
-    for (const QMetaObject::Connection &c : std::as_const(m_leaveObservers))
-        disconnect(c);
-    if (m_tracker)
-        m_tracker->stop();
+    m_visibility.reset();
+    m_follower.reset();
 }
 
 Task *TornNotePanel::task() const { return m_task.data(); }
 
-void TornNotePanel::setTracker(std::unique_ptr<WindowTracking> tracker)
-{
-    if (m_tracker)
-        m_tracker->stop();
-    m_tracker = std::move(tracker);
-}
+bool TornNotePanel::docked() const { return m_follower->docked(); }
 
-void TornNotePanel::setTucked(bool tucked, bool animated)
-{
-    if (tucked == m_isTucked)
-        return;
-    m_tuckAnimation.stop();
-    QSize target;
-    if (tucked) {
-        m_expandedSize = size();
-        m_isTucked = true;
-        target = DockGeometry::tabSize.toSize();
-        setMinimumSize(target);
-        // The view shows its tab face before the frame changes.
-        m_hover->setTucked(true);
-    } else {
-        m_isTucked = false;
-        target = m_expandedSize;
-    }
-    const bool reduce = m_services.reduceMotion && m_services.reduceMotion();
-    if (animated && !reduce && isVisible()) {
-        if (!tucked)
-            setMinimumSize(std::min(width(), target.width()), std::min(height(), target.height()));
-        m_tuckAnimation.setStartValue(size());
-        m_tuckAnimation.setEndValue(target);
-        m_tuckAnimation.start();
-    } else {
-        if (!tucked)
-            setMinimumSize(std::min(width(), target.width()), std::min(height(), target.height()));
-        setTabGeometry(target);
-        if (!tucked)
-            setMinimumSize(minimumSide, minimumSide);
-    }
-    if (!tucked)
-        m_hover->setTucked(false);
-}
+bool TornNotePanel::isTucked() const { return m_follower->isTucked(); }
 
-void TornNotePanel::setTabGeometry(QSize size)
-{
-    // The top-right corner stays where it is, wherever the window is by now.
-    const QRect now = geometry();
-    setGeometry(QRect(now.x() + now.width() - size.width(), now.y(), size.width(), size.height()));
-}
+void TornNotePanel::setTucked(bool tucked, bool animated) { m_follower->setTucked(tucked, animated); }
+
+QPointF TornNotePanel::dockOffset() const { return m_follower->dockOffset(); }
 
 // Display mode, sharing, ghost.
 
@@ -195,7 +138,7 @@ void TornNotePanel::applyDisplayMode()
     if (m_isGhost) {
         m_fade.stop();
         setAlpha(policy.alpha);
-        if (m_isTucked)
+        if (isTucked())
             setTucked(false, false);
     }
 }
@@ -261,228 +204,11 @@ void TornNotePanel::endTrashFlight()
     applyDisplayMode();
 }
 
-// Visibility rules.
-
-void TornNotePanel::setupAppPinning()
-{
-    // A note bound to a repository follows the repository rule instead.
-    Workspace *workspace = m_services.workspace;
-    if (!m_pinnedBundleID || m_gitRepoPath || !workspace)
-        return;
-    m_appObserver = connect(workspace, &Workspace::didActivateApplication, this, &TornNotePanel::applicationActivated);
-    m_leaveObservers.append(connect(workspace, &Workspace::didTerminateApplication, this,
-                                    [this](const RunningApplication &app) { applicationLeft(app, true); }));
-    m_leaveObservers.append(connect(workspace, &Workspace::didDeactivateApplication, this,
-                                    [this](const RunningApplication &app) { applicationLeft(app, false); }));
-}
-
-void TornNotePanel::applicationActivated(const std::optional<RunningApplication> &application)
-{
-    if (!application)
-        return;
-    const std::optional<QString> id =
-        application->bundleIdentifier.isNull() ? std::nullopt : std::optional<QString>(application->bundleIdentifier);
-    switch (AppPinRules::onActivation(id, AppId::id(), *m_pinnedBundleID)) {
-    case AppPinRules::Reaction::nothing:
-        break;
-    case AppPinRules::Reaction::dock:
-        dock(*application);
-        break;
-    case AppPinRules::Reaction::hide:
-        undock();
-        hide();
-        break;
-    }
-}
-
-void TornNotePanel::applicationLeft(const RunningApplication &application, bool terminated)
-{
-    const std::optional<QString> id =
-        application.bundleIdentifier.isNull() ? std::nullopt : std::optional<QString>(application.bundleIdentifier);
-    if (!AppPinRules::leaveConcerns(id, *m_pinnedBundleID))
-        return;
-    const QPointer<TornNotePanel> self(this);
-    m_services.timers().after(leaveDelayMs, [self, terminated] {
-        if (!self)
-            return;
-        std::optional<QString> front;
-        if (Workspace *workspace = self->m_services.workspace)
-            if (const auto app = workspace->frontmostApplication(); app && !app->bundleIdentifier.isNull())
-                front = app->bundleIdentifier;
-        if (AppPinRules::afterLeave(terminated, front, AppId::id(), *self->m_pinnedBundleID)
-            == AppPinRules::Reaction::hide) {
-            self->undock();
-            self->hide();
-        }
-    });
-}
-
-bool TornNotePanel::tuckAllowed() const
-{
-    return AppNotesPrefs::tuck(m_services.settings()) && !m_isGhost && !m_hover->isHovered();
-}
-
-void TornNotePanel::dock(const RunningApplication &application)
-{
-    m_docked = true;
-    if (tuckAllowed())
-        setTucked(true, false);
-    if (m_tracker)
-        m_tracker->stop();
-    const QPointer<TornNotePanel> self(this);
-    auto onFrame = [self](const std::optional<QRectF> &frame) {
-        if (self)
-            self->trackedFrame(frame);
-    };
-    std::unique_ptr<WindowTracking> tracker = AppWindowTracker::create(application.pid, onFrame, m_services.windows);
-    if (!tracker)
-        tracker = PolledWindowTracker::create(application.pid, onFrame, m_services.windows);
-    if (!self)
-        return;
-    m_tracker = std::move(tracker);
-    if (m_tracker && !m_tracker->lastFrame())
-        return; // the first report found no window: left hidden
-    orderFront();
-}
-
-void TornNotePanel::undock()
-{
-    m_docked = false;
-    if (m_collapseWork) {
-        m_collapseWork->cancel();
-        m_collapseWork.reset();
-    }
-    if (m_tracker) {
-        m_tracker->stop();
-        m_tracker.reset();
-    }
-}
-
-void TornNotePanel::trackedFrame(const std::optional<QRectF> &frame)
-{
-    if (!m_docked)
-        return;
-    if (!frame || !DockGeometry::isUsable(*frame)) {
-        hide();
-        return;
-    }
-    follow(*frame);
-    if (!isVisible())
-        orderFront();
-}
-
-void TornNotePanel::follow(const QRectF &frame)
-{
-    if (!DockGeometry::isUsable(frame))
-        return;
-    QList<DockGeometry::Screen> screens;
-    int mainIndex = -1;
-    const QList<QScreen *> all = QGuiApplication::screens();
-    for (int i = 0; i < all.size(); ++i) {
-        screens.append({ScreenCoordinates::frame(all.at(i)), ScreenCoordinates::visibleFrame(all.at(i))});
-        if (all.at(i) == QGuiApplication::primaryScreen())
-            mainIndex = i;
-    }
-    const QSizeF size = frameGeometry().size();
-    const QPointF origin = DockGeometry::followOrigin(frame, dockOffset(), size, screens, mainIndex);
-    const QRectF qtRect = ScreenCoordinates::toQt(QRectF(origin, size));
-    move(pos() + (qtRect.topLeft().toPoint() - frameGeometry().topLeft()));
-}
-
-QPointF TornNotePanel::dockOffset() const { return AppNoteOffset::read(m_services.settings(), m_taskKey); }
-
-void TornNotePanel::setDockOffset(QPointF offset) { AppNoteOffset::write(m_services.settings(), m_taskKey, offset); }
-
-void TornNotePanel::dragEnded()
-{
-    if (!m_docked || !m_tracker || !m_tracker->lastFrame())
-        return;
-    const auto record = [this] {
-        if (!m_docked || !m_tracker || !m_tracker->lastFrame())
-            return;
-        const QRectF note = ScreenCoordinates::fromQt(QRectF(frameGeometry()));
-        setDockOffset(DockGeometry::offsetBetween(note, *m_tracker->lastFrame()));
-    };
-    record();
-    // The window manager's last move of the drag may reach us after the button came up.
-    const QPointer<TornNotePanel> self(this);
-    m_services.timers().after(dropSettleMs, [self, record] {
-        if (self)
-            record();
-    });
-}
-
-void TornNotePanel::hoverChanged(bool entered)
-{
-    if (!m_docked || !AppNotesPrefs::tuck(m_services.settings()) || m_isGhost)
-        return;
-    if (m_collapseWork) {
-        m_collapseWork->cancel();
-        m_collapseWork.reset();
-    }
-    if (entered)
-        setTucked(false, true);
-    else
-        scheduleTuck();
-}
-
-void TornNotePanel::scheduleTuck()
-{
-    const QPointer<TornNotePanel> self(this);
-    // A reschedule replaces the stored work without cancelling it; each checks when it runs.
-    m_collapseWork = m_services.timers().after(tuckDelayMs, [self] {
-        if (self && self->m_docked && !self->m_hover->isHovered() && !self->isActiveWindow())
-            self->setTucked(true, true);
-    });
-}
-
-void TornNotePanel::resignedKey()
-{
-    if (m_docked && tuckAllowed())
-        scheduleTuck();
-}
-
 void TornNotePanel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        resignedKey();
-}
-
-void TornNotePanel::orderFront()
-{
-    WindowTraits::showWithoutActivating(this);
-    raise();
-}
-
-void TornNotePanel::setupGitPinning()
-{
-    if (!m_gitRepoPath)
-        return;
-    m_contextObserver = connect(&m_services.bus(), &Events::contextChanged, this,
-                                [this](const QString &gitRoot, const QString &bundleID) {
-                                    const bool repoMatches = !gitRoot.isNull() && gitRoot == *m_gitRepoPath;
-                                    bool show = repoMatches;
-                                    if (m_pinnedBundleID)
-                                        show = repoMatches && !bundleID.isNull() && bundleID == *m_pinnedBundleID;
-                                    if (show)
-                                        WindowTraits::showWithoutActivating(this);
-                                    else
-                                        hide();
-                                });
-}
-
-void TornNotePanel::setupDeepWorkObserver()
-{
-    m_workspaceObserver = connect(&m_services.bus(), &Events::workspaceModeChanged, this, [this](const QString &mode) {
-        if (mode == QLatin1String("deepWork")) {
-            m_wasVisibleBeforeDeepWork = isVisible();
-            if (!m_isDaily3)
-                hide();
-        } else if (m_wasVisibleBeforeDeepWork) {
-            WindowTraits::showWithoutActivating(this);
-        }
-    });
+        m_follower->resignedKey();
 }
 
 // Screens.

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "desktop/DesktopNoteServices.h"
-#include "desktop/WindowTracking.h"
-#include "platform/Timers.h"
-#include "platform/Workspace.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -18,6 +15,8 @@
 
 class DraggableHostingView;
 class HoverBridge;
+class NoteVisibilityRules;
+class PinnedNoteFollower;
 class ModelContainer;
 class QTimer;
 class Task;
@@ -25,9 +24,10 @@ class TornStickyNoteView;
 
 // A note on the desktop: a frameless tool window of its own, made only by the board's
 // tear-off and not yet shown (the caller places and shows it). It keeps its level, its
-// presence on every desktop, its capture visibility and the ghost fade current, and the
-// repository and deep-work visibility rules; it shows a TornStickyNoteView in a
-// DraggableHostingView. Resizable by its edges, never below 200 x 200.
+// presence on every desktop, its capture visibility and the ghost fade current; it shows a
+// TornStickyNoteView in a DraggableHostingView. Its pinned application's window is followed
+// by a PinnedNoteFollower, its repository and deep-work rules are NoteVisibilityRules.
+// Resizable by its edges, never below 200 x 200.
 class TornNotePanel : public QWidget {
     Q_OBJECT
 public:
@@ -55,31 +55,14 @@ public:
     TornStickyNoteView *noteView() const { return m_view; }
     DraggableHostingView *hostingView() const { return m_host; }
 
-    // Docking and tucking (pinned notes) build on these.
-    bool docked() const { return m_docked; }
-    void setDocked(bool docked) { m_docked = docked; }
-    bool isTucked() const { return m_isTucked; }
-    QSize expandedSize() const { return m_expandedSize; }
-    void setExpandedSize(QSize size) { m_expandedSize = size; }
-    void setTracker(std::unique_ptr<WindowTracking> tracker);
-    WindowTracking *tracker() const { return m_tracker.get(); }
-    // Collapses to the 210 x 46 tab or expands again to expandedSize, the top-right corner
-    // kept; the hover bridge follows. Animated only when asked and motion is not reduced.
+    // Docking and tucking (pinned notes): the follower's.
+    PinnedNoteFollower &follower() const { return *m_follower; }
+    bool docked() const;
+    bool isTucked() const;
+    // Collapses to the 210 x 46 tab or expands again to the size before, the top-right
+    // corner kept; the hover bridge follows. Animated only when asked and motion is not reduced.
     void setTucked(bool tucked, bool animated);
-
-    // Pinned notes (a pin and no repository): follow the application's front window.
-    static constexpr int tuckDelayMs = 800;
-    static constexpr int leaveDelayMs = 80;
-    static constexpr int tuckAnimationMs = 200;
-    static constexpr int dropSettleMs = 150;
-    void dock(const RunningApplication &application);
-    void undock();
-    // Places the window against the followed window's frame (up space).
-    void follow(const QRectF &frame);
     QPointF dockOffset() const;
-    void setDockOffset(QPointF offset);
-    // Tucks 0.8 s from now, unless by then the window was undocked, is hovered or is key.
-    void scheduleTuck();
     // Told when the pointer enters or leaves, and when a drag of the window ends.
     std::function<void(bool hovered)> hoverHook;
     std::function<void()> dragEndHook;
@@ -107,18 +90,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setupAppPinning();
-    void applicationActivated(const std::optional<RunningApplication> &application);
-    void applicationLeft(const RunningApplication &application, bool terminated);
-    void trackedFrame(const std::optional<QRectF> &frame);
-    void hoverChanged(bool entered);
-    void dragEnded();
-    void resignedKey();
-    bool tuckAllowed() const;
-    void orderFront();
-    void setTabGeometry(QSize size);
-    void setupGitPinning();
-    void setupDeepWorkObserver();
     void setAlpha(double alpha);
     void fadeTo(double alpha);
     void updateMask();
@@ -129,22 +100,12 @@ private:
     std::optional<QString> m_pinnedBundleID;
     std::optional<QString> m_gitRepoPath;
     bool m_isDaily3 = false;
-    bool m_wasVisibleBeforeDeepWork = false;
-    QMetaObject::Connection m_appObserver;
     QMetaObject::Connection m_modeObserver;
-    QMetaObject::Connection m_workspaceObserver;
-    QMetaObject::Connection m_contextObserver;
     QMetaObject::Connection m_privacyObserver;
-    QList<QMetaObject::Connection> m_leaveObservers;
     QMetaObject::Connection m_ghostObserver;
     QMetaObject::Connection m_editObserver;
     QPointer<Task> m_task;
     HoverBridge *m_hover = nullptr;
-    std::unique_ptr<WindowTracking> m_tracker;
-    bool m_docked = false;
-    bool m_isTucked = false;
-    QSize m_expandedSize{panelWidth, panelHeight};
-    std::shared_ptr<Timers::Work> m_collapseWork;
     bool m_isGhost = false;
 
     ModelContainer *m_container;
@@ -154,5 +115,6 @@ private:
     DraggableHostingView *m_host = nullptr;
     bool m_inFlight = false;
     QVariantAnimation m_fade;
-    QVariantAnimation m_tuckAnimation;
+    std::unique_ptr<PinnedNoteFollower> m_follower;
+    std::unique_ptr<NoteVisibilityRules> m_visibility;
 };
