@@ -195,7 +195,9 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
     // The notes are read into their objects once and then mostly written: a small page
     // cache, rather than the default 2 MB that would keep a copy of most of the file.
     db->exec(QStringLiteral("PRAGMA cache_size = -256"));
-    FilePermissions::removeGroupAndOtherAccess(filePath);
+    // The log and its index hold note text as well, and keep the modes they were made with.
+    for (const char *suffix : {"", "-wal", "-shm"})
+        FilePermissions::removeGroupAndOtherAccess(filePath + QLatin1String(suffix));
 
     return std::unique_ptr<ModelContainer>(new ModelContainer(filePath, std::move(schemas), std::move(db)));
 }

@@ -143,6 +143,25 @@ TEST(ModelContainer, AnExistingStoreLosesGroupAndOtherAccessButGainsNoWriteBit)
     }
 }
 
+TEST(ModelContainer, ALogAndIndexLeftWithLooseModesAreTightenedAtOpen)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store"));
+    QString error;
+    auto first = ModelContainer::open(path, Task::storeSchemas(), &error);
+    ASSERT_TRUE(first) << qPrintable(error);
+    first->mainContext().insert(
+        new Task(QStringLiteral("x"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
+    ASSERT_TRUE(first->mainContext().save());
+    // The open connection keeps both files; they were made looser before this launch.
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        ASSERT_EQ(::chmod(QFile::encodeName(path + suffix).constData(), 0644), 0) << qPrintable(suffix);
+    auto second = ModelContainer::open(path, Task::storeSchemas(), &error);
+    ASSERT_TRUE(second) << qPrintable(error);
+    EXPECT_EQ(modeOf(path + QStringLiteral("-wal")), 0600);
+    EXPECT_EQ(modeOf(path + QStringLiteral("-shm")), 0600);
+}
+
 TEST(ModelContainer, AZeroByteStoreLeftByAKilledFirstLaunchOpensAsNew)
 {
     // A kill during the first creation: the empty file, and the journal SQLite had begun.
