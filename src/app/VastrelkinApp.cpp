@@ -162,6 +162,11 @@ int VastrelkinApp::run(int argc, char **argv)
                      qPrintable(delegate.unsavedAtQuit()));
         status = status == 0 ? 2 : status;
     }
+    if (!defaults.unsavedReason().isEmpty()) {
+        std::fprintf(stderr, "vastrelkin: quitting with settings that could not be saved: %s\n",
+                     qPrintable(defaults.unsavedReason()));
+        status = status == 0 ? 2 : status;
+    }
     Defaults::setStandard(nullptr);
     return status;
 }

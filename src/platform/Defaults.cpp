@@ -1,6 +1,7 @@
 #include "platform/Defaults.h"
 
 #include "platform/AppId.h"
+#include "platform/FilePermissions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,13 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +123,16 @@ std::optional<QList<double>> numbers(const QVariant &v, qsizetype count)
     return result;
 }
 
+// So the rename itself survives a power cut.
+void syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 QString freeCorruptPath(const QString &filePath)
 {
     QString candidate = filePath + QStringLiteral(".corrupt");
@@ -131,6 +148,9 @@ Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_fileP
     load();
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::flush);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &Defaults::flush);
 }
 
 Defaults::~Defaults()
@@ -331,16 +351,21 @@ void Defaults::scheduleWrite()
     });
 }
 
-void Defaults::flush()
+bool Defaults::flush()
 {
-    if (m_filePath.isEmpty() || !m_dirty || !m_writable)
-        return;
+    if (m_filePath.isEmpty() || !m_dirty)
+        return true;
+    if (!m_writable)
+        return false;
 
     const QFileInfo info(m_filePath);
     QDir folder = info.absoluteDir();
+    // Owner-only, as the store's folder: a folder made earlier (or by hand) is tightened too.
     if (!folder.exists()) {
         if (folder.mkpath(QStringLiteral(".")))
             QFile::setPermissions(folder.absolutePath(), ownerOnlyFolder);
+    } else {
+        FilePermissions::removeGroupAndOtherAccess(folder.absolutePath());
     }
 
     QJsonObject object;
@@ -350,26 +375,41 @@ void Defaults::flush()
     // Unbuffered, so a full disk fails the write itself: a buffered QSaveFile can meet the
     // error only while committing and still replace the file with a short one.
     QSaveFile file(m_filePath);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok) {
+    QString failure;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         file.setPermissions(ownerOnlyFile);
         const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
-        ok = file.write(data) == data.size() && file.error() == QFileDevice::NoError;
-        if (ok)
-            ok = file.commit();
-        else
+        if (file.write(data) != data.size() || file.error() != QFileDevice::NoError) {
+            failure = file.errorString();
+        } else if (::fsync(file.handle()) != 0) {
+            // The contents reach the disk before the rename makes them the file.
+            failure = QString::fromLocal8Bit(std::strerror(errno));
+        } else if (!file.commit()) {
+            failure = file.errorString();
+        }
+        // Read before cancelling, which puts its own words in place of the system's.
+        if (!failure.isEmpty() && file.isOpen())
             file.cancelWriting();
+    } else {
+        failure = file.errorString();
     }
-    if (ok) {
+    if (failure.isEmpty()) {
+        syncFolder(folder.absolutePath());
         QFile::setPermissions(m_filePath, ownerOnlyFile);
         m_dirty = false;
-        m_reportedWriteFailure = false;
-        return;
+        m_writeFailures = 0;
+        m_lastWriteError.clear();
+        m_retry->stop();
+        return true;
     }
-    // The changes stay in memory and go out with the next successful write.
-    if (!m_reportedWriteFailure) {
-        m_reportedWriteFailure = true;
+    // The changes stay in memory and are written again once the disk takes them.
+    if (failure != m_lastWriteError) {
+        m_lastWriteError = failure;
         std::fprintf(stderr, "vastrelkin: cannot write the settings file %s: %s\n", qPrintable(m_filePath),
-                     qPrintable(file.errorString()));
+                     qPrintable(failure));
     }
+    ++m_writeFailures;
+    const int shift = std::clamp(m_writeFailures - 1, 0, 16);
+    m_retry->start(int(std::min<qint64>(qint64(m_retryBaseMs) << shift, 30000)));
+    return false;
 }

@@ -49,8 +49,14 @@ public:
     // The registered default alone (no stored value), invalid when none.
     QVariant registeredValue(const QString &key) const { return m_registered.value(key); }
 
-    // Writes pending changes now (changes are otherwise coalesced per event-loop turn).
-    void flush();
+    // Writes pending changes now (changes are otherwise coalesced per event-loop turn). A
+    // failed write keeps the changes in memory and tries again on its own after a wait that
+    // doubles from retryBaseMs (at most 30 s), until a write succeeds. False when the changes
+    // are still unwritten.
+    bool flush();
+    // Why changes are still unwritten (the system's words); empty when none are.
+    QString unsavedReason() const { return m_dirty && m_writeFailures > 0 ? m_lastWriteError : QString(); }
+    void setRetryBaseMs(int ms) { m_retryBaseMs = ms; } // tests
     QString filePath() const { return m_filePath; }
     // Set when the file could not be read and was moved aside.
     QString loadProblem() const { return m_loadProblem; }
@@ -71,5 +77,8 @@ private:
     bool m_dirty = false;
     // False when an unreadable file could not be moved aside: it is never overwritten.
     bool m_writable = true;
-    bool m_reportedWriteFailure = false;
+    QString m_lastWriteError;
+    int m_writeFailures = 0;
+    int m_retryBaseMs = 1000;
+    class QTimer *m_retry = nullptr;
 };

@@ -9,9 +9,13 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -136,6 +140,10 @@ TEST_F(DefaultsFile, SetsAnUnparsableFileAsideAndStartsEmpty)
 
 TEST_F(DefaultsFile, WritesOnceAnEventLoopTurnWithOwnerOnlyModes)
 {
+    // A folder made earlier with looser modes is tightened as well.
+    const QString folder = QFileInfo(path()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     Defaults d(path());
     QSignalSpy changed(&d, &Defaults::valueChanged);
     d.setValue(QStringLiteral("a"), true);
@@ -156,15 +164,16 @@ TEST_F(DefaultsFile, WritesOnceAnEventLoopTurnWithOwnerOnlyModes)
     EXPECT_FALSE(Defaults(path()).contains(QStringLiteral("b")));
 }
 
-TEST(DefaultsFullDisk, AFailedWriteLeavesTheOldFileAndRetriesOnTheNextChange)
+TEST(DefaultsFullDisk, AFailedWriteLeavesTheOldFileAndIsWrittenOnceSpaceReturns)
 {
     SmallDisk disk;
     if (!disk.isMounted())
         GTEST_SKIP() << disk.reason().toStdString();
     const QString path = QDir(disk.path()).filePath(QStringLiteral("app/settings.json"));
     Defaults d(path);
+    d.setRetryBaseMs(20);
     d.setValue(QStringLiteral("noteDisplayMode"), QStringLiteral("desktop"));
-    d.flush();
+    ASSERT_TRUE(d.flush());
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray old = before.readAll();
@@ -174,7 +183,10 @@ TEST(DefaultsFullDisk, AFailedWriteLeavesTheOldFileAndRetriesOnTheNextChange)
     disk.fill();
     const QString big(8192, u'n'); // more than any partial block left
     d.setValue(QStringLiteral("note"), big);
-    d.flush();
+    EXPECT_FALSE(d.flush());
+    QCoreApplication::processEvents(); // the turn's own write meets the full disk too
+    // The system's reason, not the words of the cancelled write.
+    EXPECT_EQ(d.unsavedReason(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old); // not emptied, not cut short
@@ -183,14 +195,12 @@ TEST(DefaultsFullDisk, AFailedWriteLeavesTheOldFileAndRetriesOnTheNextChange)
               QStringList{QStringLiteral("settings.json")});
     EXPECT_EQ(d.value(QStringLiteral("note")).toString(), big); // the change is kept in memory
 
-    // Space comes back: the next change writes everything.
+    // Space comes back: the change goes out with no other change and no flush.
     disk.release();
-    d.setValue(QStringLiteral("soundEffectsEnabled"), false);
-    d.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Defaults(path).value(QStringLiteral("note")).toString() == big; }, 10000));
+    EXPECT_TRUE(d.unsavedReason().isEmpty());
     Defaults reread(path);
     EXPECT_EQ(reread.value(QStringLiteral("noteDisplayMode")).toString(), QStringLiteral("desktop"));
-    EXPECT_EQ(reread.value(QStringLiteral("note")).toString(), big);
-    EXPECT_EQ(reread.value(QStringLiteral("soundEffectsEnabled")), QVariant(false));
 }
 
 TEST(Defaults, InMemoryStandardNeverTouchesDisk)
