@@ -16,6 +16,8 @@ using Layout = StickyChecklistBody::Layout;
 
 QColor black(qreal opacity) { return QColor(0, 0, 0, qRound(opacity * 255)); }
 
+constexpr qreal moreGap = 6; // between the counter and the hidden rows' count
+
 bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
@@ -95,7 +97,9 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     out.checklist = ChecklistRows::isChecklistFace(text);
     if (!out.checklist) {
         Layout::Block block{font(fontSize + 1, QFont::Bold, Design::rounded), black(0.88), {}, false};
-        out.height = wrap(block, text, 0, 0, width, ChecklistRows::plainLineLimit(lineLimit), clear);
+        // Only whole lines: the last one that fits ends with the ellipsis.
+        const int fit = std::max(1, int(maxHeight / metrics(block.font).lineSpacing()));
+        out.height = wrap(block, text, 0, 0, width, std::min(ChecklistRows::plainLineLimit(lineLimit), fit), clear);
         out.blocks << block;
         return out;
     }
@@ -111,6 +115,10 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     // Every row is at least `spacing` tall, so no more than this many can start above maxHeight.
     const qsizetype maxRows = maxHeight < 1e6 ? qsizetype(maxHeight / spacing) + 1 : 256;
     const QList<ChecklistRows::Row> rows = ChecklistRows::rows(text, maxRows);
+    // Lines of `f` that fit between `top` and maxHeight, up to the row's limit.
+    const auto linesFrom = [&](qreal top, const QFont &f) {
+        return std::min(lineLimit, int((maxHeight - top) / metrics(f).lineSpacing()));
+    };
     struct Laid {
         qsizetype blocks, boxes;
         qreal yBefore;
@@ -125,25 +133,28 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
         if (row.kind == ChecklistRows::Row::Kind::item) {
             Layout::Block label{
                 font(fontSize, QFont::DemiBold, Design::rounded), black(row.done ? 0.4 : 0.88), {}, row.done};
+            // A row near the bottom keeps the lines that fit, the last ending with the ellipsis.
+            const int lines = linesFrom(top, label.font);
+            if (lines < 1 || top + boxSide > maxHeight)
+                break;
             // A right-to-left item mirrors: the box at the right, the label to its left.
             const bool rtl = row.shown.isRightToLeft();
             const qreal labelW = std::max(1.0, width - boxSide - 5);
-            rowHeight = wrap(label, row.shown, rtl ? 0 : boxSide + 5, top, labelW, lineLimit, clear);
+            rowHeight = wrap(label, row.shown, rtl ? 0 : boxSide + 5, top, labelW, lines, clear);
             // The box sits centred on the label's first line.
             const QFontMetricsF fm = metrics(label.font);
             const qreal firstLineMid = top + fm.lineSpacing() / 2;
             rowHeight = std::max(rowHeight, boxSide);
-            if (top + rowHeight > maxHeight)
-                break;
             const qreal boxX = rtl ? width - boxSide : 0;
             out.boxes << Layout::Box{QRectF(boxX, firstLineMid - boxSide / 2, boxSide, boxSide), row.position,
                                      row.done};
             out.blocks << label;
         } else {
             Layout::Block line{font(fontSize + 0.5, QFont::Bold, Design::rounded), black(0.88), {}, false};
-            rowHeight = wrap(line, row.shown, 0, top, width, lineLimit, clear);
-            if (top + rowHeight > maxHeight)
+            const int lines = linesFrom(top, line.font);
+            if (lines < 1)
                 break;
+            rowHeight = wrap(line, row.shown, 0, top, width, lines, clear);
             out.blocks << line;
         }
         laid << before;
@@ -153,9 +164,25 @@ Layout StickyChecklistBody::layout(const QString &text, qreal fontSize, int line
     const qsizetype total = rows.size() < maxRows ? rows.size() : StickyChecklist::nonBlankLineCount(text);
     out.hiddenRows = int(std::min<qsizetype>(total - laid.size(), 1 << 30));
     if (out.hiddenRows > 0) {
-        // Room for the "+N more" line, giving up shown rows while it does not fit.
         const QFont moreFont = font(9, QFont::Bold, Design::rounded);
-        const qreal moreHeight = metrics(moreFont).height();
+        const QFontMetricsF moreMetrics = metrics(moreFont);
+        // Beside the counter the count of hidden rows costs no row at all.
+        if (!out.blocks.isEmpty() && !out.blocks.first().lines.isEmpty()) {
+            const Layout::Line &counter = out.blocks.first().lines.first();
+            const QString more = moreRowsText(out.hiddenRows);
+            const qreal moreW = moreMetrics.horizontalAdvance(more);
+            const qreal left = counter.baseline.x() + counter.width + moreGap;
+            const qreal room = 0 < clear.bottom ? std::min(width, clear.right) : width;
+            if (left + moreW <= room) {
+                Layout::Block block{moreFont, black(0.45), {}, false};
+                block.lines << Layout::Line{more, QPointF(left, counter.baseline.y()), moreW, false};
+                out.blocks << block;
+                out.height = y;
+                return out;
+            }
+        }
+        // Else a line of its own, giving up shown rows while it does not fit.
+        const qreal moreHeight = moreMetrics.height();
         while (!laid.isEmpty() && y + spacing + moreHeight > maxHeight) {
             const Laid last = laid.takeLast();
             out.blocks.resize(last.blocks);

@@ -41,15 +41,16 @@ public:
             bool done = false;
         };
         bool checklist = false;
-        int hiddenRows = 0; // rows past maxHeight; a "+N more" line then ends the body
+        int hiddenRows = 0; // rows past maxHeight, counted in a "+N more" block
         QList<Block> blocks;
         QList<Box> boxes;
         qreal height = 0;
     };
 
-    // Rows that do not fit above `maxHeight` are left out (and so cannot be clicked); the
-    // last line then says how many more follow. Lines starting within `keepClear` of the
-    // top-right corner end short of it.
+    // Only whole lines that fit above `maxHeight` are laid out; where text is left over, the
+    // last one ends with an ellipsis. Rows left out (and so not clickable) are counted beside
+    // the counter, or on a last line of their own when it has no room. Lines starting within
+    // `keepClear` of the top-right corner end short of it.
     static Layout layout(const QString &text, qreal fontSize, int lineLimit, qreal width, qreal maxHeight = 1e9,
                          QSizeF keepClear = {});
     static void paint(QPainter &painter, const Layout &layout, QPointF origin);
