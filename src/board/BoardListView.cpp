@@ -2,6 +2,7 @@
 
 #include "board/BoardKeyboard.h"
 #include "board/BoardState.h"
+#include "board/MinuteTicker.h"
 #include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
 #include "look/Animation.h"
@@ -103,6 +104,8 @@ BoardListView::BoardListView(BoardState &state, BoardStrips strips, Services ser
 
     place(m_strips.deskTray, "BoardDeskTray");
 
+    m_ticker = new MinuteTicker(m_state.clock(), this);
+    connect(m_ticker, &MinuteTicker::minuteChanged, this, &BoardListView::refreshCardClocks);
     connect(&m_state, &BoardState::listChanged, this, &BoardListView::scheduleReload);
     connect(&m_state, &BoardState::selectedBoardChanged, this, [this] { m_scrollToTop = true; });
     connect(&m_state, &BoardState::selectionChanged, this, &BoardListView::updateSelection);
@@ -172,6 +175,14 @@ void BoardListView::reload()
         m_scroll->verticalScrollBar()->setValue(0);
     }
     updateSelection();
+    // The change of day comes this way too: cards kept from before read the new day.
+    refreshCardClocks();
+}
+
+void BoardListView::refreshCardClocks()
+{
+    for (TaskStickyCard *card : std::as_const(m_cards))
+        card->refreshClock();
 }
 
 void BoardListView::layoutGrid()
@@ -341,6 +352,15 @@ void BoardListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
+    // Hidden for hours, the cards may read another hour or day now.
+    refreshCardClocks();
+    m_ticker->start();
+}
+
+void BoardListView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_ticker->stop();
 }
 
 void BoardListView::resizeEvent(QResizeEvent *event)

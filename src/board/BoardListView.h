@@ -12,6 +12,7 @@
 #include <functional>
 
 class BoardState;
+class MinuteTicker;
 class ModelContext;
 class QScrollArea;
 class QVBoxLayout;
@@ -77,11 +78,14 @@ public:
     // Re-reads activeTasks and lays the grid out again (coalesced to the next turn by the
     // board's signals; tests and benchmarks call it directly).
     void reload();
+    // Runs while the list is shown; at each minute every built card reads the clock afresh.
+    MinuteTicker *minuteTicker() const { return m_ticker; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -93,6 +97,7 @@ private:
     void updateSelection();
     void updateFilterBar();
     void layoutGrid();
+    void refreshCardClocks();
 
     BoardState &m_state;
     BoardStrips m_strips;
@@ -111,6 +116,7 @@ private:
     bool m_reloadPending = false;
     bool m_slackPending = false;
     bool m_scrollToTop = false; // a new tab opens at its top
+    MinuteTicker *m_ticker = nullptr;
 
     int m_gridWidth = 0;
 };

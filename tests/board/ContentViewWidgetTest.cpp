@@ -3,6 +3,7 @@
 #include "board/ContentView.h"
 #include "board/DeskTray.h"
 #include "board/EmptyBoardView.h"
+#include "board/MinuteTicker.h"
 #include "board/strips/BoardHeader.h"
 #include "board/strips/BoardStatsPopover.h"
 #include "board/card/CardFacePainter.h"
@@ -544,4 +545,62 @@ TEST_F(ContentViewWidgetTest, OverManyNotesTheBoardFetchesOnlyTheNotesOfItsCards
     EXPECT_EQ(counts(), (QList<int>{41, 20, 10, 10, 41}));
     EXPECT_NE(list->cardFor(fresh->idText()), nullptr);
     EXPECT_EQ(list->cardFor(needleId), nullptr);
+}
+
+TEST_F(ContentViewWidgetTest, CardFacesFollowTheClockWithoutAHover)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    QDateTime now(QDate(2026, 12, 18), QTime(16, 58, 30), berlin);
+    Task *dueTomorrow = addNote(QStringLiteral("dentist"), 3);
+    dueTomorrow->setDueDate(QDateTime(QDate(2026, 12, 19), QTime(9, 0), berlin));
+    Task *undated = addNote(QStringLiteral("- [ ] Tent\n- [ ] Stove\n- [ ] Map"), 2);
+    ASSERT_TRUE(store.context().save());
+    ContentView::Services s = services();
+    s.clock = [&now] { return now; };
+    s.actions.clock = s.clock;
+    s.cardServices.clock = s.clock;
+    ContentView board(s);
+    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.show();
+    settle();
+    BoardListView *list = board.listView();
+    TaskStickyCard *due = list->cardFor(dueTomorrow->idText());
+    TaskStickyCard *list3 = list->cardFor(undated->idText());
+    ASSERT_TRUE(due && list3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    settle();
+    // What a face shows, laid out afresh if it is due for it (as a paint would).
+    const auto shown = [](TaskStickyCard *card) {
+        card->faceLayout();
+        return card->faceState();
+    };
+    EXPECT_EQ(shown(due).dueLabel, QStringLiteral("Tomorrow"));
+    EXPECT_FALSE(shown(list3).smoldering);
+
+    const auto minute = [&](const QDateTime &to) {
+        now = to;
+        list->minuteTicker()->tick();
+        settle();
+    };
+    // The minute the badge appears, and the hours it counts down, with the pointer far away.
+    minute(QDateTime(QDate(2026, 12, 18), QTime(16, 59, 59, 500), berlin));
+    EXPECT_TRUE(shown(list3).smoldering);
+    EXPECT_EQ(shown(list3).burnHours, 7);
+    EXPECT_FALSE(list3->faceLayout().burnBadge.isEmpty());
+    // In the evening the badge leaves room for two of the three rows.
+    EXPECT_GE(list3->faceLayout().bodyLayout.boxes.size(), 2);
+    minute(QDateTime(QDate(2026, 12, 18), QTime(19, 30, 0, 20), berlin));
+    EXPECT_EQ(shown(list3).burnHours, 5);
+    EXPECT_FALSE(shown(due).smoldering); // a dated note never burns
+
+    // After midnight the list follows the new day, and the cards kept from before do too.
+    now = QDateTime(QDate(2026, 12, 19), QTime(0, 0, 0, 20), berlin);
+    board.state().incrementDayTick();
+    settle();
+    ASSERT_EQ(list->cardFor(dueTomorrow->idText()), due);
+    EXPECT_EQ(shown(due).dueLabel, QStringLiteral("Today"));
+    EXPECT_FALSE(shown(due).overdue);
+    EXPECT_FALSE(shown(list3).smoldering); // a new day: seven hours and more to go
+    minute(QDateTime(QDate(2026, 12, 19), QTime(9, 0, 0, 20), berlin));
+    EXPECT_TRUE(shown(due).overdue);
 }

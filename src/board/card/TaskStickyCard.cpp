@@ -210,12 +210,26 @@ void TaskStickyCard::refreshFace()
     update();
 }
 
+CardFace::State TaskStickyCard::currentState() const
+{
+    const auto &s = m_crush.services();
+    const QDateTime now = s.clock ? s.clock() : QDateTime::currentDateTime();
+    return CardFace::state(*m_task, now, s.dailyBurn ? s.dailyBurn() : QVariant());
+}
+
+void TaskStickyCard::refreshClock()
+{
+    // A dirty face reads the clock at its next paint anyway.
+    if (!m_task || m_faceDirty)
+        return;
+    if (!(currentState() == m_state))
+        refreshFace();
+}
+
 const CardFacePainter::Layout &TaskStickyCard::faceLayout()
 {
     if (m_faceDirty && m_task) {
-        const auto &s = m_crush.services();
-        const QDateTime now = s.clock ? s.clock() : QDateTime::currentDateTime();
-        const CardFace::State state = CardFace::state(*m_task, now, s.dailyBurn ? s.dailyBurn() : QVariant());
+        const CardFace::State state = currentState();
         const QSizeF size = cardSize();
         if (!(state == m_state) || m_layout.size != size) {
             m_state = state;

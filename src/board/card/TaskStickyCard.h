@@ -59,9 +59,15 @@ public:
     static QStringList contextMenuTitles(bool isDaily3);
     static QStringList ellipsisMenuTitles(bool isDaily3);
 
+    // Reads the clock afresh: the due label, the overdue style and the burn badge change
+    // with the time alone. Repaints only when the face now reads differently.
+    void refreshClock();
+
     // The current look, layout and the mapping between card and widget coordinates.
     CardFacePainter::Look look() const;
     const CardFacePainter::Layout &faceLayout();
+    // What the face shows, as of its last layout.
+    const CardFace::State &faceState() const { return m_state; }
     QTransform cardTransform() const;
     QPointF mapFromCard(QPointF cardPoint) const;
     std::optional<QPointF> mapToCard(QPointF widgetPoint) const;
@@ -84,6 +90,7 @@ private:
     enum class Target { none, crushButton, ellipsis, box };
     QMenu *buildMenu(bool ellipsis);
     void refreshFace();
+    CardFace::State currentState() const;
     void setHovered(bool hovered);
     void onCrushingChanged(bool crushing, bool springBack);
     void save();
