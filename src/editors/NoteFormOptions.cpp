@@ -1,5 +1,7 @@
 #include "editors/NoteFormOptions.h"
 
+#include "look/MonthDayText.h"
+
 #include "model/ColorHex.h"
 #include "model/StickyChecklist.h"
 #include "model/Theme.h"
@@ -97,7 +99,7 @@ ChipLook dueChip(bool dueEnabled, const QDateTime &dueDate, const QLocale &local
 {
     if (!dueEnabled)
         return chip(QStringLiteral("calendar"), QStringLiteral("Due Date"), false, "");
-    return chip(QStringLiteral("calendar.badge.clock"), monthAndDay(dueDate.toLocalTime().date(), locale), true,
+    return chip(QStringLiteral("calendar.badge.clock"), MonthDayText::text(dueDate.toLocalTime().date(), locale), true,
                 Theme::accentHex);
 }
 
@@ -106,15 +108,6 @@ ChipLook repeatChip(Recurrence recurrence)
     if (recurrence == Recurrence::none)
         return chip(QStringLiteral("repeat"), QStringLiteral("Repeat"), false, "");
     return chip(QStringLiteral("repeat"), displayText(recurrence), true, "#4CC9F0");
-}
-
-QString monthAndDay(const QDate &date, const QLocale &locale)
-{
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    const bool dayFirst = shortFormat.indexOf(u'd') >= 0 && shortFormat.indexOf(u'd') < shortFormat.indexOf(u'M');
-    const QString month = locale.monthName(date.month(), QLocale::ShortFormat);
-    const QString day = QString::number(date.day());
-    return dayFirst ? day + u' ' + month : month + u' ' + day;
 }
 
 } // namespace NoteFormOptions

@@ -34,10 +34,6 @@ ChipLook checklistChip(const QString &text);
 ChipLook dueChip(bool dueEnabled, const QDateTime &dueDate, const QLocale &locale = QLocale());
 ChipLook repeatChip(Recurrence recurrence);
 
-// The day of a due date as the chip shows it: abbreviated month and day, no year or time,
-// in the locale's order ("Dec 18", "18 Dez.").
-QString monthAndDay(const QDate &date, const QLocale &locale = QLocale());
-
 inline constexpr const char *checklistToolTip = "Turn lines into tap-to-check boxes";
 
 } // namespace NoteFormOptions

@@ -1,3 +1,4 @@
+#include "board/card/CardFace.h"
 #include "editors/AppPinChip.h"
 #include "editors/NoteFormOptions.h"
 #include "editors/PrivateChip.h"
@@ -130,8 +131,12 @@ TEST(NoteChipLook, OptionChipTable)
                   c.expected.background.alpha() == 0 ? 0u : c.expected.background.rgba())
             << c.name;
     }
-    EXPECT_EQ(NoteFormOptions::monthAndDay(QDate(2026, 3, 5), QLocale(QLocale::German, QLocale::Germany)),
-              QStringLiteral("5 März"));
+    // The chip and the card write a day alike, in the locale's own form.
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QDateTime march5(QDate(2026, 3, 5), QTime(9, 0));
+    EXPECT_EQ(NoteFormOptions::dueChip(true, march5, de).title, QStringLiteral("5. März"));
+    EXPECT_EQ(NoteFormOptions::dueChip(true, march5, de).title,
+              CardFace::dueLabel(march5, march5.addDays(-30), de, Calendar::current()));
 }
 
 TEST(NoteChipLook, MenuTextsInCaseOrder)

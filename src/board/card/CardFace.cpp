@@ -1,5 +1,6 @@
 #include "board/card/CardFace.h"
 
+#include "look/MonthDayText.h"
 #include "model/ColorHex.h"
 #include "model/Task.h"
 #include "model/Theme.h"
@@ -55,12 +56,7 @@ QString CardFace::dueLabel(const QDateTime &due, const QDateTime &now, const QLo
         return QStringLiteral("Today");
     if (day == today.addDays(1))
         return QStringLiteral("Tomorrow");
-    // Month and day in the order the locale writes them.
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype d = shortFormat.indexOf(QLatin1Char('d'));
-    const qsizetype m = shortFormat.indexOf(QLatin1Char('M'));
-    const QString format = (d >= 0 && m >= 0 && d < m) ? QStringLiteral("d MMM") : QStringLiteral("MMM d");
-    return locale.toString(day, format);
+    return MonthDayText::text(day, locale);
 }
 
 QString CardFace::nextColor(const QString &colorHex)

@@ -97,7 +97,8 @@ TEST(CardFace, OverdueAndDueLabels)
         {at(2026, 12, 20, 9, 0, 0), us, "Dec 20"},
         {at(2027, 3, 5, 9, 0, 0), us, "Mar 5"},  // another year: no year
         {at(2025, 11, 2, 9, 0, 0), us, "Nov 2"}, // past
-        {at(2027, 3, 5, 9, 0, 0), de, QStringLiteral("5 ") + de.toString(QDate(2027, 3, 5), QStringLiteral("MMM"))},
+        {at(2027, 3, 5, 9, 0, 0), de, QStringLiteral("5. M\u00e4rz")},
+        {at(2027, 3, 5, 9, 0, 0), QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("3\u67085\u65e5")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CardFace::dueLabel(c.due, afternoon, c.locale, berlin), c.label) << c.due.toString().toStdString();
