@@ -174,12 +174,12 @@ bool AppDelegate::applicationDidFinishLaunching()
             self->m_services->anchor = std::move(anchor);
     };
     actions.toggleRelativeTo = [self](StatusBarController::AnchorButton anchor) {
-        if (self && self->panel())
-            self->panel()->toggleVisible(std::move(anchor));
+        if (FloatingPanel *board = self ? self->boardFirst() : nullptr)
+            board->toggleVisible(std::move(anchor));
     };
     actions.toggleDesk = [self] {
-        if (self && self->panel())
-            self->panel()->toggleVisible();
+        if (FloatingPanel *board = self ? self->boardFirst() : nullptr)
+            board->toggleVisible();
     };
     actions.addTask = [self] {
         if (self)
@@ -195,8 +195,8 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     // The global chord.
     s.hotkey = std::make_unique<HotkeyManager>([self] {
-        if (self && self->panel())
-            self->panel()->toggleVisible();
+        if (FloatingPanel *board = self ? self->boardFirst() : nullptr)
+            board->toggleVisible();
     });
     s.hotkey->start();
 
@@ -242,6 +242,21 @@ void AppDelegate::buildBoard()
         s.panel->setAnchorButton(std::move(s.anchor));
     s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes(
         [self]() -> QRectF { return self && self->m_services->panel ? self->m_services->panel->frame() : QRectF(); }));
+}
+
+FloatingPanel *AppDelegate::boardFirst()
+{
+    Services &s = *m_services;
+    if (s.launchPending && !s.finishingLaunch) {
+        buildBoard();
+        // The board shows in this turn; the remaining steps follow in their order.
+        QPointer<AppDelegate> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->finishLaunchingNow();
+        });
+    }
+    return s.panel.get();
 }
 
 void AppDelegate::finishLaunchingNow()

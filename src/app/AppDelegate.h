@@ -87,6 +87,9 @@ private:
     void stopScheduler();
     void rebuildReminders();
     void buildBoard();
+    // The board for the hot key and the tray click: built now if still pending, while the
+    // launch's other steps wait for the next idle turn instead of delaying its show.
+    FloatingPanel *boardFirst();
     // The launch's steps from the board on (editor context, reminders, desktop notes,
     // observers, update check, welcome or nudge), once.
     void finishLaunchingNow();

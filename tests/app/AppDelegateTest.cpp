@@ -2,13 +2,16 @@
 
 #include "app/DesktopNoteRegistry.h"
 #include "app/FloatingPanel.h"
+#include "app/HotkeyManager.h"
 #include "desktop/TornNotePanel.h"
 
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "platform/HotKey.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -353,6 +356,33 @@ TEST(AppDelegateTest, TheBoardAndTheRestOfTheLaunchFollowTheTrayIconInIdleTurns)
             EXPECT_NE(delegate.panel(), nullptr);
         }
         EXPECT_NE(delegate.noteWindows(), nullptr);
+        delegate.applicationWillTerminate();
+    }
+    Defaults::setStandard(nullptr);
+}
+
+TEST(AppDelegateTest, TheHotKeyDuringTheLaunchShowsTheBoardWithoutWaitingForTheOtherSteps)
+{
+    LaunchFolders folders;
+    QDir().mkpath(QFileInfo(folders.storePath()).path());
+    Defaults defaults;
+    defaults.setValue("hasSeenWelcome", true);
+    Defaults::setStandard(&defaults);
+    {
+        AppDelegate delegate(fixedClock(berlin(2026, 12, 18, 10, 0)));
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+        ASSERT_TRUE(delegate.isLaunchPending());
+        emit delegate.hotkey()->hotKey()->activated();
+        // The board is up; the editor context, reminders and desktop notes are still to come.
+        const QWidgetList shown = QApplication::topLevelWidgets();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [](QWidget *w) { return qobject_cast<FloatingPanel *>(w) && w->isVisible(); }));
+        EXPECT_TRUE(delegate.isLaunchPending());
+        for (int turn = 0; turn < 100 && delegate.isLaunchPending(); ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_FALSE(delegate.isLaunchPending());
+        ASSERT_NE(delegate.panel(), nullptr);
+        EXPECT_TRUE(delegate.panel()->isVisible());
         delegate.applicationWillTerminate();
     }
     Defaults::setStandard(nullptr);
