@@ -22,6 +22,7 @@
 #include "platform/Defaults.h"
 #include "platform/LoginItem.h"
 #include "platform/SessionEvents.h"
+#include "platform/Timers.h"
 #include "platform/WindowTraits.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
@@ -446,12 +447,15 @@ void AppDelegate::stopScheduler()
 
 void AppDelegate::rebuildReminders()
 {
-    // Only the fields reminders are made of, read on the scheduler's context: no note is
-    // made into an object (and then dropped) for this.
-    QString fetchError;
-    const QList<NotificationEngine::Note> ahead =
-        NotificationEngine::notesWithRemindersAhead(m_services->scheduler->context(), m_clock(), &fetchError);
-    NotificationEngine::shared().rescheduleAllNotes(fetchError.isEmpty() ? ahead : QList<NotificationEngine::Note>());
+    // Only the fields reminders are made of, and only of the notes whose reminders fall in
+    // the stretch armed: no note is made into an object for this. Read on the main context,
+    // so a later stretch sees the edits not saved yet.
+    ModelContext *context = &m_services->container->mainContext();
+    NotificationEngine::shared().armAhead(
+        [context](const QDateTime &from, const QDateTime &until, QString *error) {
+            return NotificationEngine::notesWithRemindersBetween(*context, from, until, error);
+        },
+        Timers::main());
 }
 
 void AppDelegate::startNotifications()
@@ -464,6 +468,10 @@ void AppDelegate::startNotifications()
     s.notifications->requestAuthorization();
     // Our own timers keep the calendar triggers: set them again when the clock may have jumped.
     UserNotificationCenter *center = s.notificationCenter.get();
+    NotificationEngine *engine = s.notifications.get();
     for (auto signal : {&SessionEvents::didWake, &SessionEvents::calendarDayChanged})
-        connect(s.session.get(), signal, this, [center] { center->rearm(); });
+        connect(s.session.get(), signal, this, [engine, center] {
+            engine->keepAhead();
+            center->rearm();
+        });
 }

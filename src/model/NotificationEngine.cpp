@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -50,6 +51,8 @@ NotificationEngine::NotificationEngine(UserNotificationCenter *center, Clock clo
 {
 }
 
+NotificationEngine::~NotificationEngine() { dropSource(); }
+
 NotificationEngine &NotificationEngine::shared()
 {
     if (installedEngine)
@@ -91,17 +94,87 @@ void NotificationEngine::schedule(const Task &task)
     if (!active())
         return;
     cancel(task.idText());
+    const QDateTime now = m_clock();
+    if (m_source)
+        m_scheduledAt.insert(task.idText(), now);
     add(remindersFor(task.idText(), task.text(), task.dueDate(), task.isCompleted(), task.isBurned().value_or(false),
-                     m_clock(), m_calendar(), Titles::current()));
+                     now, m_calendar(), Titles::current()));
 }
 
-void NotificationEngine::add(const QList<NotificationRequest> &requests)
+void NotificationEngine::add(const QList<NotificationRequest> &requests, const QDateTime &from)
 {
     for (const NotificationRequest &request : requests) {
         if (!active())
             return;
+        if (m_horizonEnd.isValid() && (request.fireDate > m_horizonEnd || (from.isValid() && request.fireDate <= from)))
+            continue;
         m_center->add(request);
     }
+}
+
+void NotificationEngine::armAhead(NoteSource source, Timers &timers)
+{
+    dropSource();
+    if (!active() || !source)
+        return;
+    m_source = std::move(source);
+    m_timers = &timers;
+    m_center->removeAllPending();
+    m_rebuiltAt = m_clock();
+    armUntil(m_rebuiltAt.addMSecs(horizonMs));
+}
+
+void NotificationEngine::keepAhead()
+{
+    if (!m_source || !active())
+        return;
+    const QDateTime now = m_clock();
+    if (!m_horizonEnd.isValid() || now.msecsTo(m_horizonEnd) <= extendBeforeEndMs)
+        armUntil(now.addMSecs(horizonMs));
+    else
+        checkLater();
+}
+
+void NotificationEngine::armUntil(const QDateTime &until)
+{
+    // What an earlier pass armed is left as it is: only what lies beyond its end is added.
+    const QDateTime from = m_horizonEnd;
+    QString error;
+    const QList<Note> notes = m_source(from.isValid() ? from : m_rebuiltAt, until, &error);
+    if (error.isEmpty()) {
+        m_horizonEnd = until;
+        const Calendar calendar = m_calendar();
+        const Titles titles = Titles::current();
+        for (const Note &note : notes) {
+            const QDateTime madeAt = m_scheduledAt.value(note.key, m_rebuiltAt);
+            add(remindersFor(note.key, note.text, note.dueDate, false, false, madeAt, calendar, titles), from);
+        }
+    }
+    checkLater();
+}
+
+void NotificationEngine::checkLater()
+{
+    if (m_check)
+        m_check->cancel();
+    if (!m_timers)
+        return;
+    // Checked at least hourly: a timer does not count the time the machine slept. At least a
+    // minute apart, so a store that cannot be read is not asked in a loop.
+    constexpr qint64 soonestMs = 60 * 1000, latestMs = 3600 * 1000;
+    const qint64 wait = m_horizonEnd.isValid() ? m_clock().msecsTo(m_horizonEnd) - extendBeforeEndMs : 0;
+    m_check = m_timers->after(int(std::clamp(wait, soonestMs, latestMs)), [this] { keepAhead(); });
+}
+
+void NotificationEngine::dropSource()
+{
+    if (m_check)
+        m_check->cancel();
+    m_check.reset();
+    m_source = {};
+    m_timers = nullptr;
+    m_horizonEnd = {};
+    m_scheduledAt.clear();
 }
 
 void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
@@ -114,24 +187,41 @@ void NotificationEngine::rescheduleAll(const QList<Task *> &tasks)
     rescheduleAllNotes(notes);
 }
 
-QList<NotificationEngine::Note> NotificationEngine::notesWithRemindersAhead(ModelContext &context, const QDateTime &now,
-                                                                            QString *error)
+namespace {
+
+QList<NotificationEngine::Note> notesDue(ModelContext &context, const QDateTime &now, qint64 dueUpToMs, QString *error)
 {
     using F = Task::Field;
-    QList<Note> notes;
+    QList<NotificationEngine::Note> notes;
     const bool read = context.visitRows(
         Task::entitySchema(), {int(F::isCompleted), int(F::isBurned), int(F::dueDate), int(F::text)},
         [&](const RowFields &row) {
             const std::optional<qint64> due = row.number(2);
-            if (Task::mayHaveRemindersAhead(row.number(0), row.number(1), due, now))
-                notes.append(Note{row.key().toString(), row.text(3).value_or(QString()), Task::storedDate(*due)});
+            if (Task::mayHaveRemindersAhead(row.number(0), row.number(1), due, now) && *due <= dueUpToMs)
+                notes.append({row.key().toString(), row.text(3).value_or(QString()), Task::storedDate(*due)});
         },
         error);
-    return read ? notes : QList<Note>();
+    return read ? notes : QList<NotificationEngine::Note>();
+}
+
+} // namespace
+
+QList<NotificationEngine::Note> NotificationEngine::notesWithRemindersAhead(ModelContext &context, const QDateTime &now,
+                                                                            QString *error)
+{
+    return notesDue(context, now, std::numeric_limits<qint64>::max(), error);
+}
+
+QList<NotificationEngine::Note> NotificationEngine::notesWithRemindersBetween(ModelContext &context,
+                                                                              const QDateTime &from,
+                                                                              const QDateTime &until, QString *error)
+{
+    return notesDue(context, from, until.toMSecsSinceEpoch() + earliestReminderBeforeDueMs, error);
 }
 
 void NotificationEngine::rescheduleAllNotes(const QList<Note> &notes)
 {
+    dropSource();
     if (!active())
         return;
     m_center->removeAllPending();

@@ -3,14 +3,17 @@
 #include "platform/AppId.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "platform/Timers.h"
 #include "platform/UserNotificationCenter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ModelContext;
@@ -18,8 +21,11 @@ class Task;
 
 // Turns a note's due date into up to three local reminders and removes them again.
 // Reminder identifiers are the note's stored id text (its upper-case UUID) followed by
-// "-day", "-early", "-due" or "-morning", so notes whose ids are no UUID never share one. Holds no state of its own: the pending requests of the centre
-// are the state, rebuilt completely at every launch.
+// "-day", "-early", "-due" or "-morning", so notes whose ids are no UUID never share one.
+// The pending requests of the centre are the state, rebuilt at every launch. Armed from a
+// note source (armAhead), the centre holds only the reminders of the next stretch of time
+// and the rest are armed as time brings them inside, so a store of many dated notes costs
+// what the coming days hold.
 class NotificationEngine : public UserNotificationCenterDelegate {
 public:
     // The four suffixes, in the order cancel(for:) removes them.
@@ -32,6 +38,9 @@ public:
     // user's current calendar, taken afresh at each use.
     NotificationEngine(UserNotificationCenter *center, Clock clock = systemClock(),
                        QString bundleIdentifier = AppId::id(), CalendarProvider calendar = {});
+    ~NotificationEngine() override;
+    NotificationEngine(const NotificationEngine &) = delete;
+    NotificationEngine &operator=(const NotificationEngine &) = delete;
 
     // The process-wide engine. The application installs its own at launch; until then a
     // centre-less engine that does nothing.
@@ -64,6 +73,28 @@ public:
     // Removes every pending reminder, then arms each note's, in list order.
     void rescheduleAllNotes(const QList<Note> &notes);
 
+    // The stretch of time armed ahead by armAhead, and how long before its end it is pushed on.
+    static constexpr qint64 horizonMs = 48LL * 3600 * 1000;
+    static constexpr qint64 extendBeforeEndMs = horizonMs / 2;
+    // A reminder fires at most this long before its due moment (09:00 of a day due late that
+    // day), with room for a change of offset.
+    static constexpr qint64 earliestReminderBeforeDueMs = 26LL * 3600 * 1000;
+    // The notes that may have a reminder firing after `from` and up to `until`, each with
+    // its fields now. Empty, with `error` set, when the store fails.
+    using NoteSource = std::function<QList<Note>(const QDateTime &from, const QDateTime &until, QString *error)>;
+    // notesWithRemindersAhead at `from`, narrowed to the notes whose reminders may fire up to `until`.
+    static QList<Note> notesWithRemindersBetween(ModelContext &context, const QDateTime &from, const QDateTime &until,
+                                                 QString *error = nullptr);
+    // Removes every pending reminder, then arms those firing within the horizon from `source`;
+    // later ones are armed from it as time brings them inside (a check on `timers`, and
+    // keepAhead()), with the fields the note has then and the time of this rebuild (or of
+    // the note's last schedule) as the moment they were made at, as if armed now.
+    void armAhead(NoteSource source, Timers &timers);
+    // Arms what time has brought inside the horizon; call after a wake or a change of day.
+    void keepAhead();
+    // The end of the stretch armed so far; null when not armed from a source.
+    QDateTime horizonEnd() const { return m_horizonEnd; }
+
     // Foreground notifications show as a banner with sound.
     PresentationOptions willPresent(const NotificationRequest &request) override;
 
@@ -86,12 +117,24 @@ private:
                                                    const std::optional<QDateTime> &dueDate, bool isCompleted,
                                                    bool isBurned, const QDateTime &now, const Calendar &calendar,
                                                    const Titles &titles);
-    // Adds each request while the engine stays active.
-    void add(const QList<NotificationRequest> &requests);
+    // Adds each request while the engine stays active; with a horizon, only those firing
+    // after `from` (when valid) and up to its end.
+    void add(const QList<NotificationRequest> &requests, const QDateTime &from = QDateTime());
+    void armUntil(const QDateTime &until);
+    void checkLater();
+    void dropSource();
     bool active() const { return m_center && !m_bundleIdentifier.isEmpty(); }
 
     UserNotificationCenter *m_center;
     Clock m_clock;
     QString m_bundleIdentifier;
     CalendarProvider m_calendar;
+    NoteSource m_source;
+    Timers *m_timers = nullptr;
+    std::shared_ptr<Timers::Work> m_check;
+    QDateTime m_horizonEnd;
+    QDateTime m_rebuiltAt;
+    // Notes armed by schedule() since the rebuild, and when: their later reminders are made
+    // at that moment, as a pass over every note would have made them then.
+    QHash<QString, QDateTime> m_scheduledAt;
 };

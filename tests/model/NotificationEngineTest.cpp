@@ -2,6 +2,7 @@
 
 #include "model/Task.h"
 #include "platform/store/UuidText.h"
+#include "support/FakeTimers.h"
 #include "support/FakeUserNotificationCenter.h"
 #include "support/StoreFixture.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -315,4 +317,87 @@ TEST_F(EngineWithCenter, ARebuildFromTheStoredFieldsArmsWhatARebuildFromTheNotes
     error.clear();
     EXPECT_TRUE(NotificationEngine::notesWithRemindersAhead(*orphan, now, &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(EngineWithCenter, ArmedAheadTheCentreHoldsTheComingStretchAndTimeBringsInTheRestAsBefore)
+{
+    // Reminders at every distance from the launch (10 March, 10:00): past, today, within the
+    // horizon, split by its end, beyond it, across the change to summer time, far ahead.
+    const char *dues[] = {"2026-03-01 14:00", "2026-03-09 20:00", "2026-03-10 00:00", "2026-03-10 10:30",
+                          "2026-03-10 18:00", "2026-03-11 08:00", "2026-03-12 00:00", "2026-03-12 09:30",
+                          "2026-03-12 23:00", "2026-03-13 14:00", "2026-03-20 00:00", "2026-03-25 08:00",
+                          "2026-03-29 14:00", "2026-04-25 16:00"};
+    StoreFixture store;
+    QString movedKey;
+    for (const char *due : dues) {
+        auto task = note(at(due), QString::fromLatin1(due));
+        movedKey = task->idText(); // the last one
+        store.context().insert(task.release());
+    }
+    auto finished = note(at("2026-03-11 14:00"), QStringLiteral("finished"));
+    finished->setIsCompleted(true);
+    store.context().insert(finished.release());
+    ASSERT_TRUE(store.context().save());
+
+    auto seen = [](const QList<NotificationRequest> &requests) {
+        std::set<std::pair<QString, qint64>> out;
+        for (const NotificationRequest &r : requests)
+            out.insert({r.identifier, r.fireDate.toMSecsSinceEpoch()});
+        return out;
+    };
+    // What a launch arms over every note, all at once.
+    FakeUserNotificationCenter whole;
+    NotificationEngine before(
+        &whole, [this] { return now; }, AppId::id(), [] { return calendar; });
+    before.rescheduleAllNotes(NotificationEngine::notesWithRemindersAhead(store.context(), now));
+    QList<NotificationRequest> armedBefore = whole.pending;
+    ASSERT_EQ(armedBefore.size(), 27);
+
+    FakeTimers timers;
+    engine.armAhead(
+        [&store](const QDateTime &from, const QDateTime &until, QString *error) {
+            return NotificationEngine::notesWithRemindersBetween(store.context(), from, until, error);
+        },
+        timers);
+    const QDateTime launch = now;
+    QList<NotificationRequest> withinHorizon;
+    for (const NotificationRequest &r : armedBefore)
+        if (r.fireDate <= launch.addMSecs(NotificationEngine::horizonMs))
+            withinHorizon.append(r);
+    EXPECT_EQ(center.pending, withinHorizon); // the same requests, in the same order
+    EXPECT_EQ(withinHorizon.size(), 12);
+
+    // Time passes hour by hour; on 15 March the last note moves to 20 March, still beyond
+    // the horizon; on 22 March the machine sleeps for three days, and wakes after the note
+    // due on 25 March: its reminders are armed at the wake, to be shown at once as before.
+    for (int hour = 1; hour <= 60 * 24; ++hour) {
+        now = now.addSecs(3600);
+        timers.advance(3600 * 1000);
+        if (now == at("2026-03-15 10:00")) {
+            Task *moved = store.context().fetchByKey<Task>(movedKey);
+            ASSERT_NE(moved, nullptr);
+            moved->setDueDate(at("2026-03-20 12:00"));
+            engine.schedule(*moved);
+            const auto movedReminders = NotificationEngine::remindersFor(moved->idText(), moved->text(),
+                                                                         moved->dueDate(), false, false, now, calendar);
+            armedBefore.removeIf([&](const NotificationRequest &r) { return r.identifier.startsWith(movedKey); });
+            armedBefore.append(movedReminders);
+            ASSERT_EQ(movedReminders.size(), 3);
+        }
+        if (now == at("2026-03-22 10:00")) {
+            now = at("2026-03-25 10:00");
+            engine.keepAhead();
+        }
+        // Every reminder is armed at least half a horizon before it fires.
+        const auto added = seen(center.added);
+        for (const NotificationRequest &r : armedBefore) {
+            if (r.fireDate <= now.addMSecs(NotificationEngine::extendBeforeEndMs)) {
+                ASSERT_TRUE(added.count({r.identifier, r.fireDate.toMSecsSinceEpoch()}))
+                    << r.identifier.toStdString() << " at " << now.toString(Qt::ISODate).toStdString();
+            }
+        }
+    }
+    // In the end exactly what the launch armed before, with the moved note's new ones.
+    EXPECT_EQ(seen(center.added), seen(armedBefore));
+    EXPECT_EQ(center.removeAllCalls, 1);
 }
