@@ -132,16 +132,16 @@ bool TaskNoteModel::tearOff()
     const Action onClosed = m_onClosed;
     const NoteEditorServices services = m_services;
     const QPointer<Task> task = m_task;
-    if (!writeAndStore())
-        return false;
-    if (onClosed)
+    // A blank text writes nothing: the note still goes to the desktop as it was stored.
+    const bool written = writeAndStore();
+    if (written && onClosed)
         onClosed();
     NoteWindowRegistry *windows = noteWindowsNow(services.noteWindows);
     if (task && windows)
         windows->tearOffTask(*task);
     if (onClosed)
         onClosed();
-    return true;
+    return written;
 }
 
 void TaskNoteModel::deleteTask()

@@ -41,7 +41,8 @@ public:
     // may be gone when this returns.
     bool save();
     // As save(), then the note's desktop window is made or brought to the front, and the
-    // form closes. A blank text stops as save() does, with the form open.
+    // form closes. With a blank text nothing is written: the note is torn off with the
+    // fields it had stored and the form's edits are dropped. False when nothing was written.
     bool tearOff();
     // Closes the note's desktop window, cancels its reminders, removes it from the store,
     // plays the crush sound and closes the form.

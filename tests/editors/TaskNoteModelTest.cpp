@@ -77,7 +77,6 @@ TEST(TaskNoteModel, BlankSaveWritesNothingAndKeepsTheFormOpen)
     form.model.state.text = QStringLiteral(" \r\n\t ");
     form.model.state.color = QStringLiteral("#C77DFF");
     EXPECT_FALSE(form.model.save());
-    EXPECT_FALSE(form.model.tearOff()); // tearing off a blank text stops the same way
     EXPECT_TRUE(rec.events.isEmpty()) << rec.events.join(u',').toStdString();
     EXPECT_EQ(form.closed, 0);
     EXPECT_EQ(form.model.state.color, QStringLiteral("#C77DFF"));
@@ -185,6 +184,24 @@ TEST(TaskNoteModel, TearOffSavesThenTearsOffAndCloses)
     rec.store.reopen();
     Task *stored = Task::fetch(rec.store.context(), id);
     EXPECT_EQ(stored->text(), QStringLiteral("to the desktop"));
+    EXPECT_EQ(stored->isTornOff(), true);
+}
+
+TEST(TaskNoteModel, TearOffWithABlankTextTearsOffTheStoredNoteAndDropsTheEdits)
+{
+    EditorRecorder rec;
+    Task *task = rec.storedNote(QStringLiteral("keep me"));
+    EditForm form(rec, task);
+    form.model.state.text = QStringLiteral(" \n\t ");
+    form.model.state.color = QStringLiteral("#C77DFF");
+    EXPECT_FALSE(form.model.tearOff()); // nothing of the form was written
+    EXPECT_EQ(rec.events, (QStringList{"tearOff cascade", "save", "onClosed"}));
+    EXPECT_EQ(form.closed, 1);
+    const QUuid id = task->id();
+    rec.store.reopen();
+    Task *stored = Task::fetch(rec.store.context(), id);
+    EXPECT_EQ(stored->text(), QStringLiteral("keep me"));
+    EXPECT_EQ(stored->colorHex(), QStringLiteral("#FF7597"));
     EXPECT_EQ(stored->isTornOff(), true);
 }
 
