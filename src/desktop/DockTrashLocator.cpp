@@ -111,23 +111,23 @@ QRectF DockTrashLocator::estimatedFrame(const ScreenFrames &screen, const std::o
     const std::optional<double> tileSize = preferences ? preferences->tileSize : std::nullopt;
     const double tile = tileSize.value_or(defaultTile);
 
+    // No dock to read: a strip along the bottom is a panel, whose middle drifts with its
+    // buttons, not a dock with a Trash at its end. The bottom-right corner stays put.
+    if (!preferences) {
+        const QPointF p(v.x() + v.width() - 40, f.y() + 36);
+        return {p.x() - tile / 2, p.y() - tile / 2, tile, tile};
+    }
+
     if (v.y() - f.y() <= sideMargin) {
         const QPointF p = geometricFallback(screen, tileSize);
         return {p.x() - tile / 2, p.y() - tile / 2, tile, tile};
     }
 
-    int pinned = 0;
-    int others = 0;
-    bool recentsShown = true;
-    int recents = 0;
-    QStringList pinnedIDs;
-    if (preferences) {
-        pinned = preferences->persistentApps;
-        pinnedIDs = preferences->pinnedBundleIDs;
-        others = preferences->persistentOthers;
-        recentsShown = preferences->showRecents.value_or(true);
-        recents = preferences->recentApps;
-    }
+    const int pinned = preferences->persistentApps;
+    const QStringList &pinnedIDs = preferences->pinnedBundleIDs;
+    const int others = preferences->persistentOthers;
+    const bool recentsShown = preferences->showRecents.value_or(true);
+    const int recents = preferences->recentApps;
     const int running = int(std::count_if(runningApplications.begin(), runningApplications.end(),
                                           [&pinnedIDs](const QString &id) { return !pinnedIDs.contains(id); }));
     const int extra = recentsShown ? std::max(running, recents) : running;

@@ -76,6 +76,8 @@ public:
     static void setServices(Services services);
     static void resetServices();
 
+    // Without preferences (no dock on this desktop gives any) the bottom-right corner: a
+    // tile centred 40 points left of the visible frame's right edge, 36 above the bottom.
     static QRectF estimatedFrame(const ScreenFrames &screen, const std::optional<DockPreferences> &preferences,
                                  const QStringList &runningApplications);
     static QPointF geometricFallback(const ScreenFrames &screen, std::optional<double> tileSize);

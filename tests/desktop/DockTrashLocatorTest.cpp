@@ -49,8 +49,13 @@ TEST(DockTrashLocatorTest, EstimateCountsTheDocksTiles)
         {"more running than recent", bottomDock, fewRecents, QRectF(720 + 290.4 - 52.8, 11, 48, 48)},
         // 300 + 314.4 - 52.8 passes the right edge minus a tile.
         {"kept on the screen", narrow, examplePrefs(), QRectF(552, 11, 48, 48)},
-        // No preferences: P = O = 0, E = R = 5 (every running application counts), s = 2.
-        {"no preferences", bottomDock, std::nullopt, QRectF(720 + (6 * 48 + 0.9 * 48 + 9.6) / 2 - 52.8, 11, 48, 48)},
+        // Preferences that list nothing: P = O = 0, E = R = 5 (every running application counts), s = 2.
+        {"empty preferences", bottomDock, Prefs{}, QRectF(720 + (6 * 48 + 0.9 * 48 + 9.6) / 2 - 52.8, 11, 48, 48)},
+        // No dock to read: a bottom strip is a panel, and the corner stays where it is
+        // whatever runs.
+        {"no preferences", bottomDock, std::nullopt, QRectF(1440 - 40 - 24, 36 - 24, 48, 48)},
+        {"no preferences, side panel", Frames{QRectF(0, 0, 1440, 900), QRectF(60, 30, 1380, 870)}, std::nullopt,
+         QRectF(1440 - 40 - 24, 36 - 24, 48, 48)},
     };
     for (const Case &c : cases) {
         const QRectF r = DockTrashLocator::estimatedFrame(c.screen, c.prefs, running);
@@ -59,9 +64,11 @@ TEST(DockTrashLocatorTest, EstimateCountsTheDocksTiles)
         EXPECT_EQ(r.size(), c.expected.size()) << c.name;
     }
 
-    // Nothing running and no preferences: one tile and one separator.
-    const QRectF lone = DockTrashLocator::estimatedFrame(bottomDock, std::nullopt, {});
+    // Nothing running or listed: one tile and one separator.
+    const QRectF lone = DockTrashLocator::estimatedFrame(bottomDock, Prefs{}, {});
     EXPECT_NEAR(lone.x(), 720 + 79.2 / 2 - 52.8, 1e-9);
+    EXPECT_EQ(DockTrashLocator::estimatedFrame(bottomDock, std::nullopt, running),
+              DockTrashLocator::estimatedFrame(bottomDock, std::nullopt, {}));
 }
 
 TEST(DockTrashLocatorTest, DockOnASideOrHiddenFallsBackToItsStrip)
@@ -92,11 +99,8 @@ TEST(DockTrashLocatorTest, DockOnASideOrHiddenFallsBackToItsStrip)
          QRectF(-40 - 24, 136 - 24, 48, 48)},
     };
     for (const Case &c : cases) {
-        std::optional<Prefs> prefs;
-        if (c.tile) {
-            prefs = Prefs{};
-            prefs->tileSize = c.tile;
-        }
+        Prefs prefs;
+        prefs.tileSize = c.tile;
         const QRectF r = DockTrashLocator::estimatedFrame(c.screen, prefs, {});
         EXPECT_NEAR(r.x(), c.expected.x(), 1e-9) << c.name;
         EXPECT_NEAR(r.y(), c.expected.y(), 1e-9) << c.name;
