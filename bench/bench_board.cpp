@@ -24,22 +24,32 @@ namespace {
 const QDateTime benchNow(QDate(2026, 12, 18), QTime(15, 0));
 
 // A mix like a long-used store: most notes finished, some burned, some repeating, a few
-// on other boards or in a repository.
-std::vector<std::unique_ptr<Task>> makeNotes(int count)
+// on other boards or in a repository, saved in a store of its own folder.
+struct NoteStore {
+    QTemporaryDir dir;
+    std::unique_ptr<ModelContainer> container;
+};
+
+std::unique_ptr<NoteStore> makeStore(int count)
 {
-    std::vector<std::unique_ptr<Task>> notes;
-    notes.reserve(count);
+    auto store = std::make_unique<NoteStore>();
+    QString error;
+    store->container = ModelContainer::open(QDir(store->dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
+                                            Task::storeSchemas(), &error);
+    if (!store->container)
+        return nullptr;
+    ModelContext &context = store->container->mainContext();
     const QStringList boards{"General", "Work", "Personal", "Ideas"};
     for (int i = 0; i < count; ++i) {
-        auto t = std::make_unique<Task>(
-            QStringLiteral("Note number %1 about the weekly report").arg(i), QStringLiteral("#FFE169"), std::nullopt,
-            Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
-            TaskStamp::none, boards.at(i % 4), i % 7 == 0, false, QStringList{}, 0, benchNow.addSecs(-60 * i));
+        auto *t = new Task(QStringLiteral("Note number %1 about the weekly report").arg(i), QStringLiteral("#FFE169"),
+                           std::nullopt, Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
+                           PaperTheme::plain, TaskStamp::none, boards.at(i % 4), i % 7 == 0, false, QStringList{}, 0,
+                           benchNow.addSecs(-60 * i));
         if (i % 3 == 0)
             t->setIsCompleted(true);
         if (i % 11 == 0) {
             t->setIsBurned(true);
-            t->setBurnedAt(benchNow.addSecs(-3600 * (i % 48)).toUTC()); // as fetched from the store
+            t->setBurnedAt(benchNow.addSecs(-3600 * (i % 48)).toUTC());
         }
         if (i % 13 == 0) {
             t->setRecurrence(Recurrence::daily);
@@ -47,51 +57,32 @@ std::vector<std::unique_ptr<Task>> makeNotes(int count)
         }
         if (i % 17 == 0)
             t->setGitRepoPath(QStringLiteral("/src/app"));
-        notes.push_back(std::move(t));
+        context.insert(t);
     }
-    return notes;
+    context.save();
+    context.releaseUnchanged();
+    return store;
 }
 
 void BM_DeriveBoardLists(benchmark::State &st)
 {
-    const auto notes = makeNotes(int(st.range(0)));
-    QList<Task *> list;
-    for (const auto &n : notes)
-        list.append(n.get());
+    const auto store = makeStore(int(st.range(0)));
+    if (!store) {
+        st.SkipWithError("no store");
+        return;
+    }
     BoardState state(nullptr, fixedClock(benchNow));
-    state.setTasks(list);
+    state.setContext(&store->container->mainContext());
     state.setGitRoot(QStringLiteral("/src/app"));
     state.setSearch(QStringLiteral("REPORT"));
     for (auto _ : st) {
-        const BoardState::Lists lists = state.lists();
-        benchmark::DoNotOptimize(lists.activeTasks.size() + lists.burnedTasks.size() + lists.completedTasksCount
-                                 + lists.burnableTonight + lists.ashesFromLastNight);
+        const BoardState::Listing listing = state.listing();
+        benchmark::DoNotOptimize(listing.active.size() + listing.burned.size() + listing.completedTasksCount
+                                 + listing.burnableTonight + listing.ashesFromLastNight);
     }
     st.SetLabel("all five lists in one walk, as a redraw reads them; goal at 100,000: < 10 ms, linear");
 }
 BENCHMARK(BM_DeriveBoardLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The same five read one by one, each walking every note.
-void BM_DeriveBoardListsSeparately(benchmark::State &st)
-{
-    const auto notes = makeNotes(int(st.range(0)));
-    QList<Task *> list;
-    for (const auto &n : notes)
-        list.append(n.get());
-    BoardState state(nullptr, fixedClock(benchNow));
-    state.setTasks(list);
-    state.setGitRoot(QStringLiteral("/src/app"));
-    state.setSearch(QStringLiteral("REPORT"));
-    for (auto _ : st) {
-        const QList<Task *> active = state.activeTasks();
-        const int completed = state.completedTasksCount();
-        const QList<Task *> burned = state.burnedTasks();
-        const int burnable = state.burnableTonight();
-        const int ashes = BoardState::ashesFromLastNight(burned, benchNow);
-        benchmark::DoNotOptimize(active.size() + completed + burned.size() + burnable + ashes);
-    }
-}
-BENCHMARK(BM_DeriveBoardListsSeparately)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The whole board built over `open` open notes and `finished` finished ones, up to its
 // first rendered frame at the given device pixel ratio.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/NoteKey.h"
+#include "model/NoteKey.h"
 #include "board/card/CardCrush.h"
 
 #include <QHash>

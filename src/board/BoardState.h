@@ -1,21 +1,19 @@
 #pragma once
 
+#include "model/BoardListing.h"
+#include "model/NoteKey.h"
+#include "model/NoteRows.h"
 #include "model/Task.h"
-#include "board/NoteKey.h"
 #include "model/TaskTag.h"
-#include "platform/Calendar.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QUuid>
 
-#include <limits>
 #include <optional>
 
 class Defaults;
@@ -51,58 +49,21 @@ private:
     QString m_taskId;
 };
 
-// The board's view state (never saved) and the note lists derived from the store's notes.
-// The holder (ContentView) hands in the store's context and the editor context's
-// repository root; the lists are computed on every read from the notes' current fields.
+// The board's view state (never saved), over the rows of the store's notes. The holder
+// (ContentView) hands in the store's context and the editor context's repository root;
+// the lists are computed on every read from the rows (NoteRows, BoardListing).
 // Settings (dailyBurn, boardMood, noteDisplayMode) are read through the given defaults.
 class BoardState : public QObject {
     Q_OBJECT
 public:
-    static inline const QString allBoard = QStringLiteral("All");
-    static inline const QString focusBoard = QStringLiteral("Focus");
-    // One tab each, in this order.
-    static const QStringList &boards();
-
-    // The filters of activeTasks.
-    struct Filter {
-        QString selectedBoard = allBoard;
-        QString search;
-        TaskTag selectedTag = TaskTag::none;
-        bool showTags = false;
-    };
+    static inline const QString &allBoard = NoteBoards::all;
+    static inline const QString &focusBoard = NoteBoards::focus;
+    static const QStringList &boards() { return NoteBoards::tabs(); }
+    using Filter = BoardListing::Filter;
+    using Listing = BoardListing;
 
     // `defaults` null: the settings read their defaults. `clock`: the now of the lists.
     explicit BoardState(Defaults *defaults = nullptr, Clock clock = systemClock(), QObject *parent = nullptr);
-
-    // The derivations on their own, over notes given newest first.
-    static QList<Task *> activeTasks(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot,
-                                     const QDateTime &now, const Calendar &calendar = Calendar::current());
-    static int completedTasksCount(const QList<Task *> &tasks);
-    static QList<Task *> burnedTasks(const QList<Task *> &tasks);
-    static int burnableTonight(const QList<Task *> &tasks);
-    static int ashesFromLastNight(const QList<Task *> &burned, const QDateTime &now,
-                                  const Calendar &calendar = Calendar::current());
-
-    // All five in one walk over the notes (what a redraw of the board reads).
-    struct Lists {
-        QList<Task *> activeTasks;
-        int completedTasksCount = 0;
-        QList<Task *> burnedTasks;
-        int burnableTonight = 0;
-        int ashesFromLastNight = 0;
-    };
-    static Lists derive(const QList<Task *> &tasks, const Filter &filter, const QString &gitRoot, const QDateTime &now,
-                        const Calendar &calendar = Calendar::current());
-
-    // The same five with the notes named by their place in the state's list (see taskAt):
-    // nothing is fetched for a note the board does not show.
-    struct Listing {
-        QList<qsizetype> active;
-        int completedTasksCount = 0;
-        QList<qsizetype> burned;
-        int burnableTonight = 0;
-        int ashesFromLastNight = 0;
-    };
 
     // Inputs.
     // Follows every note of the context, newest first: its inserts and deletions on
@@ -111,15 +72,10 @@ public:
     void setContext(ModelContext *context);
     // Reads the context's notes again.
     void reloadTasks();
-    // The same for notes outside a context, handed in newest first (a note destroyed
-    // since drops out). Emits listChanged.
-    void setTasks(const QList<Task *> &tasksNewestFirst);
-    // Every live note, newest first (fetches each one when following a context).
-    QList<Task *> tasks() const;
-    qsizetype taskCount() const { return m_table.rows.size(); }
+    qsizetype taskCount() const { return m_rows.size(); }
     // The note at a place of the list; null once it is gone.
     Task *taskAt(qsizetype index) const;
-    NoteKey keyAt(qsizetype index) const;
+    NoteKey keyAt(qsizetype index) const { return m_rows.keyAt(index); }
     // The note with this key among those followed; null when there is none.
     Task *taskWithKey(const NoteKey &key) const;
     QString gitRoot() const { return m_gitRoot; }
@@ -135,12 +91,8 @@ public:
     // The lists, computed on every read. A list of notes fetches each of its notes.
     Filter filter() const;
     Listing listing() const;
-    Lists lists() const;
     QList<Task *> activeTasks() const;
-    int completedTasksCount() const;
     QList<Task *> burnedTasks() const;
-    int burnableTonight() const;
-    int ashesFromLastNight() const;
 
     // View state.
     std::optional<QString> selectedTaskID() const { return m_selectedTaskID; }
@@ -193,59 +145,12 @@ signals:
     void minuteChanged();
 
 private:
-    // What the lists read of one note, in a few plain bytes: a walk over every note stays
-    // in the cache. Texts are places in a table of the few distinct boards and repositories.
-    struct Row {
-        static constexpr qint64 noDate = std::numeric_limits<qint64>::min();
-        static constexpr quint32 noText = std::numeric_limits<quint32>::max();
-        enum Flag : quint8 { completed = 1, burned = 2, repeats = 4, daily3 = 8, gone = 16 };
-        QUuid id;
-        quint32 oddKey = noText; // a key that is no UUID text, in the table's odd keys
-        qint64 dueMs = noDate;
-        qint64 burnedAtMs = noDate;
-        qint64 createdAtMs = noDate;
-        quint32 board = noText; // "General" when the note has none
-        quint32 repo = noText;  // none
-        TaskTag tag = TaskTag::none;
-        quint8 flags = 0;
-        bool is(Flag f) const { return flags & f; }
-    };
-    struct Table {
-        QList<Row> rows;
-        QStringList texts;
-        QStringList oddKeys;
-        void setKey(Row &row, const NoteKey &key);
-        bool hasKey(const Row &row, const NoteKey &key) const;
-        NoteKey keyOf(const Row &row) const;
-        // Every note's text case-folded, read only while a search needs it: one buffer in
-        // the order of the rows, so a search walks memory in order.
-        struct Folded {
-            QString chars;
-            QList<std::pair<qsizetype, qsizetype>> spans; // start and length, per row
-            void set(qsizetype row, const QString &text);
-            QStringView at(qsizetype row) const { return QStringView(chars).mid(spans[row].first, spans[row].second); }
-        };
-        Folded folded;
-        bool foldedRead = false;
-        quint32 intern(const QString &text);
-        qsizetype find(const QString &text) const;
-        // `again`: the note's row before, whose key it keeps.
-        Row rowOf(const Task &task, const Row *again = nullptr);
-    };
-    static Listing derive(const Table &table, const Filter &filter, const QString &gitRoot, const QDateTime &now,
-                          const Calendar &calendar);
-    void readFolded() const;
     QList<Task *> tasksAt(const QList<qsizetype> &places) const;
-    void taskChanged();
-    void taskDestroyed(QObject *task);
     void noteFieldChanged(PersistentModel *object, int field);
-    void sortNewestFirst();
     void emitList();
 
     ModelContext *m_context = nullptr;
-    QList<Task *> m_tasks; // the notes handed in, outside a context
-    QHash<const QObject *, qsizetype> m_rowIndex;
-    mutable Table m_table;
+    mutable NoteRows m_rows;
     Defaults *m_defaults;
     Clock m_clock;
     QString m_gitRoot;

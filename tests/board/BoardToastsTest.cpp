@@ -124,7 +124,7 @@ protected:
         store.context().insert(t);
         return t;
     }
-    void refresh() { state.setTasks(Task::fetchNewestFirst(store.context())); }
+    void refresh() { state.setContext(&store.context()); }
 };
 
 TEST_F(BoardActionsTest, ReviveClearsTheBurnAndStampsRevivedAt)
@@ -145,6 +145,7 @@ TEST_F(BoardActionsTest, ReviveClearsTheBurnAndStampsRevivedAt)
     EXPECT_EQ(calls, QStringList{"stick"});
     EXPECT_FALSE(store.context().hasChanges()); // saved
 
+    state.setContext(nullptr); // the board never outlives its store
     store.reopen();
     Task *back = Task::fetchAll(store.context()).value(0);
     ASSERT_NE(back, nullptr);
@@ -173,6 +174,7 @@ TEST_F(BoardActionsTest, SweepDeletesEveryAshAndClosesAtOnce)
     EXPECT_TRUE(order.contains(aId) && order.contains(bId));
     EXPECT_FALSE(state.showBurned());
     EXPECT_EQ(animated, std::optional<bool>(false));
+    state.setContext(nullptr);
     store.reopen();
     const QList<Task *> left = Task::fetchAll(store.context());
     ASSERT_EQ(left.size(), 1);

@@ -462,47 +462,37 @@ private:
 
 } // namespace
 
-// An object's fields, read as the store holds them: only the few objects with unsaved
-// changes are read this way.
-class ObjectFields final : public RowFields {
-public:
-    explicit ObjectFields(const QList<int> &fields) : m_fields(fields) {}
-    const PersistentModel *object = nullptr;
-    QString keyText;
-    QAnyStringView key() const override { return keyText; }
-    std::optional<qint64> number(int i) const override
-    {
-        const int field = m_fields[i];
-        const QVariant v = object->value(field);
-        if (!v.isValid())
-            return std::nullopt;
-        switch (object->schema().fields[field].type) {
-        case FieldType::Date:
-            return v.toDateTime().toMSecsSinceEpoch();
-        case FieldType::Flag:
-            return v.toBool() ? 1 : 0;
-        default:
-            return v.toLongLong();
-        }
+std::optional<qint64> ObjectFields::number(int i) const
+{
+    const int field = m_fields[i];
+    const QVariant v = m_object->value(field);
+    if (!v.isValid())
+        return std::nullopt;
+    switch (m_object->schema().fields[field].type) {
+    case FieldType::Date:
+        return v.toDateTime().toMSecsSinceEpoch();
+    case FieldType::Flag:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v.toLongLong();
     }
-    std::optional<QString> text(int i) const override
-    {
-        const QVariant v = object->value(m_fields[i]);
-        if (!v.isValid())
-            return std::nullopt;
-        if (object->schema().fields[m_fields[i]].type == FieldType::Uuid)
-            return uuidText(v.value<QUuid>());
-        return v.toString();
-    }
-    void hold(const PersistentModel *o)
-    {
-        object = o;
-        keyText = o->key();
-    }
+}
 
-private:
-    const QList<int> &m_fields;
-};
+std::optional<QString> ObjectFields::text(int i) const
+{
+    const QVariant v = m_object->value(m_fields[i]);
+    if (!v.isValid())
+        return std::nullopt;
+    if (m_object->schema().fields[m_fields[i]].type == FieldType::Uuid)
+        return uuidText(v.value<QUuid>());
+    return v.toString();
+}
+
+void ObjectFields::hold(const PersistentModel *object)
+{
+    m_object = object;
+    m_keyText = object->key();
+}
 
 bool ModelContext::visitRows(const EntitySchema &schema, const QList<int> &fields,
                              const std::function<void(const RowFields &)> &visit, QString *error)

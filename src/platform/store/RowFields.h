@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,4 +17,23 @@ public:
 
 protected:
     ~RowFields() = default;
+};
+
+class PersistentModel;
+
+// An object's fields read as the store would hold them: a visit reads the rows a context
+// changed this way, and a reader of rows reads one object through the same path.
+class ObjectFields final : public RowFields {
+public:
+    // `fields` must outlive the reader.
+    explicit ObjectFields(const QList<int> &fields) : m_fields(fields) {}
+    void hold(const PersistentModel *object);
+    QAnyStringView key() const override { return m_keyText; }
+    std::optional<qint64> number(int i) const override;
+    std::optional<QString> text(int i) const override;
+
+private:
+    const QList<int> &m_fields;
+    const PersistentModel *m_object = nullptr;
+    QString m_keyText;
 };

@@ -14,3 +14,5 @@ struct NoteKey {
     QString toString() const;
     bool operator==(const NoteKey &other) const = default;
 };
+
+size_t qHash(const NoteKey &key, size_t seed = 0) noexcept;

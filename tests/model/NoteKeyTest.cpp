@@ -1,4 +1,4 @@
-#include "board/NoteKey.h"
+#include "model/NoteKey.h"
 
 #include <gtest/gtest.h>
 

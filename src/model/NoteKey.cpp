@@ -1,6 +1,8 @@
-#include "board/NoteKey.h"
+#include "model/NoteKey.h"
 
 #include "platform/store/UuidText.h"
+
+#include <QHashFunctions>
 
 #include <array>
 
@@ -56,3 +58,5 @@ NoteKey NoteKey::of(QAnyStringView key)
 }
 
 QString NoteKey::toString() const { return text.isNull() ? uuidText(uuid) : text; }
+
+size_t qHash(const NoteKey &key, size_t seed) noexcept { return qHashMulti(seed, key.uuid, key.text); }

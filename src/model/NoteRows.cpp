@@ -1,0 +1,188 @@
+#include "model/NoteRows.h"
+
+#include "model/RawEnum.h"
+#include "model/Recurrence.h"
+#include "model/Task.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/RowFields.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+using F = Task::Field;
+
+// What a row reads of a note, in the order of the visit's fields.
+enum Column { completed, burned, recurrence, daily3, due, burnedAt, createdAt, tag, board, repo };
+
+const QList<int> &rowFields()
+{
+    static const QList<int> fields{int(F::isCompleted), int(F::isBurned),   int(F::recurrence), int(F::isDaily3),
+                                   int(F::dueDate),     int(F::burnedAt),   int(F::createdAt),  int(F::tag),
+                                   int(F::boardRaw),    int(F::gitRepoPath)};
+    return fields;
+}
+
+const QList<int> &textField()
+{
+    static const QList<int> fields{int(F::text)};
+    return fields;
+}
+
+} // namespace
+
+quint32 NoteRows::intern(const QString &text)
+{
+    const qsizetype at = textPlace(text);
+    if (at >= 0)
+        return quint32(at);
+    m_texts.append(text);
+    return quint32(m_texts.size() - 1);
+}
+
+NoteKey NoteRows::keyAt(qsizetype index) const
+{
+    const NoteRow &row = m_rows.at(index);
+    NoteKey key;
+    key.uuid = row.id;
+    if (row.oddKey != NoteRow::none)
+        key.text = m_oddKeys.at(row.oddKey);
+    return key;
+}
+
+NoteRow NoteRows::read(const RowFields &f, const NoteRow *again)
+{
+    NoteRow row;
+    if (again) {
+        row.id = again->id;
+        row.oddKey = again->oddKey;
+        row.folded = again->folded;
+    } else {
+        const NoteKey key = NoteKey::of(f.key());
+        row.id = key.uuid;
+        if (!key.text.isNull()) {
+            row.oddKey = quint32(m_oddKeys.size());
+            m_oddKeys.append(key.text);
+        }
+    }
+    // The same readings as the note's own accessors.
+    if (f.number(completed).value_or(0) != 0)
+        row.flags |= NoteRow::completed;
+    if (f.number(burned).value_or(0) != 0)
+        row.flags |= NoteRow::burned;
+    if (fromRawValue<Recurrence>(f.text(recurrence), Recurrence::none) != Recurrence::none)
+        row.flags |= NoteRow::repeats;
+    if (f.number(daily3).value_or(0) != 0)
+        row.flags |= NoteRow::focus;
+    row.dueMs = f.number(due).value_or(NoteRow::noDate);
+    row.burnedAtMs = f.number(burnedAt).value_or(NoteRow::noDate);
+    row.createdAtMs = f.number(createdAt).value_or(NoteRow::noDate);
+    row.tag = fromRawValue<TaskTag>(f.text(tag), TaskTag::none);
+    row.board = intern(f.text(board).value_or(Task::defaultBoard));
+    if (const std::optional<QString> path = f.text(repo))
+        row.repo = intern(*path);
+    return row;
+}
+
+bool NoteRows::reload(ModelContext &context, QString *error)
+{
+    // Folded texts follow their notes across the reload.
+    QHash<NoteKey, quint32> folded;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].folded != NoteRow::none)
+            folded.insert(keyAt(i), m_rows[i].folded);
+    }
+    m_rows.clear();
+    m_texts.clear();
+    m_oddKeys.clear();
+    const bool ok = context.visitRows(
+        Task::entitySchema(), rowFields(), [this](const RowFields &f) { m_rows.append(read(f, nullptr)); }, error);
+    if (!folded.isEmpty()) {
+        QList<quint32> live;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            if (const auto it = folded.constFind(keyAt(i)); it != folded.cend()) {
+                m_rows[i].folded = quint32(live.size());
+                live.append(*it);
+            }
+        }
+        // The deleted notes' texts go; the kept ones are renumbered in row order.
+        m_folded.keepOnly(live);
+    } else {
+        m_folded = {};
+    }
+    sortNewestFirst();
+    return ok;
+}
+
+qsizetype NoteRows::update(const PersistentModel &note, int field)
+{
+    const NoteKey key = NoteKey::of(note.key());
+    // A change is rare beside the walks, so a search for its row beats keeping an index.
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        NoteRow &row = m_rows[i];
+        if (row.id != key.uuid || (row.oddKey == NoteRow::none) != key.text.isNull())
+            continue;
+        if (!key.text.isNull() && m_oddKeys.at(row.oddKey) != key.text)
+            continue;
+        ObjectFields fields(rowFields());
+        fields.hold(&note);
+        row = read(fields, &row);
+        if (field == int(F::text) && row.folded != NoteRow::none) {
+            ObjectFields text(textField());
+            text.hold(&note);
+            m_folded.replace(row.folded, text.text(0).value_or(QString()));
+            qsizetype live = 0;
+            for (const NoteRow &r : std::as_const(m_rows))
+                live += r.folded == NoteRow::none ? 0 : m_folded.length(r.folded);
+            if (m_folded.size() > 2 * live + 4096) {
+                QList<quint32> places;
+                for (NoteRow &r : m_rows) {
+                    if (r.folded != NoteRow::none) {
+                        places.append(r.folded);
+                        r.folded = quint32(places.size() - 1);
+                    }
+                }
+                m_folded.keepOnly(places);
+            }
+        }
+        if (field == int(F::createdAt)) {
+            sortNewestFirst();
+            for (qsizetype j = 0; j < m_rows.size(); ++j) {
+                if (keyAt(j) == key)
+                    return j;
+            }
+        }
+        return i;
+    }
+    return -1;
+}
+
+void NoteRows::foldTexts(ModelContext &context)
+{
+    QHash<NoteKey, qsizetype> missing;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].folded == NoteRow::none)
+            missing.insert(keyAt(i), i);
+    }
+    if (missing.isEmpty())
+        return;
+    context.visitRows(Task::entitySchema(), textField(), [this, &missing](const RowFields &f) {
+        const auto it = missing.constFind(NoteKey::of(f.key()));
+        if (it != missing.cend())
+            m_rows[*it].folded = m_folded.add(f.text(0).value_or(QString()));
+    });
+    // A note the store no longer gives searches as an empty text.
+    for (qsizetype i : std::as_const(missing)) {
+        if (m_rows[i].folded == NoteRow::none)
+            m_rows[i].folded = m_folded.add(QString());
+    }
+}
+
+void NoteRows::sortNewestFirst()
+{
+    // As the store's newest-first fetch: no date last, ties in the order read.
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const NoteRow &a, const NoteRow &b) { return a.createdAtMs > b.createdAtMs; });
+}

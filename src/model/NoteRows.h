@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/FoldedTexts.h"
+#include "model/NoteKey.h"
+#include "model/TaskTag.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <limits>
+
+class ModelContext;
+class PersistentModel;
+class RowFields;
+
+// What the board's lists read of one note, in a few plain bytes: a walk over every note
+// stays in the cache. Texts are places in the rows' table of the few distinct boards and
+// repositories.
+struct NoteRow {
+    static constexpr qint64 noDate = std::numeric_limits<qint64>::min();
+    static constexpr quint32 none = std::numeric_limits<quint32>::max();
+    enum Flag : quint8 { completed = 1, burned = 2, repeats = 4, focus = 8 };
+    QUuid id;
+    quint32 oddKey = none; // a key that is no UUID text, in the rows' odd keys
+    qint64 dueMs = noDate;
+    qint64 burnedAtMs = noDate;
+    qint64 createdAtMs = noDate;
+    quint32 board = none;  // "General" when the note has none
+    quint32 repo = none;   // none
+    quint32 folded = none; // its case-folded text in FoldedTexts, once a search read it
+    TaskTag tag = TaskTag::none;
+    quint8 flags = 0;
+    bool is(Flag f) const { return flags & f; }
+};
+
+// The rows of every note of a context, newest first: what the board keeps of its notes.
+// Every row is built by one reader of the stored fields, whether the whole store is
+// walked or one note changed.
+class NoteRows {
+public:
+    // Reads every note of the context again (its unsaved changes included). Folded texts
+    // already read stay with their notes. False with `error` set when the store fails.
+    bool reload(ModelContext &context, QString *error = nullptr);
+    // Reads one note's row again from the object after a write to `field`. The place of
+    // its row, or -1 when no row has its key.
+    qsizetype update(const PersistentModel &note, int field);
+    // Gives every row its case-folded text, reading only the notes that have none yet.
+    void foldTexts(ModelContext &context);
+
+    const QList<NoteRow> &rows() const { return m_rows; }
+    qsizetype size() const { return m_rows.size(); }
+    NoteKey keyAt(qsizetype index) const;
+    QStringView foldedAt(qsizetype index) const { return m_folded.at(m_rows[index].folded); }
+    // The place of a board or repository text among the rows' texts; -1 when no row names it.
+    qsizetype textPlace(const QString &text) const { return m_texts.indexOf(text); }
+
+private:
+    // `again`: the note's row before, whose key it keeps.
+    NoteRow read(const RowFields &fields, const NoteRow *again);
+    quint32 intern(const QString &text);
+    void sortNewestFirst();
+
+    QList<NoteRow> m_rows;
+    QStringList m_texts;
+    QStringList m_oddKeys;
+    FoldedTexts m_folded;
+};
