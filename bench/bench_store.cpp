@@ -64,7 +64,7 @@ void BM_OpenAndFetchNewestFirst(benchmark::State &state)
     const QString &path = populatedStore();
     for (auto _ : state) {
         auto container = ModelContainer::open(path, Task::storeSchemas());
-        const QList<Task *> tasks = Task::fetchNewestFirst(container->mainContext());
+        const QList<Task *> tasks = container->mainContext().fetchAllDescending<Task>(QStringLiteral("createdAt"));
         benchmark::DoNotOptimize(tasks.data());
         state.PauseTiming();
         container.reset();

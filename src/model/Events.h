@@ -10,17 +10,6 @@
 class Events : public QObject {
     Q_OBJECT
 public:
-    // The event names as texts (logging, diagnostics).
-    static constexpr const char *showAddTaskName = "showAddTask";
-    static constexpr const char *crushDidCompleteName = "crushDidComplete";
-    static constexpr const char *taskDidUpdateName = "taskDidUpdate";
-    static constexpr const char *crushTaskRequestedName = "crushTaskRequested";
-    static constexpr const char *noteDisplayModeChangedName = "noteDisplayModeChanged";
-    static constexpr const char *workspaceModeChangedName = "workspaceModeChanged";
-    static constexpr const char *contextChangedName = "contextChanged";
-    static constexpr const char *notePrivacyChangedName = "notePrivacyChanged";
-    static constexpr const char *ghostTickName = "ghostTick";
-
     // The one process-wide instance, living on the main thread.
     static Events &shared();
 

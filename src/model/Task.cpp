@@ -274,11 +274,6 @@ bool Task::applyCrush(const QDateTime &now, const Calendar &calendar)
 
 QList<Task *> Task::fetchAll(ModelContext &context, QString *error) { return context.fetchAll<Task>(error); }
 
-QList<Task *> Task::fetchNewestFirst(ModelContext &context, QString *error)
-{
-    return context.fetchAllDescending<Task>(QStringLiteral("createdAt"), error);
-}
-
 Task *Task::fetch(ModelContext &context, const QUuid &id, QString *error)
 {
     return context.fetchByKey<Task>(uuidText(id), error);

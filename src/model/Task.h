@@ -138,7 +138,6 @@ public:
 
     // Fetches of the note type.
     static QList<Task *> fetchAll(ModelContext &context, QString *error = nullptr);
-    static QList<Task *> fetchNewestFirst(ModelContext &context, QString *error = nullptr);
     static Task *fetch(ModelContext &context, const QUuid &id, QString *error = nullptr);
     // A superset of the notes the nightly burn may burn when today runs from `dayStart`
     // to `tomorrowStart`: open, not burned, undated, not created in that span.

@@ -107,22 +107,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.metaType() == b.metaType() && a == b;
 }
 
-std::optional<QList<double>> numbers(const QVariant &v, qsizetype count)
-{
-    if (v.metaType().id() != QMetaType::QVariantList)
-        return std::nullopt;
-    const QVariantList list = v.toList();
-    if (list.size() != count)
-        return std::nullopt;
-    QList<double> result;
-    for (const QVariant &item : list) {
-        if (!isNumber(item))
-            return std::nullopt;
-        result.append(item.toDouble());
-    }
-    return result;
-}
-
 // So the rename itself survives a power cut.
 void syncFolder(const QString &path)
 {
@@ -307,36 +291,6 @@ std::optional<QDateTime> Defaults::dateValue(const QString &key) const
 }
 
 bool Defaults::boolOr(const QString &key, bool fallback) const { return boolValue(key).value_or(fallback); }
-
-std::optional<QPointF> Defaults::pointValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QPointF || v.metaType().id() == QMetaType::QPoint)
-        return v.toPointF();
-    if (const auto n = numbers(v, 2))
-        return QPointF((*n)[0], (*n)[1]);
-    return std::nullopt;
-}
-
-std::optional<QSizeF> Defaults::sizeValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QSizeF || v.metaType().id() == QMetaType::QSize)
-        return v.toSizeF();
-    if (const auto n = numbers(v, 2))
-        return QSizeF((*n)[0], (*n)[1]);
-    return std::nullopt;
-}
-
-std::optional<QRectF> Defaults::rectValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::QRectF || v.metaType().id() == QMetaType::QRect)
-        return v.toRectF();
-    if (const auto n = numbers(v, 4))
-        return QRectF((*n)[0], (*n)[1], (*n)[2], (*n)[3]);
-    return std::nullopt;
-}
 
 void Defaults::scheduleWrite()
 {

@@ -42,10 +42,6 @@ public:
     std::optional<QDateTime> dateValue(const QString &key) const;
     // Absent, or not a Boolean: `fallback`.
     bool boolOr(const QString &key, bool fallback) const;
-    // Two- and four-number values, stored as arrays of numbers.
-    std::optional<QPointF> pointValue(const QString &key) const;
-    std::optional<QSizeF> sizeValue(const QString &key) const;
-    std::optional<QRectF> rectValue(const QString &key) const;
     // The registered default alone (no stored value), invalid when none.
     QVariant registeredValue(const QString &key) const { return m_registered.value(key); }
 

@@ -86,9 +86,15 @@ TEST_F(DefaultsFile, KeepsEveryTypeAcrossReloadAndNeverWritesRegisteredDefaults)
     EXPECT_EQ(d.value(QStringLiteral("big")).toLongLong(), qint64(9'007'199'254'740'993));
     EXPECT_EQ(d.doubleValue(QStringLiteral("ratio")), 0.25);
     EXPECT_EQ(d.dateValue(QStringLiteral("when")), when);
-    EXPECT_EQ(d.pointValue(QStringLiteral("origin")), QPointF(12.5, -4));
-    EXPECT_EQ(d.sizeValue(QStringLiteral("size")), QSizeF(250, 230));
-    EXPECT_EQ(d.rectValue(QStringLiteral("frame")), QRectF(1, 2, 3, 4));
+    const auto numbers = [&d](const char *key) {
+        QList<double> out;
+        for (const QVariant &n : d.value(QLatin1String(key)).toList())
+            out << n.toDouble();
+        return out;
+    };
+    EXPECT_EQ(numbers("origin"), (QList<double>{12.5, -4}));
+    EXPECT_EQ(numbers("size"), (QList<double>{250, 230}));
+    EXPECT_EQ(numbers("frame"), (QList<double>{1, 2, 3, 4}));
     // Registered defaults are not there until registered again in this process.
     EXPECT_FALSE(d.value(QStringLiteral("dailyBurn")).isValid());
     d.registerDefaults({{QStringLiteral("dailyBurn"), true}});

@@ -91,7 +91,8 @@ TEST_F(ModelContextTest, AFetchAfterRemovingTheOnlyKnownNoteLeavesItOut)
     store.reopen();
     context().remove(Task::fetch(context(), goneId));
 
-    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("kept")}));
+    EXPECT_EQ(texts(context().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
+              (QStringList{QStringLiteral("kept")}));
 }
 
 TEST_F(ModelContextTest, FetchesSeeUnsavedInsertsAndNotUnsavedDeletes)
@@ -104,7 +105,8 @@ TEST_F(ModelContextTest, FetchesSeeUnsavedInsertsAndNotUnsavedDeletes)
     const QUuid goneId = gone->id();
     context().remove(gone);
 
-    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("fresh"), QStringLiteral("old")}));
+    EXPECT_EQ(texts(context().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
+              (QStringList{QStringLiteral("fresh"), QStringLiteral("old")}));
     EXPECT_EQ(Task::fetch(context(), goneId), nullptr);
     EXPECT_EQ(Task::fetch(context(), fresh->id()), fresh);
     EXPECT_TRUE(gone->isDeleted());
@@ -113,7 +115,8 @@ TEST_F(ModelContextTest, FetchesSeeUnsavedInsertsAndNotUnsavedDeletes)
 
     ASSERT_TRUE(context().save());
     store.reopen();
-    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("fresh"), QStringLiteral("old")}));
+    EXPECT_EQ(texts(context().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
+              (QStringList{QStringLiteral("fresh"), QStringLiteral("old")}));
     (void)old;
 }
 
@@ -123,7 +126,7 @@ TEST_F(ModelContextTest, NewestFirstOrdersByCreationTime)
         saved(QString::number(d), at(d, 9));
     Task *unsaved = newNote(QStringLiteral("7"), at(7, 9));
     context().insert(unsaved);
-    EXPECT_EQ(texts(Task::fetchNewestFirst(context())),
+    EXPECT_EQ(texts(context().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
               (QStringList{QStringLiteral("9"), QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("3"),
                            QStringLiteral("1")}));
 }
@@ -205,7 +208,7 @@ TEST_F(ModelContextTest, InsertsAndDeletesOfAnotherContextReachThisOne)
 
     EXPECT_EQ(contentsSpy.count(), 1);
     EXPECT_TRUE(doomed->isDeleted());
-    EXPECT_EQ(texts(Task::fetchNewestFirst(context())),
+    EXPECT_EQ(texts(context().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
               (QStringList{QStringLiteral("from the other"), QStringLiteral("keep")}));
     runDeferredDeletes();
     EXPECT_TRUE(watch.isNull());
@@ -304,7 +307,8 @@ TEST_F(ModelContextTest, AFailedSaveKeepsEveryChangePendingAndSaysSoOnce)
     ASSERT_TRUE(context().save());
     EXPECT_EQ(otherView->text(), QStringLiteral("after"));
     store.reopen();
-    EXPECT_EQ(texts(Task::fetchNewestFirst(context())), (QStringList{QStringLiteral("new"), QStringLiteral("after")}));
+    EXPECT_EQ(texts(context().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
+              (QStringList{QStringLiteral("new"), QStringLiteral("after")}));
 }
 
 TEST(ModelContextRetry, TheWaitDoublesUpToHalfAMinute)
@@ -366,7 +370,8 @@ TEST(ModelContextFullDisk, ANoteSavedOnAFullDiskIsWrittenOnceSpaceReturns)
     container.reset();
     container = ModelContainer::open(path, Task::storeSchemas(), &error);
     ASSERT_TRUE(container) << qPrintable(error);
-    EXPECT_EQ(texts(Task::fetchNewestFirst(container->mainContext())), (QStringList{big, QStringLiteral("kept")}));
+    EXPECT_EQ(texts(container->mainContext().fetchAllDescending<Task>(QStringLiteral("createdAt"))),
+              (QStringList{big, QStringLiteral("kept")}));
     qint64 ok = 0;
     SqliteDatabase check;
     ASSERT_TRUE(check.open(path, SqliteDatabase::Mode::ReadWrite));
