@@ -157,8 +157,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     const NoteWindowRegistryProvider registry = ViewWiring::noteWindows();
 
     // Undo puts a restored note's reminders back at once.
-    CrushUndoStore::installShared(
-        std::make_unique<CrushUndoStore>(registry, [](Task &task) { NotificationEngine::shared().schedule(task); }));
+    CrushUndoStore::installShared(std::make_unique<CrushUndoStore>(
+        registry, [](Task &task) { NotificationEngine::shared().schedule(task); }, &Defaults::standard()));
 
     // The nightly burn on a context of its own; its first burn runs before the board exists.
     startScheduler(registry);

@@ -116,6 +116,7 @@ CardCrush::Services cardCrush()
 {
     CardCrush::Services s;
     s.clock = systemClock();
+    s.defaults = &Defaults::standard();
     s.playStick = &playStick;
     s.playCrush = &playCrush;
     s.hapticTap = &hapticTap;

@@ -1,11 +1,11 @@
 #include "desktop/DesktopCrush.h"
 
 #include "model/ColorHex.h"
+#include "model/CrushCommit.h"
 #include "model/Events.h"
 #include "model/PendingCrushes.h"
 #include "model/SettingsKeys.h"
 #include "model/Task.h"
-#include "model/AppNoteOffset.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/store/ModelContext.h"
@@ -123,47 +123,26 @@ void DesktopCrush::finishNow()
 void DesktopCrush::finish(const QString &key, QPointer<ModelContext> context, const DesktopNoteServices &services,
                           const std::function<void()> &onRedock)
 {
-    if (!PendingCrushes::shared().finish(key))
-        return; // committed already
-    if (!context)
-        return;
-    Task *task = context->fetchByKey<Task>(key);
-    if (!task)
-        return; // deleted meanwhile
-
-    const bool wasTornOff = task->isTornOff().value_or(false);
-    const std::optional<QDateTime> previousDueDate = task->dueDate();
-    const QDateTime now = services.clock ? services.clock() : QDateTime::currentDateTime();
-    const bool advanced = task->applyCrush(now);
-
-    CrushUndoStore::Snapshot snapshot;
-    snapshot.id = key;
-    snapshot.wasTornOff = wasTornOff;
-    snapshot.completedAt = task->completedAt();
-    snapshot.previousDueDate = previousDueDate;
-    snapshot.dueDateAfterCrush = task->dueDate();
-    snapshot.recurrenceAdvanced = advanced;
-    if (services.storeSnapshot)
-        services.storeSnapshot(snapshot);
-
-    ModelContext *own = task->modelContext();
-    if (!advanced) {
-        task->setIsTornOff(false);
-        AppNoteOffset::remove(services.settings(), task->idText());
-        if (own)
-            own->save(); // a failure leaves the changes pending in memory
-        if (services.cancelReminders)
-            services.cancelReminders(task->idText());
-        emit services.bus().crushDidComplete();
+    CrushCommit::Services commit;
+    commit.clock = services.clock;
+    commit.defaults = &services.settings();
+    commit.pending = &PendingCrushes::shared();
+    commit.cancelReminders = services.cancelReminders;
+    commit.scheduleReminders = services.scheduleReminders;
+    commit.storeSnapshot = services.storeSnapshot;
+    Events &events = services.bus();
+    commit.postCrushDidComplete = [&events] { emit events.crushDidComplete(); };
+    // Read at the finish: the note may have changed during the shred's second.
+    switch (CrushCommit::commit(key, context.data(), std::nullopt, commit)) {
+    case CrushCommit::Outcome::none:
+        break;
+    case CrushCommit::Outcome::finished:
         if (onRedock)
             onRedock();
-    } else {
-        if (services.scheduleReminders)
-            services.scheduleReminders(*task);
-        if (own)
-            own->save();
-        emit services.bus().crushDidComplete();
+        break;
+    case CrushCommit::Outcome::advanced:
         if (services.closePanel)
-            services.closePanel(task->idText());
+            services.closePanel(key);
+        break;
     }
 }

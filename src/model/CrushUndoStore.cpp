@@ -1,5 +1,6 @@
 #include "model/CrushUndoStore.h"
 
+#include "model/AppNoteOffset.h"
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 
@@ -11,8 +12,9 @@ std::unique_ptr<CrushUndoStore> &sharedSlot()
 }
 } // namespace
 
-CrushUndoStore::CrushUndoStore(NoteWindowRegistryProvider registry, std::function<void(Task &)> rescheduleReminders)
-    : m_registry(std::move(registry)), m_rescheduleReminders(std::move(rescheduleReminders))
+CrushUndoStore::CrushUndoStore(NoteWindowRegistryProvider registry, std::function<void(Task &)> rescheduleReminders,
+                               Defaults *defaults)
+    : m_registry(std::move(registry)), m_rescheduleReminders(std::move(rescheduleReminders)), m_defaults(defaults)
 {
 }
 
@@ -44,6 +46,9 @@ bool CrushUndoStore::undo(ModelContext &context)
     task->setIsTornOff(snapshot.wasTornOff);
     context.save();
     last.reset();
+    // Before the window comes back, so it docks where it was.
+    if (snapshot.dockOffset && m_defaults)
+        AppNoteOffset::write(*m_defaults, snapshot.id, *snapshot.dockOffset);
 
     // The crush cancelled or moved the note's reminders; put them back in line with what was restored.
     if (m_rescheduleReminders)

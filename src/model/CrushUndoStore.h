@@ -3,12 +3,14 @@
 #include "model/NoteWindowRegistry.h"
 
 #include <QDateTime>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class Defaults;
 class ModelContext;
 class Task;
 
@@ -23,12 +25,15 @@ public:
         std::optional<QDateTime> previousDueDate;
         std::optional<QDateTime> dueDateAfterCrush;
         bool recurrenceAdvanced = false;
+        // A finished note's docked offset, taken out of the settings with it.
+        std::optional<QPointF> dockOffset;
     };
 
     // `registry`: the board window's note windows, null before it exists.
     // `rescheduleReminders`: called with the restored note after its save.
+    // `defaults`: where a docked offset goes back; null: nowhere.
     explicit CrushUndoStore(NoteWindowRegistryProvider registry = {},
-                            std::function<void(Task &)> rescheduleReminders = {});
+                            std::function<void(Task &)> rescheduleReminders = {}, Defaults *defaults = nullptr);
 
     // The process-wide store: the installed one, else one made on first use
     // with no collaborators.
@@ -44,4 +49,5 @@ public:
 private:
     NoteWindowRegistryProvider m_registry;
     std::function<void(Task &)> m_rescheduleReminders;
+    Defaults *m_defaults = nullptr;
 };

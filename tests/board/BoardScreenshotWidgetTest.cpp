@@ -65,6 +65,7 @@ TEST(BoardScreenshotWidgetTest, BoardWithADozenNotes)
     useFakeBoardForms(s);
     s.actions = BoardActions::Services{};
     s.cardServices = CardCrush::Services{};
+    s.cardServices.defaults = &defaults;
     s.cardServices.clock = s.clock;
     s.cardServices.reduceMotion = [] { return true; };
     ContentView board(s);

@@ -53,6 +53,7 @@ protected:
         s.actions.undo = [](ModelContext &) { return false; };
         CardCrush::Services &c = s.cardServices;
         c = CardCrush::Services{};
+        c.defaults = &defaults;
         c.clock = s.clock;
         c.playStick = [] {};
         c.playCrush = [] {};

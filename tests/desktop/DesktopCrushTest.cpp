@@ -111,7 +111,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
 
     ASSERT_EQ(rec.flights.size(), 1u);
     rec.flights[0]();
-    EXPECT_EQ(rec.log.mid(4), (QStringList{"snapshot before save", "cancel", "crushDidComplete", "redock", "ended"}));
+    EXPECT_EQ(rec.log.mid(4), (QStringList{"cancel", "snapshot after save", "crushDidComplete", "redock", "ended"}));
     ASSERT_EQ(rec.snapshots.size(), 1u);
     const CrushUndoStore::Snapshot &snap = rec.snapshots[0];
     EXPECT_EQ(snap.id, task->idText());
@@ -140,7 +140,7 @@ TEST_F(DesktopCrushTest, RepeatingNoteShredsAdvancesAndClosesItsWindow)
     EXPECT_TRUE(crush.finishPending());
     crush.finishNow();
     EXPECT_EQ(rec.log.mid(2),
-              (QStringList{"snapshot before save", "schedule 2026-12-19T09:00:00", "crushDidComplete", "closePanel",
+              (QStringList{"schedule 2026-12-19T09:00:00", "snapshot after save", "crushDidComplete", "closePanel",
                            "ended"}));
     const CrushUndoStore::Snapshot &snap = rec.snapshots.at(0);
     EXPECT_TRUE(snap.recurrenceAdvanced);

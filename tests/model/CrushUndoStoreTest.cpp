@@ -45,8 +45,8 @@ protected:
         if (!advanced)
             task->setIsTornOff(false);
         EXPECT_TRUE(context().save());
-        undoStore.last = CrushUndoStore::Snapshot{task->idText(),  wasTornOff,      task->completedAt(),
-                                                  previousDueDate, task->dueDate(), advanced};
+        undoStore.last = CrushUndoStore::Snapshot{task->idText(),  wasTornOff, task->completedAt(), previousDueDate,
+                                                  task->dueDate(), advanced,   std::nullopt};
     }
 
     Task *reread(const QUuid &id)

@@ -22,6 +22,7 @@ inline ContentView::Services boardTestServices(ModelContext &context, Defaults &
     s.actions.undo = [](ModelContext &) { return false; };
     CardCrush::Services &c = s.cardServices;
     c = CardCrush::Services{};
+    c.defaults = &defaults;
     c.clock = clock;
     c.playStick = [] {};
     c.playCrush = [] {};

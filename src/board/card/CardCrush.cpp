@@ -1,8 +1,7 @@
 #include "board/card/CardCrush.h"
-#include "model/AppNoteOffset.h"
-#include "platform/Defaults.h"
 
 #include "model/ColorHex.h"
+#include "model/CrushCommit.h"
 #include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
@@ -71,36 +70,13 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
 void CardCrush::commit(const QString &key, QPointer<ModelContext> context, bool wasTornOff,
                        std::optional<QDateTime> previousDueDate, const Services &services)
 {
-    if (!PendingCrushes::shared().finish(key))
-        return; // this crush was already committed
-    if (!context)
-        return;
-    Task *task = context->fetchByKey<Task>(key);
-    if (!task)
-        return; // deleted during the flight
-
-    const QDateTime now = services.clock ? services.clock() : QDateTime::currentDateTime();
-    const bool advanced = task->applyCrush(now);
-    const std::optional<QDateTime> dueAfter = task->dueDate();
-    if (!advanced) {
-        task->setIsTornOff(false);
-        AppNoteOffset::remove(Defaults::standard(), task->idText());
-        if (services.cancelReminders)
-            services.cancelReminders(task->idText());
-    } else if (services.scheduleReminders) {
-        services.scheduleReminders(*task);
-    }
-    context->save();
-
-    CrushUndoStore::Snapshot snapshot;
-    snapshot.id = key;
-    snapshot.wasTornOff = wasTornOff;
-    snapshot.completedAt = task->completedAt();
-    snapshot.previousDueDate = previousDueDate;
-    snapshot.dueDateAfterCrush = dueAfter;
-    snapshot.recurrenceAdvanced = advanced;
-    if (services.storeSnapshot)
-        services.storeSnapshot(snapshot);
-    if (services.postCrushDidComplete)
-        services.postCrushDidComplete();
+    CrushCommit::Services commit;
+    commit.clock = services.clock;
+    commit.defaults = services.defaults;
+    commit.pending = &PendingCrushes::shared();
+    commit.cancelReminders = services.cancelReminders;
+    commit.scheduleReminders = services.scheduleReminders;
+    commit.storeSnapshot = services.storeSnapshot;
+    commit.postCrushDidComplete = services.postCrushDidComplete;
+    CrushCommit::commit(key, context.data(), CrushCommit::Before{wasTornOff, previousDueDate}, commit);
 }

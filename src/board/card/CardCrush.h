@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
 class ModelContext;
 class Task;
 
@@ -31,6 +32,7 @@ public:
     // install recorders.
     struct Services {
         Clock clock;
+        Defaults *defaults = nullptr; // required by the commit (the docked offset)
         std::function<void()> playStick;
         std::function<void()> playCrush;
         std::function<void()> hapticTap;

@@ -1,5 +1,6 @@
 #include "board/card/CardCrush.h"
 #include "model/Task.h"
+#include "platform/Defaults.h"
 #include "support/FakeNoteWindows.h"
 #include "support/StoreFixture.h"
 
@@ -23,10 +24,12 @@ struct Recorder {
     bool landAtOnce = false;
     QDateTime now = at(2026, 12, 18, 10, 0);
     ModelContext *context = nullptr;
+    Defaults defaults;
 
     CardCrush::Services services()
     {
         CardCrush::Services s;
+        s.defaults = &defaults;
         s.clock = [this] { return now; };
         s.playCrush = [this] { log << "sound"; };
         s.playStick = [this] { log << "stick"; };

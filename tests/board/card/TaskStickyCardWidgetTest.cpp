@@ -4,6 +4,7 @@
 #include "board/card/TaskStickyCard.h"
 #include "model/Events.h"
 #include "model/Task.h"
+#include "platform/Defaults.h"
 #include "model/Theme.h"
 #include "support/FakeNoteWindows.h"
 #include "support/StoreFixture.h"
@@ -22,9 +23,11 @@ namespace {
 struct Log {
     QStringList events;
     FakeNoteWindows windows{&events};
+    Defaults defaults;
     CardCrush::Services services()
     {
         CardCrush::Services s;
+        s.defaults = &defaults;
         s.clock = [] { return QDateTime(QDate(2026, 12, 18), QTime(10, 0), QTimeZone("Europe/Berlin")); };
         s.playStick = [this] { events << "stick"; };
         s.playCrush = [this] { events << "crush"; };
