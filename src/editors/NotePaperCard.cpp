@@ -18,6 +18,19 @@ constexpr int linesShown = 4;
 constexpr qreal padH = 12;
 constexpr qreal padTop = 10;
 constexpr qreal footHeight = 12;
+
+// Paragraph and line separators are how the field holds line breaks.
+QString separatorsAsLineBreaks(QString text)
+{
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
+}
+
+// The field's text as typed. toPlainText() also turns U+00A0 into a plain space, which
+// changed a note's text once any character of it was edited.
+QString typedText(const QTextEdit *field) { return separatorsAsLineBreaks(field->document()->toRawText()); }
 } // namespace
 
 NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(const QString &)> textEdited,
@@ -51,7 +64,7 @@ NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(cons
     m_text->setPalette(pal);
     connect(m_text, &QTextEdit::textChanged, this, [this] {
         if (!m_syncing && m_textEdited)
-            m_textEdited(m_text->toPlainText());
+            m_textEdited(typedText(m_text));
     });
 
     m_badge = new StampBadgeView(TaskStamp::none, this);
@@ -60,11 +73,11 @@ NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(cons
     layoutChildren();
 }
 
-QString NotePaperCard::text() const { return m_text->toPlainText(); }
+QString NotePaperCard::text() const { return typedText(m_text); }
 
 void NotePaperCard::setText(const QString &text)
 {
-    if (text == m_text->toPlainText())
+    if (separatorsAsLineBreaks(text) == typedText(m_text))
         return;
     m_syncing = true;
     // The note opens at its first line, the caret before it.

@@ -312,6 +312,27 @@ TEST(NoteFormsWidget, EditFormOpensAtTheFirstLine)
     EXPECT_EQ(field->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("line 1"));
 }
 
+TEST(NoteFormsWidget, AnEditedTextKeepsEveryUntouchedCharacter)
+{
+    EditorRecorder rec;
+    Task *task = rec.storedNote(QStringLiteral("10\u00A0km run\n5\u202Fmin rest"));
+    Board board;
+    auto *form = new TaskNoteView(
+        task, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QTextEdit *field = form->paperCard()->textField();
+    field->moveCursor(QTextCursor::End);
+    // Return starts a paragraph, Shift+Return a line of the same paragraph: both are line breaks.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("stretch"));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(field, QStringLiteral("done"));
+    form->model().save();
+    EXPECT_EQ(task->text(), QStringLiteral("10\u00A0km run\n5\u202Fmin rest\nstretch\ndone"));
+}
+
 TEST(NoteFormsWidget, RightToLeftParagraphsAlignToTheRight)
 {
     EditorRecorder rec;
