@@ -32,6 +32,34 @@ TaskNoteModel::TaskNoteModel(Task *task, Action onClosed, NoteEditorServices ser
         state = seed(*task, nowOf(m_services));
     else
         state.dueDate = nowOf(m_services);
+    m_opened = state;
+}
+
+NoteFormState TaskNoteModel::merged(const NoteFormState &state, const NoteFormState &opened,
+                                    const NoteFormState &current)
+{
+    NoteFormState out = state;
+    const auto keep = [](auto &field, const auto &formValue, const auto &openedValue, const auto &currentValue) {
+        if (formValue == openedValue)
+            field = currentValue;
+    };
+    if (state.text == opened.text && state.textBeyond == opened.textBeyond) {
+        out.text = current.text;
+        out.textBeyond = current.textBeyond;
+    }
+    keep(out.color, state.color, opened.color, current.color);
+    keep(out.paperTheme, state.paperTheme, opened.paperTheme, current.paperTheme);
+    keep(out.stamp, state.stamp, opened.stamp, current.stamp);
+    // The due date is one choice: on or off, and when.
+    if (state.dueEnabled == opened.dueEnabled && state.dueDate == opened.dueDate) {
+        out.dueEnabled = current.dueEnabled;
+        out.dueDate = current.dueDate;
+    }
+    keep(out.recurrence, state.recurrence, opened.recurrence, current.recurrence);
+    keep(out.pinToApp, state.pinToApp, opened.pinToApp, current.pinToApp);
+    keep(out.isPrivate, state.isPrivate, opened.isPrivate, current.isPrivate);
+    keep(out.board, state.board, opened.board, current.board);
+    return out;
 }
 
 NoteFormState TaskNoteModel::seed(const Task &task, const QDateTime &now)
@@ -86,16 +114,19 @@ void TaskNoteModel::write(const NoteFormState &state, const QString &trimmedText
 
 bool TaskNoteModel::writeAndStore()
 {
-    const QString text = NoteText::entered(state.text + state.textBeyond);
-    if (text.isEmpty())
+    if (NoteText::entered(state.text + state.textBeyond).isEmpty())
         return false;
     Task *task = m_task.data();
     if (!task)
         return false;
+    const NoteFormState saved = merged(state, m_opened, seed(*task, nowOf(m_services)));
+    const QString text = NoteText::entered(saved.text + saved.textBeyond);
+    if (text.isEmpty())
+        return false;
     std::optional<QString> lastExternal;
-    if (state.pinToApp && !task->pinnedBundleID() && m_services.lastExternalBundleID)
+    if (saved.pinToApp && !task->pinnedBundleID() && m_services.lastExternalBundleID)
         lastExternal = m_services.lastExternalBundleID();
-    write(state, text, lastExternal, *task);
+    write(saved, text, lastExternal, *task);
     if (ModelContext *context = contextFor(m_services, task))
         context->save(); // a failure keeps the fields in memory and pending
     // An edited due date must remind at its new time, never at the old one.

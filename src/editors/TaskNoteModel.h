@@ -11,7 +11,7 @@
 
 // The edit form without its widgets: the state seeded once from the note, and the four
 // ways out (save, tear to the desktop, delete, back). Nothing is written to the note
-// before save().
+// before save(), and a save writes only what was changed in the form.
 class TaskNoteModel {
 public:
     using Action = std::function<void()>;
@@ -55,11 +55,17 @@ public:
     static void write(const NoteFormState &state, const QString &trimmedText,
                       const std::optional<QString> &lastExternal, Task &task);
 
+    // What a save writes: the fields the user changed in the form from `state`, the rest
+    // from `current` (the note as it is now), so that a change made in the note's desktop
+    // window while the form was open is not lost. `opened` is the form's seed.
+    static NoteFormState merged(const NoteFormState &state, const NoteFormState &opened, const NoteFormState &current);
+
 private:
     bool writeAndStore();
 
     QPointer<Task> m_task;
     QString m_taskKey;
+    NoteFormState m_opened; // the seed, to tell what the user changed
     Action m_onClosed;
     NoteEditorServices m_services;
 };

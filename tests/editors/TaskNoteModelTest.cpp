@@ -170,6 +170,34 @@ TEST(TaskNoteModel, PinCasesOnSave)
     }
 }
 
+TEST(TaskNoteModel, ASaveKeepsWhatTheDesktopWindowChangedMeanwhile)
+{
+    EditorRecorder rec;
+    Task *task = rec.storedNote(QStringLiteral("- [ ] milk\n- [ ] eggs"), EditorRecorder::at(16));
+    EditForm form(rec, task);
+    form.model.state.color = QStringLiteral("#C77DFF"); // the form's own change
+    // Meanwhile, on the desktop: a box ticked, a line added, the note made private.
+    task->setText(QStringLiteral("- [x] milk\n- [ ] eggs\n- [ ] bread"));
+    task->setIsPrivate(true);
+    rec.store.context().save();
+    ASSERT_TRUE(form.model.save());
+    EXPECT_EQ(task->text(), QStringLiteral("- [x] milk\n- [ ] eggs\n- [ ] bread"));
+    EXPECT_EQ(task->isPrivate(), true);
+    EXPECT_EQ(task->colorHex(), QStringLiteral("#C77DFF"));
+    EXPECT_EQ(task->dueDate(), EditorRecorder::at(16));
+
+    // A text the user changed in the form is what the save writes; the desktop's other
+    // changes stay.
+    EditForm again(rec, task);
+    again.model.state.text = QStringLiteral("milk, eggs, bread");
+    task->setText(QStringLiteral("- [x] milk\n- [x] eggs\n- [ ] bread"));
+    task->setColorHex(QStringLiteral("#06D6A0"));
+    ASSERT_TRUE(again.model.save());
+    EXPECT_EQ(task->text(), QStringLiteral("milk, eggs, bread"));
+    EXPECT_EQ(task->colorHex(), QStringLiteral("#06D6A0"));
+    EXPECT_EQ(task->isPrivate(), true);
+}
+
 TEST(TaskNoteModel, TearOffSavesThenTearsOffAndCloses)
 {
     EditorRecorder rec;
