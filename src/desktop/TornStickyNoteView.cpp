@@ -577,6 +577,8 @@ void TornStickyNoteView::syncEditor()
     const bool open = isEditing() && currentFace() == DesktopNoteRules::Face::full;
     if (!open) {
         if (m_editorBox) {
+            // Gone from the screen now, not at the next turn of the loop.
+            m_editorBox->hide();
             m_editorBox->deleteLater();
             m_editorBox = nullptr;
             m_editor = nullptr;
@@ -695,8 +697,12 @@ void TornStickyNoteView::crushingChanged(bool crushing, bool springBack)
     m_crushAnimation.setDuration(springBack ? 200 : 300);
     m_crushAnimation.setEasingCurve(springBack ? QEasingCurve::OutQuad : QEasingCurve::InQuad);
     m_crushAnimation.start();
-    if (crushing && m_edit.isEditing())
+    // A crush closes the editor first, its draft dropped as Cancel drops it: no box or
+    // Save button stays over the crushing paper.
+    if (crushing && m_edit.isEditing()) {
+        m_edit.cancel();
         syncEditor();
+    }
     syncShred();
     update();
     emit shapeChanged();

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -321,6 +322,43 @@ TEST_F(TornNotePanelTest, DoubleClickOnTheTextEditsInPlace)
     EXPECT_TRUE(view->errorLabel()->isVisible());
     EXPECT_EQ(view->errorLabel()->text(), QString::fromUtf8("Couldn’t save. Try again."));
     EXPECT_EQ(task->text(), "New text");
+}
+
+TEST_F(TornNotePanelTest, ACrushClosesTheInPlaceEditorAndDropsItsDraft)
+{
+    struct Way {
+        const char *name;
+        const char *effect;
+        bool reduceMotion;
+    };
+    for (const Way &way :
+         {Way{"shred", "shred", false}, Way{"reduced motion", "crush", true}, Way{"flight", "crush", false}}) {
+        defaults.setValue(QStringLiteral("completionEffect"), QString::fromLatin1(way.effect));
+        reduceMotion = way.reduceMotion;
+        Task *task = addNote("Stored text");
+        auto panel = panelFor(task);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get())) << way.name;
+        TornStickyNoteView *view = panel->noteView();
+        view->beginEditing();
+        ASSERT_TRUE(view->editorField()) << way.name;
+        view->editorField()->setPlainText("A draft nobody saved");
+        QPointer<QWidget> box = view->findChild<QWidget *>(QStringLiteral("inPlaceEditor"));
+        ASSERT_TRUE(box) << way.name;
+
+        view->crush();
+        EXPECT_TRUE(view->isCrushing()) << way.name;
+        EXPECT_FALSE(view->isEditing()) << way.name;
+        // Off the screen at once: no box, field or Save button over the strips.
+        EXPECT_TRUE(!box || !box->isVisible()) << way.name;
+        EXPECT_EQ(view->editorField(), nullptr) << way.name;
+        EXPECT_EQ(view->saveButton(), nullptr) << way.name;
+        EXPECT_EQ(task->text(), "Stored text") << way.name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(box) << way.name;
+        flights.clear();
+        log.clear();
+    }
 }
 
 TEST_F(TornNotePanelTest, TabFaceWhileTuckedAndNotHovered)
