@@ -134,8 +134,8 @@ bool AppDelegate::openStore()
 {
     m_storePath = StoreLocation::storeFilePath();
     QString error;
-    m_services->container =
-        ModelContainer::open(m_storePath, {&Task::entitySchema(), &ClipboardItem::entitySchema()}, &error);
+    m_services->container = ModelContainer::open(m_storePath, {&Task::entitySchema(), &ClipboardItem::entitySchema()},
+                                                 &error, &m_storeLocked);
     if (!m_services->container) {
         m_storeError = error;
         return false;

@@ -51,6 +51,8 @@ public:
     // storeError() tells why and nothing after the store step ran.
     bool applicationDidFinishLaunching();
     QString storeError() const { return m_storeError; }
+    // The store failed because another program holds its lock: the launch may be tried again.
+    bool storeLocked() const { return m_storeLocked; }
     QString storePath() const { return m_storePath; }
     // A second start while this one runs. Always answered as handled.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
@@ -100,6 +102,7 @@ private:
     struct Services; // the owned services, complete only in the .cpp
     std::unique_ptr<Services> m_services;
     QString m_storeError;
+    bool m_storeLocked = false;
     QString m_storePath;
     QString m_unsavedAtQuit;
 };

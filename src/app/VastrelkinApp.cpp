@@ -14,6 +14,8 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -65,6 +67,44 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
+enum class StoreWait { opened, gaveUp, quit };
+
+// Another program (a backup, a sync tool) holding the store for a while is waited for, with a
+// note that says so, rather than reported as unreadable. Each try blocks at most the store's
+// busy wait.
+StoreWait waitForStore(AppDelegate &delegate)
+{
+    std::fprintf(stderr, "vastrelkin: the note store is locked by another program; waiting for it\n");
+    QMessageBox note(QMessageBox::Information, VastrelkinApp::storeErrorTitle(),
+                     VastrelkinApp::storeWaitText(delegate.storePath()), QMessageBox::NoButton);
+    note.setObjectName(QStringLiteral("storeWaitNotice"));
+    note.setTextFormat(Qt::PlainText);
+    note.addButton(QMessageBox::tr("Quit"), QMessageBox::RejectRole);
+    note.setModal(false);
+    note.show();
+
+    StoreWait result = StoreWait::quit;
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer retry;
+    retry.setInterval(500);
+    QObject::connect(&retry, &QTimer::timeout, &loop, [&] {
+        if (delegate.applicationDidFinishLaunching()) {
+            result = StoreWait::opened;
+            loop.quit();
+        } else if (!delegate.storeLocked() || waited.elapsed() >= VastrelkinApp::storeWaitLimitMs) {
+            result = StoreWait::gaveUp;
+            loop.quit();
+        }
+    });
+    // The Quit button, the window's close or a signal's quit end the wait.
+    QObject::connect(&note, &QDialog::finished, &loop, &QEventLoop::quit);
+    retry.start();
+    loop.exec();
+    return result;
+}
+
 } // namespace
 
 QByteArray VastrelkinApp::platformToUse(const QByteArray &current)
@@ -79,6 +119,13 @@ QString VastrelkinApp::storeErrorText(const QString &path, const QString &reason
     return QStringLiteral("Your notes could not be opened.\n\nStore: %1\nReason: %2\n\n"
                           "The file was left as it is. Vastrelkin will quit when you close this message.")
         .arg(path, reason.isEmpty() ? QStringLiteral("unknown") : reason);
+}
+
+QString VastrelkinApp::storeWaitText(const QString &path)
+{
+    return QStringLiteral("Another program is using your notes.\n\nStore: %1\n\n"
+                          "Vastrelkin starts as soon as it lets go.")
+        .arg(path);
 }
 
 int VastrelkinApp::run(int argc, char **argv)
@@ -144,7 +191,23 @@ int VastrelkinApp::run(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(delegate.ownWindowShowing()); });
 
-    if (!delegate.applicationDidFinishLaunching()) {
+    bool launched = delegate.applicationDidFinishLaunching();
+    if (!launched && delegate.storeLocked()) {
+        switch (waitForStore(delegate)) {
+        case StoreWait::opened:
+            launched = true;
+            break;
+        case StoreWait::gaveUp:
+            break;
+        case StoreWait::quit:
+            std::fprintf(stderr, "vastrelkin: quit while waiting for the note store\n");
+            delegate.applicationWillTerminate();
+            defaults.flush();
+            Defaults::setStandard(nullptr);
+            return 1;
+        }
+    }
+    if (!launched) {
         QMessageBox box(QMessageBox::Critical, storeErrorTitle(), QString(), QMessageBox::Ok);
         box.setObjectName(QStringLiteral("storeErrorDialog"));
         box.setTextFormat(Qt::PlainText);

@@ -17,4 +17,8 @@ public:
     // The texts of the dialog shown when the store cannot be opened.
     static QString storeErrorTitle();
     static QString storeErrorText(const QString &path, const QString &reason);
+    // The note shown while another program holds the store's lock at launch.
+    static QString storeWaitText(const QString &path);
+    // How long the launch waits for a locked store before it reports it.
+    static constexpr int storeWaitLimitMs = 60000;
 };

@@ -84,28 +84,39 @@ bool schemasValid(const QList<const EntitySchema *> &schemas)
 }
 
 // The columns of a stored table, in order.
-QStringList storedColumns(SqliteDatabase &db, const QString &table)
+QStringList storedColumns(SqliteDatabase &db, const QString &table, bool *metLock)
 {
     QStringList names;
     SqliteStatement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
-    if (!info.isValid())
+    if (!info.isValid()) {
+        *metLock = db.lastCallMetLock();
         return names;
+    }
     info.bindText(1, table);
-    while (info.step() == SqliteStatement::Step::Row)
+    SqliteStatement::Step step;
+    while ((step = info.step()) == SqliteStatement::Step::Row)
         names << info.textValue(0);
+    if (step == SqliteStatement::Step::Error)
+        *metLock = db.lastCallMetLock();
     return names;
 }
 
 } // namespace
 
 std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QList<const EntitySchema *> schemas,
-                                                     QString *error)
+                                                     QString *error, bool *locked)
 {
+    std::unique_ptr<SqliteDatabase> db;
+    bool metLock = false; // set by a step that failed on another connection's lock
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;
+        if (locked)
+            *locked = metLock || (db && db->lastCallMetLock());
         return std::unique_ptr<ModelContainer>();
     };
+    if (locked)
+        *locked = false;
     if (!schemasValid(schemas))
         return fail(cannotOpen(filePath, QStringLiteral("the schema is not valid")));
 
@@ -140,7 +151,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
             return fail(otherVersion(filePath, version));
     }
 
-    auto db = std::make_unique<SqliteDatabase>();
+    db = std::make_unique<SqliteDatabase>();
     if (!db->open(filePath, SqliteDatabase::Mode::ReadWrite))
         return fail(cannotOpen(filePath, db->errorMessage()));
     db->exec(QStringLiteral("PRAGMA busy_timeout = 1000"));
@@ -155,6 +166,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
         for (const QString &statement : std::as_const(sql)) {
             if (!db->exec(statement)) {
                 const QString reason = db->errorMessage();
+                metLock = db->lastCallMetLock();
                 db->exec(QStringLiteral("ROLLBACK"));
                 return fail(cannotOpen(filePath, reason));
             }
@@ -174,7 +186,10 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
             QStringList expected;
             for (const FieldSpec &f : schema->fields)
                 expected << f.name;
-            if (storedColumns(*db, schema->table) != expected)
+            const QStringList stored = storedColumns(*db, schema->table, &metLock);
+            if (metLock)
+                return fail(cannotOpen(filePath, QStringLiteral("database is locked")));
+            if (stored != expected)
                 return fail(cannotOpen(filePath,
                                        QStringLiteral("its table \u201c%1\u201d does not have the expected "
                                                       "columns; it was left unchanged")
@@ -187,7 +202,11 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &filePath, QL
         SqliteStatement journal(*db, QStringLiteral("PRAGMA journal_mode = WAL"));
         if (journal.step() == SqliteStatement::Step::Row)
             mode = journal.textValue(0);
+        else
+            metLock = db->lastCallMetLock();
     }
+    if (metLock)
+        return fail(cannotOpen(filePath, QStringLiteral("database is locked")));
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return fail(cannotOpen(filePath, QStringLiteral("the write-ahead log could not be enabled")));
     // A save that returned survives a power cut.

@@ -27,8 +27,10 @@ public:
     static constexpr int schemaVersion = 10000; // 1.0.0
 
     // Null with `error` set (a sentence for the user) when the store cannot be opened.
+    // `locked` is set when the cause is another program holding the store's lock past the
+    // busy wait: the file may well open once it lets go.
     static std::unique_ptr<ModelContainer> open(const QString &filePath, QList<const EntitySchema *> schemas,
-                                                QString *error = nullptr);
+                                                QString *error = nullptr, bool *locked = nullptr);
     ~ModelContainer() override;
 
     QString filePath() const { return m_filePath; }

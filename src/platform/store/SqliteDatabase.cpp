@@ -69,3 +69,11 @@ QString SqliteDatabase::errorMessage() const
         return m_openError;
     return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
+
+bool SqliteDatabase::lastCallMetLock() const
+{
+    if (!m_db)
+        return false;
+    const int primary = sqlite3_errcode(m_db) & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}

@@ -24,6 +24,8 @@ public:
     bool queryInt(const QString &sql, qint64 *result);
 
     QString errorMessage() const;
+    // Another connection holds the lock the last call needed (busy or locked).
+    bool lastCallMetLock() const;
     sqlite3 *handle() const { return m_db; }
 
 private:

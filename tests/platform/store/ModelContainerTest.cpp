@@ -162,6 +162,32 @@ TEST(ModelContainer, ALogAndIndexLeftWithLooseModesAreTightenedAtOpen)
     EXPECT_EQ(modeOf(path + QStringLiteral("-shm")), 0600);
 }
 
+TEST(ModelContainer, AStoreHeldByAnotherProgramIsReportedLockedAndOpensOnceReleased)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store"));
+    QString error;
+    ASSERT_TRUE(ModelContainer::open(path, Task::storeSchemas(), &error)) << qPrintable(error);
+
+    auto other = std::make_unique<SqliteDatabase>();
+    ASSERT_TRUE(other->open(path, SqliteDatabase::Mode::ReadWrite));
+    ASSERT_TRUE(other->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE")));
+    bool locked = false;
+    EXPECT_FALSE(ModelContainer::open(path, Task::storeSchemas(), &error, &locked));
+    EXPECT_TRUE(locked) << qPrintable(error);
+
+    other.reset();
+    auto container = ModelContainer::open(path, Task::storeSchemas(), &error, &locked);
+    EXPECT_TRUE(container) << qPrintable(error);
+    EXPECT_FALSE(locked);
+
+    // A file that is no store is not a lock to wait for.
+    const QString foreign = QDir(dir.path()).filePath(QStringLiteral("foreign.store"));
+    writeFile(foreign, QByteArray("not a store ").repeated(20));
+    EXPECT_FALSE(ModelContainer::open(foreign, Task::storeSchemas(), &error, &locked));
+    EXPECT_FALSE(locked);
+}
+
 TEST(ModelContainer, AZeroByteStoreLeftByAKilledFirstLaunchOpensAsNew)
 {
     // A kill during the first creation: the empty file, and the journal SQLite had begun.
