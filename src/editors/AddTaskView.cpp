@@ -5,6 +5,7 @@
 #include "editors/FormButton.h"
 #include "editors/NoteFormContent.h"
 #include "editors/NoteFormLayout.h"
+#include "editors/NoteFormOptions.h"
 #include "editors/NoteOptionRows.h"
 #include "editors/NotePaperCard.h"
 #include "editors/WindowTrafficLights.h"
@@ -76,7 +77,16 @@ void AddTaskView::textEdited(const QString &text)
 
 void AddTaskView::refresh()
 {
+    // The checklist button rewrites the text: the caret stays on the line being typed.
+    QTextEdit *field = m_card->textField();
+    const QString shown = m_card->text();
+    const int caret = field->textCursor().position();
     NoteFormLayout::showState(m_model.state, m_card, m_swatches, m_rows);
+    if (shown != m_model.state.text) {
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(int(NoteFormOptions::caretAfterChecklist(shown, caret, m_card->text())));
+        field->setTextCursor(cursor);
+    }
     updateFooter(false);
 }
 

@@ -6,6 +6,8 @@
 #include "model/StickyChecklist.h"
 #include "model/Theme.h"
 
+#include <algorithm>
+
 namespace NoteFormOptions {
 
 namespace {
@@ -108,6 +110,18 @@ ChipLook repeatChip(Recurrence recurrence)
     if (recurrence == Recurrence::none)
         return chip(QStringLiteral("repeat"), QStringLiteral("Repeat"), false, "");
     return chip(QStringLiteral("repeat"), displayText(recurrence), true, "#4CC9F0");
+}
+
+qsizetype caretAfterChecklist(const QString &before, qsizetype caret, const QString &after)
+{
+    if (before.count(u'\n') != after.count(u'\n'))
+        return after.size();
+    const qsizetype line = QStringView(before).first(std::clamp<qsizetype>(caret, 0, before.size())).count(u'\n');
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line; ++i)
+        start = after.indexOf(u'\n', start) + 1;
+    const qsizetype end = after.indexOf(u'\n', start);
+    return end < 0 ? after.size() : end;
 }
 
 } // namespace NoteFormOptions

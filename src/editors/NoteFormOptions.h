@@ -34,6 +34,11 @@ ChipLook checklistChip(const QString &text);
 ChipLook dueChip(bool dueEnabled, const QDateTime &dueDate, const QLocale &locale = QLocale());
 ChipLook repeatChip(Recurrence recurrence);
 
+// Where the caret goes once the checklist button rewrote the text under it (`before`,
+// the caret at `caret`, into `after`): the end of the line it was on when the lines stayed
+// (plain lines made items), else the end of the text (an item added at the end).
+qsizetype caretAfterChecklist(const QString &before, qsizetype caret, const QString &after);
+
 inline constexpr const char *checklistToolTip = "Turn lines into tap-to-check boxes";
 
 } // namespace NoteFormOptions

@@ -272,6 +272,33 @@ TEST(NoteFormsWidget, OptionRowsOfTheNewNoteForm)
     EXPECT_TRUE(form->state().isPrivate);
 }
 
+TEST(NoteFormsWidget, TheChecklistButtonKeepsTheCaretOnTheLineBeingTyped)
+{
+    EditorRecorder rec;
+    Board board;
+    auto *form = new AddTaskView([] {}, [] {}, rec.services());
+    board.host(form);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    QTextEdit *field = form->paperCard()->textField();
+    OptionChip *checklist = form->optionRows()->checklistChip();
+
+    // Typing on the first of two lines: the lines become items, the caret ends the first.
+    QTest::keyClicks(field, QStringLiteral("eggs"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("milk"));
+    field->moveCursor(QTextCursor::Up);
+    click(checklist);
+    QTest::keyClicks(field, QStringLiteral(" x6"));
+    EXPECT_EQ(form->state().text, QStringLiteral("- [ ] eggs x6\n- [ ] milk"));
+
+    // A further press adds an item at the end: the caret goes into it.
+    field->moveCursor(QTextCursor::Start);
+    click(checklist);
+    QTest::keyClicks(field, QStringLiteral("bread"));
+    EXPECT_EQ(form->state().text, QStringLiteral("- [ ] eggs x6\n- [ ] milk\n- [ ] bread"));
+}
+
 TEST(NoteFormsWidget, PrivateChipIsDisabledWhereCaptureCannotBeRefused)
 {
     EditorRecorder rec;
