@@ -35,7 +35,7 @@ SystemMove::Hooks moveHooks(const FloatingPanel::Services &env)
     hooks.buttonDown = env.primaryButtonDown;
     hooks.cancel = env.cancelMove;
     if (env.startMove)
-        hooks.start = [start = env.startMove](QWindow *window) {
+        hooks.start = [start = env.startMove](QWindow *window, QPoint) {
             start(window);
             return true;
         };

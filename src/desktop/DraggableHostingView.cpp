@@ -11,7 +11,7 @@
 DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
     : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler)),
       m_move(SystemMove::Hooks{
-          [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}})
+          [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}, {}})
 {
     setObjectName(QStringLiteral("draggableHostingView"));
     setMouseTracking(true);
@@ -95,6 +95,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
+        m_move.takeFedRelease(); // one still to come belongs to no press
         QWidget *top = this->window();
         top->raise();
         top->activateWindow();
@@ -138,6 +139,8 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
+        if (m_move.takeFedRelease())
+            return true;
         if (!m_tracker.isDragging() && !m_move.isMoving()) {
             m_tracker.release();
             return false;

@@ -4,6 +4,8 @@
 
 #include <QWindow>
 
+#include <utility>
+
 SystemMove::SystemMove(Hooks hooks, QObject *parent) : QObject(parent), m_hooks(std::move(hooks))
 {
     m_watch.setInterval(30);
@@ -21,8 +23,9 @@ bool SystemMove::start(QWindow *window, QPoint press)
 {
     if (!window || !primaryButtonDown(m_hooks))
         return false;
-    if (!(m_hooks.start ? m_hooks.start(window) : window->startSystemMove()))
+    if (!(m_hooks.start ? m_hooks.start(window, press) : startWindowManagerMove(window, press)))
         return false;
+    m_fedRelease = false;
     m_window = window;
     m_press = press;
     m_origin = window->position();
@@ -57,7 +60,13 @@ void SystemMove::finish(std::optional<QPoint> releasedAt)
         // After the cancel, so that a move the window manager takes late does not undo it.
         if (releasedAt)
             m_window->setPosition(m_origin + (*releasedAt - m_press));
+        else if (m_hooks.feedRelease)
+            m_fedRelease = m_hooks.feedRelease(m_window);
+        else
+            m_fedRelease = feedRelease(m_window);
     }
     if (onEnd)
         onEnd();
 }
+
+bool SystemMove::takeFedRelease() { return std::exchange(m_fedRelease, false); }

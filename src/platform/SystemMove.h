@@ -16,14 +16,16 @@ class QWindow;
 // move then grabs a pointer whose button is up and keeps the window on it until the next
 // click. So a move starts only while the button is really down at the display, and one
 // whose release the window manager did not see is cancelled.
-// The window manager moves the window only by the travel after it took the pointer; a
-// release the application sees puts the window where the whole drag took it.
+// The window manager moves the window by the pointer's travel from the point named in
+// the request, so the request names the press: the window goes by the whole drag whether
+// the window manager sees the release (and keeps it from us) or we do.
 class SystemMove : public QObject {
 public:
     struct Hooks {
-        std::function<bool()> buttonDown;      // null: the shared pointer state
-        std::function<bool(QWindow *)> start;  // null: QWindow::startSystemMove
-        std::function<void(QWindow *)> cancel; // null: cancelWindowManagerMove
+        std::function<bool()> buttonDown;             // null: the shared pointer state
+        std::function<bool(QWindow *, QPoint)> start; // null: startWindowManagerMove
+        std::function<void(QWindow *)> cancel;        // null: cancelWindowManagerMove
+        std::function<bool(QWindow *)> feedRelease;   // null: feedRelease
     };
 
     explicit SystemMove(Hooks hooks = {}, QObject *parent = nullptr);
@@ -41,9 +43,18 @@ public:
     // move the window manager took after the release is cancelled.
     void check();
 
+    // True once for the release fed after the last move: it ends no click.
+    bool takeFedRelease();
+
     // Called once when a started move is over.
     std::function<void()> onEnd;
 
+    // Asks the window manager to move `window` by the pointer's travel from `anchor`
+    // (global); false when it cannot.
+    static bool startWindowManagerMove(QWindow *window, QPoint anchor);
+    // Sends `window` the release the window manager kept from it, at the pointer: Qt holds
+    // the press until it sees one, and meanwhile reports no leave or enter. True when sent.
+    static bool feedRelease(QWindow *window);
     // Asks the window manager to drop its move of `window` (harmless when none runs).
     static void cancelWindowManagerMove(QWindow *window);
 
@@ -55,5 +66,6 @@ private:
     QPoint m_press;
     QPoint m_origin; // the window's, when the move started
     bool m_moving = false;
+    bool m_fedRelease = false;
     QTimer m_watch;
 };

@@ -17,7 +17,7 @@ struct Moves {
     {
         SystemMove::Hooks h;
         h.buttonDown = [this] { return buttonDown; };
-        h.start = [this](QWindow *) {
+        h.start = [this](QWindow *, QPoint) {
             ++started;
             return true;
         };

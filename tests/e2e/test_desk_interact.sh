@@ -1,5 +1,6 @@
 # A torn-off note on the desktop, used as a user would: dragged from its return button (it
-# moves and returns nothing), resized from its corner (it stops at 200 x 200), a checklist
+# moves by the pointer's travel and returns nothing), dragged again with the application too
+# busy to see the release before the window manager does (it still lands where dropped), resized from its corner (it stops at 200 x 200), a checklist
 # box ticked (the store has it), crushed from its complete button (finished in the store,
 # its window gone) and brought back with Ctrl+Z on the board (its window again).
 seed_settings
@@ -29,11 +30,27 @@ xdotool mousemove "$bx" "$by"; sleep 0.3
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do xdotool mousemove $((bx + step * 10)) $((by + step * 7)); sleep 0.05; done
 xdotool mouseup 1
-moved() { geometry; [ $((X - x0)) -ge 50 ] && [ $((Y - y0)) -ge 35 ]; }
-wait_for 5 moved || fail "the drag did not move the note (from $x0,$y0 to $X,$Y)"
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
+moved_by() { geometry; near $((X - x0)) "$1" && near $((Y - y0)) "$2"; }
+wait_for 5 moved_by 60 42 || fail "the drag did not move the note by 60,42 (from $x0,$y0 to $X,$Y)"
 sleep 0.5
 [ "$(field isTornOff)" = 1 ] || fail "the drag pressed the return button"
 note_mapped || fail "the note went away after the drag"
+
+# The window manager moves the note from past the drag distance on; the application, stopped
+# over the release, learns of the release only from the button's state, after the window
+# manager has ended its move.
+geometry; x0=$X; y0=$Y
+px=$((X + 120)); py=$((Y + 120))
+xdotool mousemove "$px" "$py"; sleep 0.3
+xdotool mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove $((px - step * 8)) $((py - step * 6)); sleep 0.05; done
+sleep 0.3
+kill -STOP "$APP_PID"
+xdotool mouseup 1
+sleep 0.3
+kill -CONT "$APP_PID"
+wait_for 5 moved_by -40 -30 || fail "a drag whose release the window manager saw first landed short (from $x0,$y0 to $X,$Y)"
 
 # Resize by the bottom edge, then by the right edge (on the paper: without a compositor the
 # window is cut to it), each far past the minimum.

@@ -137,8 +137,7 @@ dropped() {
 }
 wait_for 5 dropped || fail "the dropped note did not store where it stands: $(where), stored $(stored_offset)"
 log "dropped at offset ($dx, $dy)"
-[ "$dx" -le -80 ] && [ "$dx" -ge -120 ] && [ "$dy" -le -84 ] && [ "$dy" -ge -110 ] \
-    || fail "the note was not dropped where dragged: $(where)"
+near "$dx" -118 && near "$dy" -104 || fail "the note was not dropped where dragged: $(where)"
 # Back to the application: docked there as a tab.
 xdotool mousemove 5 795
 xdotool windowactivate --sync "$pin"

@@ -12,17 +12,24 @@ struct Display {
     int starts = 0;
     int cancels = 0;
     int ends = 0;
+    int fedReleases = 0;
+    QPoint anchor = {};
 };
 
 SystemMove::Hooks hooksOn(Display &d)
 {
     SystemMove::Hooks hooks;
     hooks.buttonDown = [&d] { return d.buttonDown; };
-    hooks.start = [&d](QWindow *) {
+    hooks.start = [&d](QWindow *, QPoint anchor) {
         ++d.starts;
+        d.anchor = anchor;
         return d.canMove;
     };
     hooks.cancel = [&d](QWindow *) { ++d.cancels; };
+    hooks.feedRelease = [&d](QWindow *) {
+        ++d.fedReleases;
+        return true;
+    };
     return hooks;
 }
 
@@ -106,4 +113,31 @@ TEST(SystemMoveWidgetTest, AReleaseSeenHerePlacesTheWindowByTheWholeDrag)
     d.buttonDown = false;
     move.check();
     EXPECT_EQ(window.position(), QPoint(400, 400));
+}
+
+TEST(SystemMoveWidgetTest, TheWindowManagerMovesFromThePressAndAReleaseItKeptIsFedBack)
+{
+    QWindow window;
+    window.setPosition(300, 200);
+    Display d;
+    SystemMove move(hooksOn(d));
+    // Taken once the pointer is past the drag distance: the travel is still counted from
+    // the press, or the note lands short by it.
+    ASSERT_TRUE(move.start(&window, QPoint(320, 220)));
+    EXPECT_EQ(d.anchor, QPoint(320, 220));
+
+    // The window manager saw the release: Qt, holding the press, is handed one, and that
+    // release completes no click.
+    d.buttonDown = false;
+    move.check();
+    EXPECT_EQ(d.fedReleases, 1);
+    EXPECT_TRUE(move.takeFedRelease());
+    EXPECT_FALSE(move.takeFedRelease());
+
+    // A release seen here needs none.
+    d.buttonDown = true;
+    ASSERT_TRUE(move.start(&window, QPoint(320, 220)));
+    move.released(QPoint(330, 230));
+    EXPECT_EQ(d.fedReleases, 1);
+    EXPECT_FALSE(move.takeFedRelease());
 }

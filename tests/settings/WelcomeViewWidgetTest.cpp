@@ -29,7 +29,7 @@ struct Fixture {
         services.requestTrust = [this] { accessibility.requestTrust(); };
         services.reduceMotion = [reduceMotion] { return reduceMotion; };
         services.windowMove.buttonDown = [this] { return buttonDown; };
-        services.windowMove.start = [this](QWindow *) {
+        services.windowMove.start = [this](QWindow *, QPoint) {
             ++moves;
             return true;
         };
