@@ -109,7 +109,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
     context.save();
     Defaults defaults;
     Events events;
-    QImage frame(QSize(ContentView::boardSize, ContentView::boardSize) * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize) * dpr, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(dpr);
     for (auto _ : st) {
         // A fresh context each time: the board's own fetch is part of its build.
@@ -184,7 +184,7 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
     context.save();
     Defaults defaults;
     Events events;
-    QImage frame(QSize(ContentView::boardSize, ContentView::boardSize), QImage::Format_ARGB32_Premultiplied);
+    QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
         ContentView::Services s;
         s.context = &context;

@@ -62,7 +62,8 @@ void FloatingPanel::build(QWidget *rootView)
         setAttribute(Qt::WA_TranslucentBackground);
         m_margins = shadowMargins();
     }
-    setFixedSize(boardSize + m_margins.left() + m_margins.right(), boardSize + m_margins.top() + m_margins.bottom());
+    setFixedSize(BoardGeometry::boardSize + m_margins.left() + m_margins.right(),
+                 BoardGeometry::boardSize + m_margins.top() + m_margins.bottom());
     updateShape();
     setContent(rootView);
 
@@ -92,7 +93,8 @@ QRegion FloatingPanel::roundedRegion(const QSize &size)
 {
     if (size.isEmpty())
         return QRegion();
-    const QPainterPath shape = LiquidGlass::continuousRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), cornerRadius);
+    const QPainterPath shape =
+        LiquidGlass::continuousRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), BoardGeometry::cornerRadius);
     return QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill);
 }
 
@@ -143,7 +145,7 @@ void FloatingPanel::moveBoardTo(const QPoint &boardTopLeft)
 
 QPointF FloatingPanel::anchorToStatusItem()
 {
-    const QSizeF size(boardSize, boardSize); // the board, without the shadow's margin
+    const QSizeF size(BoardGeometry::boardSize, BoardGeometry::boardSize); // the board, without the shadow's margin
     if (m_anchorButton) {
         const PanelPlacement::TrayIconHint hint = m_anchorButton();
         QScreen *screen = nullptr;
@@ -331,7 +333,7 @@ void FloatingPanel::finishTuck()
 void FloatingPanel::setFrameTopRight()
 {
     if (QScreen *main = QGuiApplication::primaryScreen()) {
-        const QSizeF size(boardSize, boardSize);
+        const QSizeF size(BoardGeometry::boardSize, BoardGeometry::boardSize);
         moveBoardTo(
             qtTopLeft(PanelPlacement::topRightFallback(ScreenCoordinates::visibleFrame(main), size).origin, size));
     }
@@ -387,8 +389,9 @@ void FloatingPanel::paintEvent(QPaintEvent *event)
     p.translate(-pivot);
     if (shadow) {
         const qreal radius = 28;
-        const QPixmap cast = CardFaceShadow::roundedRect(
-            QSizeF(board.size()), cornerRadius, QColor(0, 0, 0, qRound(0.35 * 255)), radius, devicePixelRatioF());
+        const QPixmap cast =
+            CardFaceShadow::roundedRect(QSizeF(board.size()), BoardGeometry::cornerRadius,
+                                        QColor(0, 0, 0, qRound(0.35 * 255)), radius, devicePixelRatioF());
         const int spread = CardFaceShadow::spread(radius);
         p.drawPixmap(QPointF(board.topLeft()) + QPointF(-spread, 8 - spread), cast);
     }

@@ -8,6 +8,7 @@
 
 #include "app/PanelPlacement.h"
 #include "look/BackgroundDrag.h"
+#include "look/BoardGeometry.h"
 
 #include <functional>
 #include <optional>
@@ -20,9 +21,7 @@ class QWindow;
 class FloatingPanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int boardSize = 390;
     static inline const QString windowTitleText = QStringLiteral("Vastrelkin Board");
-    static constexpr qreal cornerRadius = 26;
     // With a compositor the board's shadow (black at 0.35, radius 28, 8 below) is drawn in a
     // transparent margin around the board that lets the pointer through; without one, none.
     static QMargins shadowMargins() { return QMargins(28, 20, 28, 36); }

@@ -6,6 +6,7 @@
 #include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
 #include "look/Animation.h"
+#include "look/BoardGeometry.h"
 #include "model/Events.h"
 #include "model/Task.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 constexpr qreal cardHeight = CardFacePainter::idealHeight;
-constexpr int boardWidth = 390; // before the first layout
 constexpr int filterFadeMs = 180;
 } // namespace
 
@@ -122,7 +122,7 @@ TaskStickyCard *BoardListView::cardFor(const QString &key) const { return m_card
 
 QRect BoardListView::cardGeometry(int index) const
 {
-    const int width = m_gridWidth > 0 ? m_gridWidth : boardWidth;
+    const int width = m_gridWidth > 0 ? m_gridWidth : BoardGeometry::boardSize; // before the first layout
     const int columns = columnCount(width);
     const qreal cw = columnWidth(width);
     const qreal content = columns * cw + (columns - 1) * spacing;
@@ -189,7 +189,7 @@ void BoardListView::layoutGrid()
 {
     m_gridWidth = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : width();
     if (m_gridWidth <= 0)
-        m_gridWidth = boardWidth;
+        m_gridWidth = BoardGeometry::boardSize;
     const int columns = columnCount(m_gridWidth);
     const int rows = int((m_ids.size() + columns - 1) / columns);
     const int height =
@@ -223,7 +223,7 @@ void BoardListView::buildCardsInView(int slackRows)
         return;
     const int top = m_scroll->verticalScrollBar()->value();
     const int viewport = std::max(m_scroll->viewport()->height(), 1);
-    const int columns = columnCount(m_gridWidth > 0 ? m_gridWidth : boardWidth);
+    const int columns = columnCount(m_gridWidth > 0 ? m_gridWidth : BoardGeometry::boardSize);
     const qreal rowStep = cardHeight + spacing;
     const int firstRow = std::max(0, int((top - topPadding) / rowStep) - slackRows);
     const int lastRow = int((top + viewport - topPadding) / rowStep) + slackRows;

@@ -46,7 +46,7 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
         m_services.actions.clock = m_services.clock;
 
     setObjectName(QStringLiteral("ContentView"));
-    setFixedSize(boardSize, boardSize);
+    setFixedSize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(BoardPopupLook::palette());
     setAutoFillBackground(false);
@@ -68,8 +68,8 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
     m_ashesLayer = new BoardSnapshotLayer(this);
     // The surface is the board's glass material; the light on its face and edge goes over
     // every layer.
-    m_sheen = new LiquidGlassSheen(cornerRadius, this);
-    m_rim = new LiquidGlassRim(cornerRadius, this);
+    m_sheen = new LiquidGlassSheen(BoardGeometry::cornerRadius, this);
+    m_rim = new LiquidGlassRim(BoardGeometry::cornerRadius, this);
     m_toast = new BoardToastChip(this);
     m_toast->setFont(CardFaceFonts::font(11, QFont::DemiBold));
     m_saveNotice = new SaveProblemNotice(this);

@@ -4,6 +4,7 @@
 #include "board/BoardState.h"
 #include "board/BoardToasts.h"
 #include "board/card/CardCrush.h"
+#include "look/BoardGeometry.h"
 #include "platform/Clock.h"
 
 #include <QPixmap>
@@ -43,8 +44,6 @@ class UpdateChecker;
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int boardSize = 390;
-    static constexpr int cornerRadius = 26;
     static constexpr int viewSwitchMs = 220;
     static constexpr int overlayMs = 180;
     static constexpr int toastBottomInset = 56;

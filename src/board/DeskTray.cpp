@@ -1,6 +1,6 @@
 #include "board/DeskTray.h"
 
-#include "board/BoardButtonStyles.h"
+#include "board/strips/BoardButtonStyles.h"
 #include "board/strips/BoardStripButton.h"
 #include "board/strips/BoardStripStyle.h"
 #include "board/BurnCountdown.h"

@@ -1,6 +1,6 @@
 #include "desktop/InPlaceEdit.h"
 
-#include "editors/NoteText.h"
+#include "model/NoteText.h"
 #include "model/Events.h"
 #include "model/StickyChecklist.h"
 #include "model/Task.h"

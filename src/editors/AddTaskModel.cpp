@@ -1,6 +1,6 @@
 #include "editors/AddTaskModel.h"
 
-#include "editors/NoteText.h"
+#include "model/NoteText.h"
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 

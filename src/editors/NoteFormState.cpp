@@ -1,6 +1,6 @@
 #include "editors/NoteFormState.h"
 
-#include "editors/NoteText.h"
+#include "model/NoteText.h"
 #include "model/Theme.h"
 
 bool NoteFormState::isEmpty() const { return NoteText::isBlank(text); }

@@ -2,7 +2,7 @@
 #include "model/AppNoteOffset.h"
 #include "platform/Defaults.h"
 
-#include "editors/NoteText.h"
+#include "model/NoteText.h"
 #include "model/Task.h"
 #include "model/TextPreview.h"
 #include "platform/store/ModelContext.h"

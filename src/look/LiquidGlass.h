@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/BoardGeometry.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPainterPath>
@@ -46,7 +48,6 @@ qreal hoverPlateOpacity(bool active, bool hovering);
 void paintHoverPlate(QPainter &painter, const QRectF &rect, qreal opacity);
 
 inline constexpr int hoverFadeMs = 150;
-inline constexpr qreal boardCornerRadius = 26;
 
 } // namespace LiquidGlass
 
@@ -108,7 +109,7 @@ private:
 class LiquidGlassBoardModifier : public QObject {
     Q_OBJECT
 public:
-    LiquidGlassBoardModifier(QWidget *content, qreal cornerRadius = LiquidGlass::boardCornerRadius,
+    LiquidGlassBoardModifier(QWidget *content, qreal cornerRadius = BoardGeometry::cornerRadius,
                              std::function<bool()> translucent = {});
 
     LiquidGlassSheen *sheen() const { return m_sheen; }

@@ -1,7 +1,5 @@
 #include "settings/NotesSettings.h"
 
-#include "board/strips/BoardHeader.h"
-#include "board/strips/BoardStatsPopover.h" // BoardHeader.h holds a QPointer to it
 #include "editors/NoteFormOptions.h"
 #include "model/ColorHex.h"
 #include "model/Events.h"
@@ -62,7 +60,7 @@ NotesSettings::NotesSettings(Defaults &defaults, Events &events, bool canHideFro
 
     SettingsSection *modes = addSection();
     m_displayMode = makeChoice(QStringLiteral("displayModeChoice"));
-    for (const BoardHeader::DisplayModeEntry &entry : BoardHeader::displayModes())
+    for (const NoteDisplayModes::Entry &entry : NoteDisplayModes::entries())
         m_displayMode->addItem(SymbolIcon::icon(entry.itemSymbol), entry.itemTitle, rawValue(entry.mode));
     m_displayModeRow = modes->addRow(QStringLiteral("Torn-off notes"), QString(), m_displayMode);
     SettingBinding::bindChoice(m_displayMode, defaults, SettingsKeys::noteDisplayMode, alwaysOnTopRaw);

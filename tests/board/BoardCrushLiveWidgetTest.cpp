@@ -46,7 +46,7 @@ TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
 
     ContentView board(s);
     board.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.move(300, 120);
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));

@@ -74,7 +74,7 @@ TEST(BoardScreenshotWidgetTest, BoardWithADozenNotes)
     QCoreApplication::processEvents();
 
     const int scale = 2;
-    QImage shot(QSize(ContentView::boardSize, ContentView::boardSize) * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage shot(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize) * scale, QImage::Format_ARGB32_Premultiplied);
     shot.setDevicePixelRatio(scale);
     shot.fill(QColor(0x2B, 0x30, 0x3A)); // a plain desktop behind the translucent board
     {

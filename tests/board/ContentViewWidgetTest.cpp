@@ -8,7 +8,7 @@
 #include "board/strips/BoardStatsPopover.h"
 #include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
-#include "desktop/ScreenFrameReader.h"
+#include "look/ScreenFrameReader.h"
 #include "board/strips/BoardSearchBar.h"
 #include "model/Events.h"
 #include "model/Task.h"
@@ -95,7 +95,7 @@ TEST_F(ContentViewWidgetTest, DoubleClickOnTheEmptyAreaOpensTheNewNoteForm)
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(list->builtCards().size(), 1);
     // One note: the left column holds it, the right one stays empty.
-    EXPECT_LT(list->cardGeometry(0).center().x(), ContentView::boardSize / 2);
+    EXPECT_LT(list->cardGeometry(0).center().x(), BoardGeometry::boardSize / 2);
 
     QTest::mouseDClick(grid, Qt::LeftButton, {}, QPoint(300, 80));
     EXPECT_TRUE(board.state().viewState().isAdd());
@@ -150,8 +150,8 @@ TEST_F(ContentViewWidgetTest, EmptyBoardClickAndBoardEventsAndToast)
     QWidget *chip = board.toastChip();
     EXPECT_TRUE(chip->isVisible());
     EXPECT_TRUE(chip->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(chip->geometry().bottom() + 1, ContentView::boardSize - ContentView::toastBottomInset);
-    EXPECT_LE(std::abs(chip->geometry().center().x() - ContentView::boardSize / 2), 1);
+    EXPECT_EQ(chip->geometry().bottom() + 1, BoardGeometry::boardSize - ContentView::toastBottomInset);
+    EXPECT_LE(std::abs(chip->geometry().center().x() - BoardGeometry::boardSize / 2), 1);
 }
 
 TEST_F(ContentViewWidgetTest, KeyboardCrushReachesACardBelowTheFold)
@@ -161,7 +161,7 @@ TEST_F(ContentViewWidgetTest, KeyboardCrushReachesACardBelowTheFold)
         notes.append(addNote(QStringLiteral("note %1").arg(i), i + 1));
     ASSERT_TRUE(store.context().save());
     ContentView board(services());
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.show();
     settle();
     BoardListView *list = board.listView();
@@ -204,7 +204,7 @@ TEST_F(ContentViewWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepTheirCard
     store.reopen();
 
     ContentView board(services());
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.show();
     settle();
     BoardListView *list = board.listView();
@@ -244,7 +244,7 @@ TEST_F(ContentViewWidgetTest, ACrushAfterAScrollFliesFromWhereTheCardIsNow)
         done();
     };
     ContentView board(s);
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.show();
     settle();
     TaskStickyCard *card = board.listView()->cardFor(notes.at(2)->idText());
@@ -264,7 +264,7 @@ TEST_F(ContentViewWidgetTest, EachTabOpensAtItsTop)
         addNote(QStringLiteral("note %1").arg(i), i + 1);
     ASSERT_TRUE(store.context().save());
     ContentView board(services());
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.show();
     settle();
     QScrollBar *bar = board.listView()->noteArea()->verticalScrollBar();
@@ -497,7 +497,7 @@ TEST_F(ContentViewWidgetTest, OverManyNotesTheBoardFetchesOnlyTheNotesOfItsCards
     ASSERT_EQ(context.objectCount(), 0);
 
     ContentView board(services());
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.show();
     settle();
     BoardListView *list = board.listView();
@@ -561,7 +561,7 @@ TEST_F(ContentViewWidgetTest, CardFacesFollowTheClockWithoutAHover)
     s.actions.clock = s.clock;
     s.cardServices.clock = s.clock;
     ContentView board(s);
-    board.resize(ContentView::boardSize, ContentView::boardSize);
+    board.resize(BoardGeometry::boardSize, BoardGeometry::boardSize);
     board.show();
     settle();
     BoardListView *list = board.listView();

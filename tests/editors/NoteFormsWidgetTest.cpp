@@ -48,8 +48,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        LiquidGlass::paintBackground(p, QRectF(rect()), LiquidGlass::boardCornerRadius, false);
-        LiquidGlass::paintSheen(p, QRectF(rect()), LiquidGlass::boardCornerRadius);
+        LiquidGlass::paintBackground(p, QRectF(rect()), BoardGeometry::cornerRadius, false);
+        LiquidGlass::paintSheen(p, QRectF(rect()), BoardGeometry::cornerRadius);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "look/BoardPopupLook.h"
 
 #include "look/Animation.h"
-#include "desktop/ScreenFrameReader.h"
+#include "look/ScreenFrameReader.h"
 #include "model/Events.h"
 #include "model/StickyChecklist.h"
 #include "model/Task.h"

@@ -74,7 +74,7 @@ BoardStripStyle::SymbolText counterLabel(int count)
     return row;
 }
 
-BoardStripStyle::SymbolText modeLabel(const BoardHeader::DisplayModeEntry &entry)
+BoardStripStyle::SymbolText modeLabel(const NoteDisplayModes::Entry &entry)
 {
     BoardStripStyle::SymbolText row;
     row.symbol = entry.labelSymbol;
@@ -88,40 +88,6 @@ BoardStripStyle::SymbolText modeLabel(const BoardHeader::DisplayModeEntry &entry
     return row;
 }
 } // namespace
-
-const QList<BoardHeader::DisplayModeEntry> &BoardHeader::displayModes()
-{
-    // Menu texts are computed labels: shown as they are, not translated.
-    static const QList<DisplayModeEntry> entries{
-        {NoteDisplayMode::alwaysOnTop, QStringLiteral("Always on Top"), QStringLiteral("pin.fill"),
-         QStringLiteral("Pinned"), QStringLiteral("pin.fill")},
-        {NoteDisplayMode::desktop, QStringLiteral("Desktop"), QStringLiteral("desktopcomputer"),
-         QStringLiteral("Desktop"), QStringLiteral("desktopcomputer")},
-        {NoteDisplayMode::mouseThrough, QStringLiteral("Ghost"), QStringLiteral("cursorarrow.slash"),
-         QStringLiteral("Ghost"), QStringLiteral("cursorarrow.slash")},
-    };
-    return entries;
-}
-
-const BoardHeader::DisplayModeEntry &BoardHeader::entryFor(NoteDisplayMode mode)
-{
-    for (const DisplayModeEntry &entry : displayModes()) {
-        if (entry.mode == mode)
-            return entry;
-    }
-    return displayModes().first();
-}
-
-NoteDisplayMode BoardHeader::modeFromRaw(const QString &raw)
-{
-    return fromRawValue<NoteDisplayMode>(raw).value_or(NoteDisplayMode::alwaysOnTop);
-}
-
-void BoardHeader::chooseDisplayMode(NoteDisplayMode mode, Defaults &defaults, Events &events)
-{
-    defaults.setValue(SettingsKeys::noteDisplayMode, rawValue(mode));
-    emit events.noteDisplayModeChanged();
-}
 
 BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, std::function<bool()> reduceMotion)
     : QWidget(parent), m_defaults(defaults), m_events(events)
@@ -143,22 +109,25 @@ BoardHeader::BoardHeader(Defaults &defaults, Events &events, QWidget *parent, st
 
     m_modeButton = new BoardStripButton(
         QStringLiteral("displayModeButton"), 24,
-        [this](QPainter &painter, const QRectF &r) { modeLabel(entryFor(displayMode())).paint(painter, r); }, this);
-    m_modeButton->setContentWidth([this] { return modeLabel(entryFor(displayMode())).width(); }, 8);
+        [this](QPainter &painter, const QRectF &r) {
+            modeLabel(NoteDisplayModes::entryFor(displayMode())).paint(painter, r);
+        },
+        this);
+    m_modeButton->setContentWidth([this] { return modeLabel(NoteDisplayModes::entryFor(displayMode())).width(); }, 8);
     m_modeButton->addHoverPlate(false, reduceMotion);
     m_modeButton->setToolTip(tr("Choose where sticky notes appear"));
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("displayModeMenu"));
     BoardPopupLook::apply(m_menu);
-    for (const DisplayModeEntry &entry : displayModes()) {
+    for (const NoteDisplayModes::Entry &entry : NoteDisplayModes::entries()) {
         // Plain buttons: no check mark for the mode in force.
         QAction *action = m_menu->addAction(SymbolIcon::icon(entry.itemSymbol, QColor(255, 255, 255, 217)),
                                             QString(entry.itemTitle).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setObjectName(QStringLiteral("displayMode:") + rawValue(entry.mode));
         const NoteDisplayMode mode = entry.mode;
         connect(action, &QAction::triggered, this, [this, mode] {
-            chooseDisplayMode(mode, m_defaults, m_events);
+            NoteDisplayModes::choose(mode, m_defaults, m_events);
             emit displayModeChosen(mode);
         });
     }

@@ -23,22 +23,6 @@ class QMenu;
 class BoardHeader : public QWidget {
     Q_OBJECT
 public:
-    // One row per display mode, in declaration order.
-    struct DisplayModeEntry {
-        NoteDisplayMode mode;
-        QString itemTitle;
-        QString itemSymbol;
-        QString labelText;
-        QString labelSymbol;
-    };
-    static const QList<DisplayModeEntry> &displayModes();
-    static const DisplayModeEntry &entryFor(NoteDisplayMode mode);
-    // The stored text read as a mode; any other text (or none) is alwaysOnTop.
-    static NoteDisplayMode modeFromRaw(const QString &raw);
-    // Stores the mode's raw value under noteDisplayMode, then posts noteDisplayModeChanged;
-    // both also when the mode is the one in force.
-    static void chooseDisplayMode(NoteDisplayMode mode, Defaults &defaults, Events &events);
-
     explicit BoardHeader(Defaults &defaults, Events &events, QWidget *parent = nullptr,
                          std::function<bool()> reduceMotion = {});
     ~BoardHeader() override;

@@ -1,6 +1,6 @@
 #include "board/strips/BoardTabs.h"
 
-#include "board/BoardButtonStyles.h"
+#include "board/strips/BoardButtonStyles.h"
 #include "board/strips/BoardStripButton.h"
 #include "board/strips/BoardStripStyle.h"
 

@@ -102,7 +102,7 @@ void UpdateBanner::attach(UpdateChecker *checker)
     setRelease(checker->bannerRelease());
 }
 
-QSize UpdateBanner::sizeHint() const { return QSize(390, int(rowHeight + outerBottom)); }
+QSize UpdateBanner::sizeHint() const { return QSize(BoardGeometry::boardSize, int(rowHeight + outerBottom)); }
 
 void UpdateBanner::paintEvent(QPaintEvent *)
 {

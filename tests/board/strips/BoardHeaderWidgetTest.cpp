@@ -47,7 +47,7 @@ TEST_F(HeaderFixture, DisplayModeMenuWritesTheSettingAndPostsTheEventEveryTime)
         EXPECT_EQ(stored(), QLatin1String(choice.raw));
         EXPECT_EQ(posted.count(), expected) << "also when the mode is the one in force";
         EXPECT_EQ(chosen.count(), expected);
-        EXPECT_EQ(BoardHeader::entryFor(header.displayMode()).labelText, QLatin1String(choice.label));
+        EXPECT_EQ(NoteDisplayModes::entryFor(header.displayMode()).labelText, QLatin1String(choice.label));
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(HeaderFixture, LabelFollowsTheStoredSettingAndReadsUnknownTextAsPinned)
                             {QVariant(true), "Pinned", "pin.fill"}};
     for (const Stored &c : cases) {
         defaults.setValue(QStringLiteral("noteDisplayMode"), c.value);
-        const BoardHeader::DisplayModeEntry &entry = BoardHeader::entryFor(header.displayMode());
+        const NoteDisplayModes::Entry &entry = NoteDisplayModes::entryFor(header.displayMode());
         EXPECT_EQ(entry.labelText, QLatin1String(c.label)) << c.value.toString().toStdString();
         EXPECT_EQ(entry.labelSymbol, QLatin1String(c.symbol));
     }

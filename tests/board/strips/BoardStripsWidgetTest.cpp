@@ -1,5 +1,5 @@
 #include "look/LiquidGlass.h"
-#include "board/BoardButtonStyles.h"
+#include "board/strips/BoardButtonStyles.h"
 #include "board/strips/BoardSearchBar.h"
 #include "board/strips/BoardStripButton.h"
 #include "board/strips/BoardTabs.h"

@@ -1,4 +1,4 @@
-#include "editors/NoteText.h"
+#include "model/NoteText.h"
 
 namespace NoteText {
 

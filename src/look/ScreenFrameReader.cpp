@@ -1,4 +1,4 @@
-#include "desktop/ScreenFrameReader.h"
+#include "look/ScreenFrameReader.h"
 
 #include "platform/ScreenCoordinates.h"
 

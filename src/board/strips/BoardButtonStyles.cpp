@@ -1,4 +1,4 @@
-#include "board/BoardButtonStyles.h"
+#include "board/strips/BoardButtonStyles.h"
 
 #include "look/LiquidGlass.h"
 #include "board/strips/BoardStripStyle.h"
