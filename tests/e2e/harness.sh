@@ -8,7 +8,10 @@
 #   openbox (the default)  openbox, and trayer as an XEmbed tray strip at the top right
 #   xfce                   xfwm4 (compositor off) and xfce4-panel along the bottom, whose
 #                          tray is a StatusNotifierItem host (the icon reports no geometry)
+#   picom                  openbox and trayer as above, with picom compositing (translucency,
+#                          shadows and fades are drawn)
 set -euo pipefail
+[ -n "${E2E_TRACE:-}" ] && set -x
 
 if [ -z "${VASTRELKIN_E2E_INNER:-}" ]; then
     export VASTRELKIN_E2E_INNER=1
@@ -99,7 +102,16 @@ bus_has() {
         org.freedesktop.DBus.GetNameOwner "string:$1"
 }
 case $E2E_DESKTOP in
-openbox)
+openbox | picom)
+    if [ "$E2E_DESKTOP" = picom ]; then
+        # The compositor first, so every window is composited from its first frame on. No
+        # shadows or fades of its own: the pixels checked are the ones the application draws.
+        xsetroot -solid '#3A4860' 2>/dev/null || true
+        picom --backend xrender --config /dev/null >"$E2E_WORK/picom.log" 2>&1 &
+        E2E_PIDS+=($!)
+        # picom names the window that owns the compositing selection after itself.
+        wait_for 10 sh -c 'xwininfo -root -tree | grep -q "(\"picom\" \"picom\")"' || fail "picom did not start"
+    fi
     openbox >"$E2E_WORK/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 10 wm_running || fail "openbox did not start"
@@ -127,7 +139,7 @@ xfce)
     wait_for 10 sh -c "xprop -root _NET_WORKAREA | awk -F', ' '{ exit !(\$4 < 800) }'" \
         || fail "xfce4-panel did not reserve the bottom edge"
     ;;
-*) fail "unknown VASTRELKIN_E2E_DESKTOP: $E2E_DESKTOP (openbox or xfce)" ;;
+*) fail "unknown VASTRELKIN_E2E_DESKTOP: $E2E_DESKTOP (openbox, xfce or picom)" ;;
 esac
 
 dunst >"$E2E_WORK/dunst.log" 2>&1 &
@@ -280,6 +292,38 @@ insert_note() {
     local id=$1 text=$2 created=$3 due=${4:-NULL} torn=${5:-NULL}
     sql "INSERT INTO Task (id, text, colorHex, dueDate, recurrence, isCompleted, isBurned, createdAt, isTornOff)
          VALUES ('$id', '$text', '#FFE169', $due, 'none', 0, 0, $created, $torn);"
+}
+
+# A compositor for the tests that need one, over a desktop of the given colour: the picom
+# desktop's own, or xcompmgr started here.
+start_compositor() {
+    xsetroot -solid "${1:-#3A4860}" 2>/dev/null || true
+    [ "$E2E_DESKTOP" = picom ] && return 0
+    command -v xcompmgr >/dev/null || fail "xcompmgr is not installed"
+    xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
+    E2E_PIDS+=($!)
+    # xcompmgr names the window that owns the compositing selection after itself.
+    wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"xcompmgr\""' || fail "xcompmgr did not start"
+}
+compositor_running() { xwininfo -root -tree | grep -q -e '"xcompmgr"' -e '("picom" "picom")'; }
+
+# The application under a shifted wall clock (libfaketime; Qt's timers keep the real monotonic
+# clock, so nothing else runs faster or slower). set_clock writes the time it reads, and may
+# change it while it runs: "2027-01-04 11:59:58" stands still, "@2027-01-04 11:59:58" runs on
+# from there.
+set_clock() { printf '%s\n' "$1" >"$E2E_WORK/clock.tmp" && mv "$E2E_WORK/clock.tmp" "$E2E_WORK/clock"; }
+start_app_on_clock() {
+    local lib
+    lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+    [ -n "$lib" ] || fail "libfaketime is missing (Debian package faketime)"
+    [ -s "$E2E_WORK/clock" ] || fail "start_app_on_clock before set_clock"
+    # env execs the binary: APP_PID is the application's. A sanitizer runtime wants to be first
+    # among the loaded libraries; the preload comes first.
+    env LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$E2E_WORK/clock" FAKETIME_CACHE_DURATION=1 \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        "$VASTRELKIN_BIN" "$@" >>"$E2E_WORK/app.log" 2>&1 &
+    APP_PID=$!
+    log "started vastrelkin on a shifted clock (pid $APP_PID)"
 }
 
 # Sends SIGTERM and waits; the exit status lands in EXIT_STATUS.

@@ -1,10 +1,6 @@
 # With a compositor the board casts its shadow in a transparent margin around it, and the
 # margin lets the pointer through to what lies below; the board itself still takes clicks.
-command -v xcompmgr >/dev/null || fail "xcompmgr is not installed"
-xsetroot -solid '#8090A0' 2>/dev/null || true
-xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"xcompmgr\""' || fail "xcompmgr did not start"
+start_compositor '#8090A0'
 seed_settings
 start_app
 wait_socket

@@ -2,12 +2,7 @@
 # VASTRELKIN_CRUSH_SHOT_OUT names a file to keep the mid-flight screenshot in.
 CRUSH_LIVE_BIN=$(dirname "$VASTRELKIN_BIN")/../tests/CrushLiveWidgetTest
 [ -x "$CRUSH_LIVE_BIN" ] || fail "CrushLiveWidgetTest is not built"
-command -v xcompmgr >/dev/null || fail "xcompmgr is not installed"
-xsetroot -solid '#3A4860' 2>/dev/null || true
-xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
-E2E_PIDS+=($!)
-# xcompmgr names the window that owns the compositing selection after itself.
-wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"xcompmgr\""' || fail "xcompmgr did not start"
+start_compositor
 VASTRELKIN_CRUSH_LIVE=composited VASTRELKIN_CRUSH_SHOT=$E2E_WORK/crush-midflight.png QT_QPA_PLATFORM=xcb \
     timeout 30 "$CRUSH_LIVE_BIN" --gtest_filter='CrushLiveWidgetTest.WithACompositor*' >"$E2E_WORK/crush.log" 2>&1 \
     || { sed 's/^/    /' "$E2E_WORK/crush.log" >&2; fail "the composited crush did not fly"; }

@@ -1,17 +1,13 @@
 # Desktop notes under a compositor, as pictures: a note of each paper and a checklist note
 # side by side, a ghost over the board, and a shred mid-fall. Each picture must be painted
 # (many colours); with VASTRELKIN_DOCS_DIR set they are copied there.
-command -v xcompmgr >/dev/null || fail "xcompmgr is not installed"
 seed_settings
 start_app
 wait_socket
 wait_for 10 test -f "$STORE" || fail "the store file did not appear"
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
 
-xsetroot -solid '#3A4860'
-xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 sh -c 'xwininfo -root -tree | grep -q "\"xcompmgr\""' || fail "xcompmgr did not start"
+start_compositor
 
 now=$(epoch_ms now)
 seed_note() { # id text colour paper stamp due recurrence

@@ -1,23 +1,22 @@
-# e2e-time-limit: 150
 # A note stuck from the new-note form with its due time set to the next whole minute raises
-# "Due now" on the session bus. The time is set from the keyboard in the due-date popup.
-# Noon local time whatever the hour in UTC: a due time of 00:00 would mean the whole day.
-export TZ="NOON$(( 10#$(date -u +%H) - 12 ))"
+# "Due now" on the session bus. The time is set from the keyboard in the due-date popup. The
+# application's clock stands two seconds before that minute while the note is made, then
+# moves past it.
+export TZ=UTC
 seed_settings
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
     >"$E2E_WORK/bus.log" 2>&1 &
 E2E_PIDS+=($!)
-start_app
+set_clock '2027-01-04 11:59:58'
+start_app_on_clock
 wait_socket
 wait_tray_icon
 
 # Windows of ours on screen (the board, the popup, desktop notes).
 our_windows() { xdotool search --onlyvisible --classname vastrelkin 2>/dev/null | wc -l; }
 
-# Stay clear of the end of a minute: the form below must be stuck before the due minute
-# starts, which takes a while on a busy machine.
-wait_for 45 sh -c '[ "$(date +%-S)" -le 30 ]' || fail "no quiet moment in the minute"
-due=$(date -d "@$(( ($(date +%s) / 60 + 1) * 60 ))" +%H:%M)
+# Noon: a due time of 00:00 would mean the whole day.
+due=12:00
 
 press_hotkey
 wait_for 5 board_visible || fail "the hot key did not drop the board"
@@ -43,6 +42,7 @@ wait_for 5 sh -c '[ "$(sqlite3 -batch -noheader "$0" "SELECT count(*) FROM Task 
 stored=$(sql "SELECT strftime('%H:%M', dueDate / 1000, 'unixepoch', 'localtime'), dueDate % 60000, recurrence FROM Task;")
 [ "$stored" = "$due|0|none" ] || fail "stored due time $stored, expected $due on the whole minute"
 
-wait_for 75 grep -q 'Due now' "$E2E_WORK/bus.log" || { cat "$E2E_WORK/bus.log" >&2; fail "no \"Due now\" notification on the bus"; }
+set_clock '2027-01-04 12:00:05'
+wait_for 30 grep -q 'Due now' "$E2E_WORK/bus.log" || { cat "$E2E_WORK/bus.log" >&2; fail "no \"Due now\" notification on the bus"; }
 grep -q 'Water the plants' "$E2E_WORK/bus.log" || fail "the notification does not carry the note's text"
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"
