@@ -76,7 +76,8 @@ void AppWindowTracker::windowChanged(WindowRef window)
 
 std::optional<QRectF> AppWindowTracker::frame(WindowRef window) const
 {
-    const auto qtFrame = m_services.accessibility->windowFrame(window);
+    // The observer read it as it began watching or as it reported the change: one round trip.
+    const auto qtFrame = m_observer->watchedFrame(window);
     if (!qtFrame)
         return std::nullopt;
     return WindowFollowing::toUpSpace(QRectF(*qtFrame), m_services);

@@ -21,6 +21,10 @@ public:
     // Starts and stops the moved/resized/destroyed reports of one window.
     virtual void watchWindow(WindowRef window) = 0;
     virtual void unwatchWindow(WindowRef window) = 0;
+    // A watched window's outer frame in Qt global coordinates as the observer last read it
+    // (when watching began and at each report); none when it could not be read. A report's
+    // receiver takes it from here instead of asking the display again.
+    virtual std::optional<QRect> watchedFrame(WindowRef window) const = 0;
 
 signals:
     // The application's focused (or main) window may be another one now.

@@ -199,6 +199,8 @@ TEST_F(WindowTrackerTest, AccessibilityTrackerFollowsMovesAndReattachesOnFocusAn
     EXPECT_EQ(reports.last(), std::nullopt);
     EXPECT_EQ(tracker->lastFrame(), std::nullopt);
     EXPECT_EQ(reports.size(), 4);
+    // Every frame came from the observer's own reads: none was asked of the display again.
+    EXPECT_EQ(accessibility.frameReads, 0);
 }
 
 TEST_F(WindowTrackerTest, AccessibilityTrackerIsSilentAfterStop)

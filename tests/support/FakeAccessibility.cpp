@@ -4,7 +4,7 @@ std::unique_ptr<AccessibilityObserver> FakeAccessibility::createObserver(qint64 
 {
     if (observersFail || pid < 1 || !trusted)
         return nullptr;
-    auto observer = std::make_unique<FakeAccessibilityObserver>(pid);
+    auto observer = std::make_unique<FakeAccessibilityObserver>(pid, &frames);
     observers.append(observer.get());
     return observer;
 }

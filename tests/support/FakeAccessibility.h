@@ -10,12 +10,20 @@
 class FakeAccessibilityObserver : public AccessibilityObserver {
     Q_OBJECT
 public:
-    explicit FakeAccessibilityObserver(qint64 pid) : pid(pid) {}
+    FakeAccessibilityObserver(qint64 pid, const QHash<WindowRef, QRect> *frames) : pid(pid), frames(frames) {}
     void watchWindow(WindowRef window) override { watched.insert(window); }
     void unwatchWindow(WindowRef window) override { watched.remove(window); }
+    // What the observer reads as it reports: the frames the test has set by then.
+    std::optional<QRect> watchedFrame(WindowRef window) const override
+    {
+        if (!watched.contains(window) || !frames->contains(window))
+            return std::nullopt;
+        return frames->value(window);
+    }
 
     qint64 pid;
     QSet<WindowRef> watched;
+    const QHash<WindowRef, QRect> *frames;
 };
 
 // Trust, documents, focused windows and frames as the test sets them.
@@ -30,6 +38,7 @@ public:
     WindowRef focusedWindow(qint64 pid) const override { return focusedWindows.value(pid, 0); }
     std::optional<QRect> windowFrame(WindowRef window) const override
     {
+        ++frameReads;
         const auto it = frames.constFind(window);
         if (it == frames.constEnd())
             return std::nullopt;
@@ -47,6 +56,7 @@ public:
     bool observersFail = false;
     int trustRequests = 0;
     mutable int documentReads = 0;
+    mutable int frameReads = 0; // windowFrame() calls
     QHash<qint64, QString> documents;
     QHash<qint64, WindowRef> focusedWindows;
     QHash<WindowRef, QRect> frames;

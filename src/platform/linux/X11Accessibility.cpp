@@ -43,6 +43,14 @@ public:
 
     void unwatchWindow(WindowRef window) override { m_watched.remove(window); }
 
+    std::optional<QRect> watchedFrame(WindowRef window) const override
+    {
+        const auto it = m_watched.constFind(window);
+        if (it == m_watched.constEnd() || !it->frame)
+            return std::nullopt;
+        return XcbWindowInfo::toLogical(*it->frame);
+    }
+
     // The root's active window or stacking changed.
     void rootChanged()
     {
