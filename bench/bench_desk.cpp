@@ -4,7 +4,10 @@
 //  - the ghost poll's CPU at 15 polls a second: with the pointer still (the usual case:
 //    one pointer read, nothing posted) and with it moving every poll over 50 ghost windows
 //    (goal under 0.5% of one core).
-// The platform is QT_QPA_PLATFORM's: offscreen by default, xcb for X11's own pointer query.
+// On an X server and window manager of its own (Xvfb and openbox, started here), so the
+// windows are X11's and the still pointer is read by X11's own pointer query.
+#include "BenchXSession.h"
+
 #include "desktop/DesktopNoteServices.h"
 #include "desktop/GhostController.h"
 #include "desktop/TornNotePanel.h"
@@ -55,11 +58,17 @@ void settle()
 
 int main(int argc, char **argv)
 {
-    // The offscreen platform says at length what it cannot do (masks, raise, opacity).
+    // A platform short of masks, raise or opacity says so at length.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtWarningMsg || !message.startsWith(QLatin1String("This plugin does not support")))
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
+    BenchXSession session;
+    std::string why;
+    if (!session.start(&why)) {
+        std::printf("bench_desk: %s; nothing measured\n", why.c_str());
+        return 0;
+    }
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const std::unique_ptr<ModelContainer> opened =

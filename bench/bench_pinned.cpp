@@ -1,9 +1,11 @@
-// A docked note following another application's window, on a real X server with a window
-// manager (for example: Xvfb, openbox, QT_QPA_PLATFORM=xcb):
+// A docked note following another application's window, on an X server and window manager
+// of its own (Xvfb and openbox, started here, with QT_QPA_PLATFORM=xcb):
 //  - latency from a client's move of its window (its ConfigureNotify) to the note's move,
-//    through the Accessibility tracker and the docking geometry (goal: under 16 ms);
+//    through the Accessibility tracker and the docking geometry (goal: p99 under 16 ms);
 //  - CPU of the polled tracker reading the window list four times a second with 30 windows
 //    of other clients on screen (goal: under 0.5% of one core).
+#include "BenchXSession.h"
+
 #include "desktop/AppWindowTracker.h"
 #include "desktop/DockGeometry.h"
 #include "desktop/PolledWindowTracker.h"
@@ -15,6 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -60,11 +64,15 @@ xcb_window_t makeWindow(xcb_connection_t *c, xcb_screen_t *s, int x, int y, quin
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::printf("bench_pinned: needs the xcb platform with a window manager (Xvfb + openbox)\n");
+    BenchXSession session;
+    std::string why;
+    if (!session.start(&why)) {
+        std::printf("bench_pinned: %s; nothing measured\n", why.c_str());
         return 0;
     }
+    QApplication app(argc, argv);
+    std::printf("platform %s, display %s\n", qPrintable(QGuiApplication::platformName()),
+                qgetenv("DISPLAY").constData());
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t followed = makeWindow(c, screen, 200, 150, clientPid);
@@ -91,6 +99,7 @@ int main(int argc, char **argv)
     services.timers = &Timers::main();
     QElapsedTimer clock;
     qint64 movedAt = -1;
+    QEventLoop *waiting = nullptr;
     auto follow = [&](const std::optional<QRectF> &frame) {
         if (!frame)
             return;
@@ -98,6 +107,8 @@ int main(int argc, char **argv)
         const QPointF origin = DockGeometry::followOrigin(*frame, AppNoteOffset::standard, size, screens);
         note.move(ScreenCoordinates::toQt(QRectF(origin, size)).topLeft().toPoint());
         movedAt = clock.nsecsElapsed();
+        if (waiting)
+            waiting->quit();
     };
     auto tracker = AppWindowTracker::create(clientPid, follow, services);
     if (!tracker) {
@@ -106,22 +117,27 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> latencies;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 300; ++i) {
         const uint32_t values[] = {uint32_t(200 + (i % 2) * 40 + i), uint32_t(150 + (i % 3) * 20)};
         movedAt = -1;
         clock.start();
         xcb_configure_window(c, followed, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         xcb_flush(c);
-        (void)QTest::qWaitFor([&] { return movedAt >= 0; }, 1000);
+        // Woken by the note's move itself: a wait that polls would add its own sleep to the figure.
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        waiting = &loop;
+        loop.exec();
+        waiting = nullptr;
         if (movedAt >= 0)
             latencies.push_back(movedAt / 1e6);
     }
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty())
-        std::printf("move latency (client's ConfigureNotify to note moved): median %.2f ms, p95 %.2f ms, max %.2f ms "
-                    "over %zu moves (goal < 16 ms)\n",
-                    latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100], latencies.back(),
-                    latencies.size());
+        std::printf("move latency (client's ConfigureNotify to note moved): median %.2f ms, p95 %.2f ms, p99 %.2f ms, "
+                    "max %.2f ms over %zu moves (goal: p99 < 16 ms)\n",
+                    latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100],
+                    latencies[latencies.size() * 99 / 100], latencies.back(), latencies.size());
     tracker->stop();
 
     // The polled tracker: the cost of one poll, at four polls a second.

@@ -3,8 +3,12 @@
 //  - the hot key's X key press -> the board window mapped (the first press after launch,
 //    and the median of later presses);
 //  - resident memory one second after the tray icon painted (the launch's deferred work done);
-// at 0, 1,000 and 10,000 notes, each launch with a fresh HOME, beside xpad's first window
-// painted in the same session where xpad is installed.
+//  - CPU time from exec to then: the main thread's (the kernel counts it in 10 ms ticks) and
+//    the whole process's (exact; the font loading thread runs beside the launch);
+//  - the CPU time of the board's first show (hot key -> mapped and painted, and half a second
+//    after), beside later shows;
+// at 0, 1,000, 10,000 and 100,000 notes, each launch with a fresh HOME, beside xpad's first
+// window painted in the same session where xpad is installed (with no notes: see peerOnce).
 // Runs its own Xvfb, openbox, trayer and session bus. Prints figures only.
 
 #include "model/Task.h"
@@ -38,6 +42,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +129,30 @@ struct Child {
         kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
+    }
+
+    // CPU time of the whole process, exact.
+    double processCpuMs() const
+    {
+        clockid_t clock;
+        timespec ts{};
+        if (pid <= 0 || clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0)
+            return -1;
+        return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    }
+
+    // CPU time of the main thread, in the kernel's ticks.
+    double mainThreadCpuMs() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray text = stat.readAll();
+        // The fields after the command name in parentheses; utime and stime are the 14th and 15th.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
     }
 
     long residentKb() const
@@ -504,8 +533,12 @@ struct Launch {
     double trayMs = -1;
     double keyAtTrayMs = -1; // the hot key pressed the moment the icon was painted
     double rssMb = -1;
+    double mainCpuMs = -1;    // main thread, exec -> settled
+    double processCpuMs = -1; // whole process, exec -> settled
     double firstKeyMs = -1;
+    double firstShowCpuMs = -1;
     std::vector<double> laterKeyMs;
+    std::vector<double> laterShowCpuMs;
 };
 
 // The hot key pressed the moment the tray icon is painted, while the launch's deferred
@@ -547,19 +580,27 @@ Launch launchOnce(Session &session, const std::string &binary, const QString &te
         out.trayMs = std::chrono::duration<double, std::milli>(*session.trayPainted() - exec).count();
     session.waitFor(1000, [] { return false; });
     out.rssMb = app.residentKb() / 1024.0;
+    out.mainCpuMs = app.mainThreadCpuMs();
+    out.processCpuMs = app.processCpuMs();
 
     for (int press = 0; press < 6 && out.trayMs >= 0; ++press) {
         session.clearMapped();
+        const double cpuBefore = app.processCpuMs();
         const auto key = session.pressHotKey();
         if (!session.waitFor(3000, [&] { return session.mappedAt("Vastrelkin Board").has_value(); }))
             break;
         const double ms =
             std::chrono::duration<double, std::milli>(*session.mappedAt("Vastrelkin Board") - key).count();
-        if (press == 0)
+        // The show's work: its paint and whatever follows it within half a second.
+        session.waitFor(500, [] { return false; });
+        const double showCpu = app.processCpuMs() - cpuBefore;
+        if (press == 0) {
             out.firstKeyMs = ms;
-        else
+            out.firstShowCpuMs = showCpu;
+        } else {
             out.laterKeyMs.push_back(ms);
-        session.waitFor(300, [] { return false; });
+            out.laterShowCpuMs.push_back(showCpu);
+        }
         session.pressHotKey(); // tuck it away again
         session.waitFor(3000, [&] { return !session.isViewable("Vastrelkin Board"); });
         session.waitFor(300, [] { return false; });
@@ -568,7 +609,9 @@ Launch launchOnce(Session &session, const std::string &binary, const QString &te
     return out;
 }
 
-// xpad's first window painted, with a fresh HOME of its own.
+// xpad's first window painted, with a fresh HOME of its own. xpad keeps its notes in files
+// of its own making that this bench cannot write, so it is started with none and compared
+// only with our launch over no notes.
 double peerOnce(Session &session, const QString &home)
 {
     QDir(home).removeRecursively();
@@ -613,58 +656,83 @@ int main(int argc, char **argv)
 
     struct Row {
         int notes;
-        double tray, rss, firstKey, laterKey, peer, keyAtTray;
+        double tray, rss, firstKey, laterKey, peer, keyAtTray, mainCpu, processCpu, firstShow, laterShow;
     };
     std::vector<Row> rows;
-    for (int notes : {0, 1000, 10000}) {
+    for (int notes : {0, 1000, 10000, 100000}) {
         const QString templ = work.path() + QStringLiteral("/template-%1").arg(notes);
         if (!seedTemplate(templ, notes)) {
             std::printf("notes=%d: could not seed the store\n", notes);
             continue;
         }
-        std::vector<double> tray, rss, firstKey, laterKey, peer, keyAtTray;
+        std::vector<double> tray, rss, firstKey, laterKey, peer, keyAtTray, mainCpu, processCpu, firstShow, laterShow;
         for (int i = 0; i < runs; ++i) {
             keyAtTray.push_back(launchAndPressAtOnce(session, binary, templ, work.path() + "/home").keyAtTrayMs);
             // Interleaved, so both programs see the same load.
             const Launch l = launchOnce(session, binary, templ, work.path() + "/home");
             tray.push_back(l.trayMs);
             rss.push_back(l.rssMb);
+            mainCpu.push_back(l.mainCpuMs);
+            processCpu.push_back(l.processCpuMs);
             firstKey.push_back(l.firstKeyMs);
             laterKey.push_back(median(l.laterKeyMs));
-            if (peerInstalled)
+            firstShow.push_back(l.firstShowCpuMs);
+            laterShow.push_back(median(l.laterShowCpuMs));
+            if (peerInstalled && notes == 0)
                 peer.push_back(peerOnce(session, work.path() + "/peer-home"));
         }
-        rows.push_back(
-            {notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer), median(keyAtTray)});
+        rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer),
+                        median(keyAtTray), median(mainCpu), median(processCpu), median(firstShow), median(laterShow)});
     }
 
-    const double goalTray[] = {100, 100, 150};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row &r = rows[i];
-        const std::string peerText = peerInstalled ? fmt(r.peer) : std::string("not installed");
-        std::printf("notes=%-5d exec -> tray icon painted: %s (goal < %.0f ms%s) | xpad first window painted: %s",
-                    r.notes, fmt(r.tray).c_str(), goalTray[std::min<size_t>(i, 2)],
-                    r.notes == 1000 ? " and < 0.4x xpad's" : "", peerText.c_str());
-        if (peerInstalled && r.peer > 0 && r.tray > 0)
-            std::printf(" (ratio %.2fx)", r.tray / r.peer);
+    for (const Row &r : rows) {
+        std::string peerText = peerInstalled ? fmt(r.peer) : std::string("not installed");
+        if (peerInstalled && r.notes > 0)
+            peerText = "not compared (xpad cannot be given these notes)";
+        std::printf("notes=%-6d exec -> tray icon painted: %s (goal %s) | xpad first window painted: %s", r.notes,
+                    fmt(r.tray).c_str(),
+                    r.notes == 0           ? "< 100 ms"
+                        : r.notes <= 1000  ? "< 100 ms"
+                        : r.notes <= 10000 ? "< 150 ms"
+                                           : "growth < 10 ms per 1,000 notes",
+                    peerText.c_str());
+        if (peerInstalled && r.notes == 0 && r.peer > 0 && r.tray > 0)
+            std::printf(" (ratio %.2fx, goal < 0.4x)", r.tray / r.peer);
         std::printf("\n");
-        std::printf("notes=%-5d resident memory after launch: %.1f MB (goal %s)\n", r.notes, r.rss,
-                    r.notes == 1000        ? "< 40 MB"
-                        : r.notes == 10000 ? "< 50 MB"
-                                           : "none; the base");
+        std::printf("notes=%-6d resident memory after launch: %.1f MB (goal %s)\n", r.notes, r.rss,
+                    r.notes == 1000         ? "< 40 MB"
+                        : r.notes == 10000  ? "< 50 MB"
+                        : r.notes == 100000 ? "< 60 MB"
+                                            : "none; the base");
+        std::printf("notes=%-6d CPU exec -> settled: main thread %s (10 ms ticks), whole process %s (goal: none; "
+                    "its growth below)\n",
+                    r.notes, fmt(r.mainCpu).c_str(), fmt(r.processCpu).c_str());
         std::printf(
-            "notes=%-5d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
+            "notes=%-6d X key press of the hot key -> board mapped: first %s, later presses %s (goal < 16 ms)\n",
             r.notes, fmt(r.firstKey).c_str(), fmt(r.laterKey).c_str());
-        std::printf("notes=%-5d hot key pressed as the tray icon is painted -> board mapped: %s (goal < 16 ms; "
-                    "the board is built first if still pending)\n",
+        std::printf("notes=%-6d hot key pressed as the tray icon is painted -> board mapped: %s (goal < 16 ms; "
+                    "only the board's build is waited for)\n",
                     r.notes, fmt(r.keyAtTray).c_str());
+        std::printf("notes=%-6d CPU of the board's first show: %s, of a later show: %s (goal: first < 16 ms)\n",
+                    r.notes, fmt(r.firstShow).c_str(), fmt(r.laterShow).c_str());
     }
-    for (size_t i = 1; i + 1 < rows.size(); ++i) {
+    // Per 1,000 notes between two counts; n/a where either was not measured.
+    auto growth = [](double a, double b, double per) {
+        if (a < 0 || b < 0)
+            return std::string("n/a");
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", (b - a) / per);
+        return std::string(buf);
+    };
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
         const Row &a = rows[i], &b = rows[i + 1];
         const double per = (b.notes - a.notes) / 1000.0;
-        std::printf("growth %d -> %d notes, per 1,000 notes: %.2f ms to the tray icon (goal < 10 ms), %.2f MB resident "
-                    "(goal < 1.2 MB)\n",
-                    a.notes, b.notes, (b.tray - a.tray) / per, (b.rss - a.rss) / per);
+        std::printf("growth %d -> %d notes, per 1,000 notes: %s ms to the tray icon (goal < 10 ms), %s MB resident "
+                    "(goal < %s), %s ms main-thread CPU to settled, %s ms of the board's first show, %s ms hot key "
+                    "at the tray paint -> mapped\n",
+                    a.notes, b.notes, growth(a.tray, b.tray, per).c_str(), growth(a.rss, b.rss, per).c_str(),
+                    a.notes >= 10000 ? "0.3 MB" : "1.2 MB", growth(a.mainCpu, b.mainCpu, per).c_str(),
+                    growth(a.firstShow, b.firstShow, per).c_str(), growth(a.keyAtTray, b.keyAtTray, per).c_str());
     }
     return 0;
 }

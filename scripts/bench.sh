@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark binary; they print their figures beside their goals and never fail.
+# Those whose figures are about X11 (bench_startup, bench_pinned, bench_desk) start their own Xvfb
+# and window manager; the rest run on the offscreen platform.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
