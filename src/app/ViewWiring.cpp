@@ -195,8 +195,9 @@ DesktopNoteServices desktopNote()
     s.clock = systemClock();
     s.playCrush = &playCrush;
     s.hapticTap = &hapticTap;
-    s.play = [](const QRectF &from, const QColor &paper, bool reduceMotion, std::function<void()> completion) {
-        CrushToTrashAnimator::play(from, paper, reduceMotion, std::move(completion));
+    s.play = [](const QRectF &from, const QColor &paper, const QImage &picture, bool reduceMotion,
+                std::function<void()> completion) {
+        CrushToTrashAnimator::play(from, paper, reduceMotion, std::move(completion), picture);
     };
     s.cancelReminders = &cancelReminders;
     s.scheduleReminders = &scheduleReminders;

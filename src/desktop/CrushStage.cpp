@@ -119,13 +119,14 @@ QImage ballShadow(const QImage &ball, double deviceScale)
 
 } // namespace
 
-CrushStage::CrushStage(CrushTimeline timeline, double deviceScale) : m_timeline(std::move(timeline))
+CrushStage::CrushStage(CrushTimeline timeline, double deviceScale, QImage picture)
+    : m_timeline(std::move(timeline)), m_picture(std::move(picture))
 {
     const double scale = std::isfinite(deviceScale) && deviceScale > 0 ? deviceScale : 1;
     m_ball = WadArt::image(m_timeline.geometry().color, crushBallSide, scale);
     m_ballShadow = ballShadow(m_ball, scale);
     const QSizeF card = m_timeline.geometry().cardSize;
-    if (card.width() > 0 && card.height() > 0 && card.width() < 1e5 && card.height() < 1e5)
+    if (m_picture.isNull() && card.width() > 0 && card.height() > 0 && card.width() < 1e5 && card.height() < 1e5)
         m_cardShadow = cardShadow(card, scale);
 }
 
@@ -196,10 +197,20 @@ void CrushStage::paint(QPainter &painter, const CrushFrame &frame) const
             painter.drawImage(QRectF(-w / 2 - pad, -h / 2 - pad + cardShadowOffset, w + 2 * pad, h + 2 * pad),
                               m_cardShadow);
         }
-        painter.setPen(QPen(QColor(0, 0, 0, 31), 0.5));
-        painter.setBrush(g.color);
         const double radius = std::clamp(card.cornerRadius, 0.0, std::min(w, h) / 2);
-        painter.drawRoundedRect(QRectF(-w / 2, -h / 2, w, h), radius, radius);
+        const QRectF rect(-w / 2, -h / 2, w, h);
+        if (m_picture.isNull()) {
+            painter.setPen(QPen(QColor(0, 0, 0, 31), 0.5));
+            painter.setBrush(g.color);
+            painter.drawRoundedRect(rect, radius, radius);
+        } else {
+            // The note as it was drawn, rounding off as it balls up. The painter is y-up here.
+            QPainterPath round;
+            round.addRoundedRect(rect, radius, radius);
+            painter.setClipPath(round, Qt::IntersectClip);
+            painter.scale(1, -1); // the rectangle is centred, so only the picture turns upright
+            painter.drawImage(rect, m_picture);
+        }
         painter.restore();
     }
 

@@ -13,7 +13,9 @@ class QPainter;
 // once.
 class CrushStage {
 public:
-    CrushStage(CrushTimeline timeline, double deviceScale);
+    // `picture`: what the card shows instead of the plain paper colour (it already carries
+    // its own shadows, so the card's is left out).
+    CrushStage(CrushTimeline timeline, double deviceScale, QImage picture = {});
 
     const CrushTimeline &timeline() const { return m_timeline; }
     CrushFrame frameAt(double mediaTime) const { return m_timeline.frameAt(mediaTime); }
@@ -30,4 +32,5 @@ private:
     QImage m_ball;
     QImage m_ballShadow;
     QImage m_cardShadow;
+    QImage m_picture;
 };

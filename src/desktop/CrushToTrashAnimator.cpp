@@ -100,7 +100,7 @@ int CrushToTrashAnimator::chosenScreenIndex(const QPointF &centre, const QList<Q
 }
 
 void CrushToTrashAnimator::play(const QRectF &from, const QColor &paperColor, bool reduceMotion,
-                                std::function<void()> completion)
+                                std::function<void()> completion, const QImage &picture)
 {
     const auto finishNow = [&completion] {
         if (completion)
@@ -133,7 +133,7 @@ void CrushToTrashAnimator::play(const QRectF &from, const QColor &paperColor, bo
         trash = QRectF();
     const CrushGeometry geometry = CrushGeometry::make(from, frames.at(index), trash, paperColor);
     CrushTimeline timeline(geometry, services.mediaTime() + 0.01);
-    overlay->play(CrushStage(std::move(timeline), screen->devicePixelRatio()), services.mediaTime);
+    overlay->play(CrushStage(std::move(timeline), screen->devicePixelRatio(), picture), services.mediaTime);
 
     // The completion is not tied to the overlay: it runs once at fade even if the overlay
     // was closed early.

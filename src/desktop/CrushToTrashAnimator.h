@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -40,7 +41,10 @@ public:
     // The completion runs exactly once: before play returns when reduceMotion is set, the
     // rectangle is 1 point or less wide or high, there is no screen, or nothing composites
     // the overlay; otherwise when the ball has vanished into the Trash (at fade).
-    static void play(const QRectF &from, const QColor &paperColor, bool reduceMotion, std::function<void()> completion);
+    // `picture`, when given, is what stood in `from` (a desktop note's window as drawn): the
+    // card that crumples is that picture instead of a plain card of the paper colour.
+    static void play(const QRectF &from, const QColor &paperColor, bool reduceMotion, std::function<void()> completion,
+                     const QImage &picture = {});
 
     static void setServices(Services services);
     static void resetServices();

@@ -89,12 +89,17 @@ void DesktopCrush::crush(Task &task)
     }
 
     QRectF from = m_hooks.windowFrame ? m_hooks.windowFrame() : QRectF();
+    QImage picture;
     if (from.isEmpty()) {
         // No window of its own: a 200-point square under the pointer.
         const QPointF mouse = ScreenCoordinates::fromQt(QPointF(QCursor::pos()));
         from = QRectF(mouse - QPointF(100, 100), QSizeF(200, 200));
-    } else if (m_hooks.hideForFlight) {
-        m_hooks.hideForFlight();
+    } else {
+        // The flight crumples the paper as it was on the screen, not a blank card of its colour.
+        if (m_hooks.picture)
+            picture = m_hooks.picture();
+        if (m_hooks.hideForFlight)
+            m_hooks.hideForFlight();
     }
     // Copied out: the flight may end after this window is gone.
     const DesktopNoteServices services = m_services;
@@ -107,7 +112,7 @@ void DesktopCrush::crush(Task &task)
             self->m_hooks.flightEnded();
     };
     if (m_services.play)
-        m_services.play(from, colorFromHex(task.colorHex()), false, std::move(completion));
+        m_services.play(from, colorFromHex(task.colorHex()), picture, false, std::move(completion));
     else
         completion();
 }

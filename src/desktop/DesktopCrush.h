@@ -31,6 +31,7 @@ public:
         std::function<void()> hideForFlight; // the window vanishes and stops taking input
         std::function<void()> flightEnded;   // the crush ended without taking the window away
         std::function<void()> onRedock;      // the note's return to the board
+        std::function<QImage()> picture;     // the window as drawn, taken before it vanishes
     };
 
     DesktopCrush(DesktopNoteServices services, Hooks hooks, QObject *parent = nullptr);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -24,8 +25,9 @@ struct DesktopNoteServices {
     Events *events = nullptr;     // null: the shared events
     std::function<void()> playCrush;
     std::function<void()> hapticTap;
-    // The Trash flight from a y-up screen rectangle; calls its completion once.
-    std::function<void(const QRectF &, const QColor &, bool, std::function<void()>)> play;
+    // The Trash flight from a y-up screen rectangle and the picture that stood there (the
+    // paper colour where there is none); calls its completion once.
+    std::function<void(const QRectF &, const QColor &, const QImage &, bool, std::function<void()>)> play;
     std::function<void(const QString &)> cancelReminders; // by the stored id text
     std::function<void(const Task &)> scheduleReminders;
     std::function<void(const CrushUndoStore::Snapshot &)> storeSnapshot;

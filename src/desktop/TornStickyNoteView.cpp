@@ -88,7 +88,7 @@ TornStickyNoteView::TornStickyNoteView(Task *task, HoverBridge *hover, std::func
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     m_crush.setParent(this);
-    m_crush.setHooks({{}, {}, {}, m_onRedock});
+    m_crush.setHooks({{}, {}, {}, m_onRedock, [this] { return crushPicture(); }});
     m_crush.crushingChanged = [this](bool crushing, bool springBack) { crushingChanged(crushing, springBack); };
 
     m_crushAnimation.setStartValue(0.0);
@@ -113,7 +113,8 @@ TornStickyNoteView::~TornStickyNoteView() = default;
 void TornStickyNoteView::setCrushHooks(std::function<QRectF()> windowFrame, std::function<void()> hideForFlight,
                                        std::function<void()> flightEnded)
 {
-    m_crush.setHooks({std::move(windowFrame), std::move(hideForFlight), std::move(flightEnded), m_onRedock});
+    m_crush.setHooks({std::move(windowFrame), std::move(hideForFlight), std::move(flightEnded), m_onRedock,
+                      [this] { return crushPicture(); }});
 }
 
 Task *TornStickyNoteView::task() const { return m_task.data(); }
@@ -688,6 +689,8 @@ void TornStickyNoteView::crush()
     if (m_task)
         m_crush.crush(*m_task);
 }
+
+QImage TornStickyNoteView::crushPicture() { return grab().toImage(); }
 
 void TornStickyNoteView::crushingChanged(bool crushing, bool springBack)
 {

@@ -100,6 +100,9 @@ private:
     void onTaskDidUpdate(const QString &taskKey);
     void toggleChecklist(const QString &newText);
     void crushingChanged(bool crushing, bool springBack);
+    // The window's content as drawn at the start of a crush (without its header buttons
+    // and shadow), for the flight to crumple.
+    QImage crushPicture();
     void syncEditor();
     void syncShred();
     void paintTab(QPainter &p);

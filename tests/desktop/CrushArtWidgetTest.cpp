@@ -95,4 +95,40 @@ TEST(CrushArtWidgetTest, FramesPaintTheBallWhereTheTimelinePutsIt)
     }
 }
 
+TEST(CrushArtWidgetTest, AGivenPictureIsWhatCrumples)
+{
+    // A window's picture: transparent margins, paper inside, a dark stroke of "text" at the
+    // paper's upper left (picture coordinates, y down).
+    QImage picture(250, 230, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.fillRect(QRect(10, 10, 230, 210), QColor("#F5D76E"));
+        p.fillRect(QRect(30, 40, 60, 8), QColor(30, 30, 30));
+    }
+    const QRectF screen(0, 0, 1920, 1080);
+    const QRectF note(300, 700, 250, 230);
+    const CrushGeometry geometry = CrushGeometry::make(note, screen, QRectF(1500, 4, 56, 56), QColor("#F5D76E"));
+    const CrushStage plain(CrushTimeline(geometry, 0), 1);
+    const CrushStage drawn(CrushTimeline(geometry, 0), 1, picture);
+
+    // At the start the card is the note in place: its text is where it was, its margin clear.
+    const QPoint text = widgetPoint(QPointF(note.left() + 60, note.top() + note.height() - 44));
+    const QPoint margin = widgetPoint(QPointF(note.left() + 4, note.top() + note.height() - 4));
+    const QImage start = paintAt(drawn, 0);
+    EXPECT_LT(QColor::fromRgba(start.pixel(text)).lightness(), 80);
+    EXPECT_EQ(qAlpha(start.pixel(margin)), 0);
+    // Without one it is a card of the paper colour all over.
+    const QImage slab = paintAt(plain, 0);
+    EXPECT_GT(QColor::fromRgba(slab.pixel(text)).lightness(), 150);
+    EXPECT_EQ(qAlpha(slab.pixel(margin)), 255);
+    // The picture shrinks and turns with the card, inside the region the frame reports.
+    const double t = 0.2;
+    const CrushFrame frame = drawn.frameAt(t);
+    const QImage shrinking = paintAt(drawn, t);
+    EXPECT_EQ(qAlpha(shrinking.pixel(widgetPoint(note.topLeft() + QPointF(2, 2)))), 0);
+    EXPECT_GT(qAlpha(shrinking.pixel(widgetPoint(frame.card.position))), 200);
+    EXPECT_TRUE(drawn.region(frame).contains(widgetPoint(frame.card.position)));
+}
+
 } // namespace

@@ -38,11 +38,15 @@ struct Recorder {
         s.events = &events;
         s.playCrush = [this] { log << "sound"; };
         s.hapticTap = [this] { log << "haptic"; };
-        s.play = [this](const QRectF &from, const QColor &paper, bool reduce, std::function<void()> done) {
-            log << QStringLiteral("play %1 %2x%3%4")
+        s.play = [this](const QRectF &from, const QColor &paper, const QImage &picture, bool reduce,
+                        std::function<void()> done) {
+            log << QStringLiteral("play %1 %2x%3%4%5")
                        .arg(paper.name().toUpper())
                        .arg(from.width())
                        .arg(from.height())
+                       .arg(picture.isNull()
+                                ? ""
+                                : QStringLiteral(" picture %1x%2").arg(picture.width()).arg(picture.height()))
                        .arg(reduce ? " reduced" : "");
             flights.push_back(std::move(done));
         };
@@ -62,7 +66,11 @@ struct Recorder {
     DesktopCrush::Hooks hooks()
     {
         return {[] { return QRectF(900, 600, 250, 230); }, [this] { log << "hide window"; }, [this] { log << "ended"; },
-                [this] { log << "redock"; }};
+                [this] { log << "redock"; },
+                [this] {
+                    log << "picture";
+                    return QImage(250, 230, QImage::Format_ARGB32_Premultiplied);
+                }};
     }
 };
 
@@ -106,12 +114,14 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
     DesktopCrush crush(rec.services(), rec.hooks());
     crush.crush(*task);
     EXPECT_TRUE(crush.crushing());
-    EXPECT_EQ(rec.log, (QStringList{"sound", "haptic", "hide window", "play #FF7597 250x230"}));
+    // The picture is taken while the window still shows the note.
+    EXPECT_EQ(rec.log,
+              (QStringList{"sound", "haptic", "picture", "hide window", "play #FF7597 250x230 picture 250x230"}));
     EXPECT_TRUE(PendingCrushes::shared().contains(task->idText()));
 
     ASSERT_EQ(rec.flights.size(), 1u);
     rec.flights[0]();
-    EXPECT_EQ(rec.log.mid(4), (QStringList{"cancel", "snapshot after save", "crushDidComplete", "redock", "ended"}));
+    EXPECT_EQ(rec.log.mid(5), (QStringList{"cancel", "snapshot after save", "crushDidComplete", "redock", "ended"}));
     ASSERT_EQ(rec.snapshots.size(), 1u);
     const CrushUndoStore::Snapshot &snap = rec.snapshots[0];
     EXPECT_EQ(snap.id, task->idText());

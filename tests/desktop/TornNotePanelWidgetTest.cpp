@@ -1,3 +1,4 @@
+#include "desktop/CrushStage.h"
 #include "desktop/DraggableHostingView.h"
 #include "desktop/GhostController.h"
 #include "desktop/HoverBridge.h"
@@ -12,7 +13,9 @@
 #include <cmath>
 #include "support/StoreFixture.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -52,8 +55,9 @@ protected:
         s.events = &events;
         s.reduceMotion = [this] { return reduceMotion; };
         s.playCrush = [this] { log << "sound"; };
-        s.play = [this](const QRectF &, const QColor &, bool, std::function<void()> done) {
+        s.play = [this](const QRectF &, const QColor &, const QImage &picture, bool, std::function<void()> done) {
             log << "flight";
+            flightPicture = picture;
             flights.push_back(std::move(done));
         };
         s.closePanel = [this](const QString &) { log << "closePanel"; };
@@ -77,6 +81,7 @@ protected:
     bool reduceMotion = false;
     QStringList log;
     std::vector<std::function<void()>> flights;
+    QImage flightPicture;
 };
 
 TEST_F(TornNotePanelTest, SizeAndDisplayModes)
@@ -196,6 +201,61 @@ TEST_F(TornNotePanelTest, InvisibleForTheFlightUntilTheCrushEnds)
 
     flights.at(0)();
     EXPECT_EQ(log.mid(2), (QStringList{"redock"}));
+}
+
+// The flight crumples the note as its window drew it, not a blank card of its colour.
+// Before and after pictures of the first frames go into $VASTRELKIN_DOCS_DIR when set.
+TEST_F(TornNotePanelTest, TheFlightCrumplesTheNoteAsItWasDrawn)
+{
+    Task *task = addNote("Call the plumber about the kitchen sink");
+    task->setStamp(TaskStamp::urgent);
+    auto panel = panelFor(task);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    view->crush();
+    ASSERT_EQ(log, (QStringList{"sound", "flight"}));
+    const QImage picture = flightPicture;
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), panel->size() * picture.devicePixelRatio());
+    const qreal dpr = picture.devicePixelRatio();
+    const auto at = [&](QPointF p) { return picture.pixelColor((p * dpr).toPoint()); };
+    // The margin around the paper stays clear; the paper carries its text.
+    EXPECT_EQ(at(QPointF(1, 1)).alpha(), 0);
+    const QRect body = view->paperTransform().mapRect(view->bodyRect()).toAlignedRect();
+    int ink = 0;
+    for (int y = body.top(); y <= body.bottom(); ++y) {
+        for (int x = body.left(); x <= body.right(); ++x)
+            ink += at(QPointF(x, y)).lightness() < 90 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 20);
+
+    if (const QString dir = qEnvironmentVariable("VASTRELKIN_DOCS_DIR"); !dir.isEmpty()) {
+        const QRectF screen(0, 0, 1180, 330);
+        const QRectF note(20, 60, panel->width(), panel->height());
+        const CrushGeometry geometry =
+            CrushGeometry::make(note, screen, QRectF(1100, 4, 56, 56), QColor(task->colorHex()));
+        for (const bool drawn : {false, true}) {
+            const CrushStage stage(CrushTimeline(geometry, 0), dpr, drawn ? picture : QImage());
+            QImage sheet((screen.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            sheet.setDevicePixelRatio(dpr);
+            sheet.fill(QColor(58, 72, 96));
+            QPainter painter(&sheet);
+            // Four moments of the first third of a second, side by side.
+            for (int i = 0; i < 4; ++i) {
+                painter.save();
+                painter.translate(i * 280, 0);
+                stage.paint(painter, stage.frameAt(i * 0.09));
+                painter.restore();
+            }
+            painter.end();
+            QDir().mkpath(dir);
+            EXPECT_TRUE(sheet.save(dir
+                                   + (drawn ? QStringLiteral("/desktop-crush-start.png")
+                                            : QStringLiteral("/desktop-crush-start-blank.png"))));
+        }
+    }
+    flights.at(0)();
 }
 
 // Presses go to the window, as the platform delivers them.
