@@ -35,6 +35,7 @@ class BenchAccessibility : public Accessibility {
 public:
     bool isProcessTrusted() const override { return true; }
     void requestTrust() override {}
+    bool hasTrustPermission() const override { return false; }
     bool reduceMotion() const override { return false; }
     WindowRef focusedWindow(qint64) const override { return 0; }
     std::optional<QRect> windowFrame(WindowRef) const override { return std::nullopt; }

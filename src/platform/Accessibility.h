@@ -54,6 +54,8 @@ public:
     virtual bool isProcessTrusted() const = 0;
     // Asks the desktop to show its permission prompt; the answer is not reported.
     virtual void requestTrust() = 0;
+    // Whether the desktop has such a permission at all (one without it always trusts).
+    virtual bool hasTrustPermission() const = 0;
     // The desktop asks for reduced motion.
     virtual bool reduceMotion() const = 0;
 

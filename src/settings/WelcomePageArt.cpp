@@ -143,6 +143,12 @@ WelcomeAccessibilityArt::WelcomeAccessibilityArt(bool trusted, std::function<voi
 void WelcomeAccessibilityArt::setTrusted(bool trusted)
 {
     m_trusted = trusted;
-    m_pill->setVisible(trusted);
-    m_button->setVisible(!trusted);
+    m_pill->setVisible(m_permissionExists && trusted);
+    m_button->setVisible(m_permissionExists && !trusted);
+}
+
+void WelcomeAccessibilityArt::setPermissionExists(bool exists)
+{
+    m_permissionExists = exists;
+    setTrusted(m_trusted);
 }

@@ -42,6 +42,9 @@ public:
 
     void setTrusted(bool trusted);
     bool trusted() const { return m_trusted; }
+    // A desktop without the permission shows neither the pill nor the button: the pill
+    // would claim a permission the page says does not exist.
+    void setPermissionExists(bool exists);
     WelcomeTrustPill *pill() const { return m_pill; }
     WelcomePrimaryButton *button() const { return m_button; }
 
@@ -49,6 +52,7 @@ public:
 
 private:
     bool m_trusted;
+    bool m_permissionExists = true;
     WelcomeTrustPill *m_pill;
     WelcomePrimaryButton *m_button;
 };

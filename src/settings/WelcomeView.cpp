@@ -80,6 +80,7 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, Services services, QWid
     auto *keys = new KeyCaps(QString::fromUtf8(KeyChordText::globalChord), KeyCaps::largeStyle());
     keys->setObjectName(QStringLiteral("welcomeShortcutKeys"));
     m_accessibilityArt = new WelcomeAccessibilityArt(m_axTrusted, m_services.requestTrust, nullptr, motion);
+    m_accessibilityArt->setPermissionExists(!m_services.hasPermission || m_services.hasPermission());
     const QList<QWidget *> arts = {keys, new WelcomeCrushArt, m_accessibilityArt};
     for (int i = 0; i < pageCount; ++i) {
         QWidget *page = pageLayout(texts.at(i), arts.at(i));

@@ -37,6 +37,9 @@ public:
         // The window manager's move of the window by its background; empty members: the
         // window manager's own and the shared pointer state.
         SystemMove::Hooks windowMove;
+        // Whether the desktop has that permission at all; empty: it has. Without one the
+        // last page's status row stays empty.
+        std::function<bool()> hasPermission;
     };
 
     struct PageText {

@@ -89,6 +89,10 @@ void WelcomeWindowController::show(std::function<void()> onFinish)
             ax->requestTrust();
     };
     viewServices.reduceMotion = m_services.reduceMotion;
+    viewServices.hasPermission = [self] {
+        Accessibility *ax = self ? self->accessibility() : Accessibility::shared();
+        return ax && ax->hasTrustPermission();
+    };
 
     const bool translucent = m_services.translucent ? m_services.translucent() : compositorActive();
     auto *window =

@@ -22,8 +22,9 @@ namespace {
 const QColor yellow(0xFF, 0xE1, 0x69);
 
 struct Fixture {
-    explicit Fixture(bool reduceMotion = true)
+    explicit Fixture(bool reduceMotion = true, bool permissionExists = true)
     {
+        accessibility.permissionExists = permissionExists;
         WelcomeView::Services services;
         services.isTrusted = [this] { return accessibility.isProcessTrusted(); };
         services.requestTrust = [this] { accessibility.requestTrust(); };
@@ -34,6 +35,7 @@ struct Fixture {
             return true;
         };
         services.windowMove.cancel = [this](QWindow *) { ++cancels; };
+        services.hasPermission = [this] { return accessibility.hasTrustPermission(); };
         view = std::make_unique<WelcomeView>([this] { ++finishes; }, services);
     }
 
@@ -190,6 +192,7 @@ TEST(WelcomeView, TheLastPageFollowsTheTrustPoll)
                                            WelcomeView::Services{[&f] { return f.accessibility.trusted; },
                                                                  [&f] { f.accessibility.requestTrust(); },
                                                                  [] { return true; },
+                                                                 {},
                                                                  {}});
     f.showActive();
     f.view->go(2);
@@ -228,7 +231,7 @@ TEST(WelcomeView, ThePrimaryButtonShrinksWhileHeld)
 // The three pages as pictures: $VASTRELKIN_SCREENSHOT_DIR/welcome-<n>.png when set.
 TEST(WelcomeView, PagesPaintTheirArt)
 {
-    Fixture f;
+    Fixture f(true, false); // as on this desktop: no permission, so no status on the last page
     f.showActive();
     for (int page = 0; page < 3; ++page) {
         f.view->go(page);

@@ -2,6 +2,7 @@
 
 #include "model/WelcomeFlag.h"
 #include "platform/Defaults.h"
+#include "settings/WelcomePageArt.h"
 #include "settings/WelcomePrimaryButton.h"
 #include "settings/WelcomeView.h"
 #include "support/FakeAccessibility.h"
@@ -52,6 +53,27 @@ TEST(WelcomeWindowController, ShowOpensOneCentredWindowOnTheFirstPage)
     EXPECT_EQ(f.controller.view()->page(), 0);
     EXPECT_EQ(f.workspace.ownActivations, 1);
     EXPECT_FALSE(f.defaults.contains(WelcomeFlag::hasSeenWelcomeKey));
+}
+
+TEST(WelcomeWindowController, TheLastPageShowsAStatusOnlyWhereThePermissionExists)
+{
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "a desktop with the permission" : "a desktop without it");
+        Fixture f;
+        f.accessibility.trusted = true; // a desktop without the permission always trusts
+        f.accessibility.permissionExists = exists;
+        f.controller.show([] {});
+        WelcomeView *view = f.controller.view();
+        ASSERT_NE(view, nullptr);
+        view->go(2);
+        WelcomeAccessibilityArt *art = view->accessibilityArt();
+        EXPECT_EQ(art->pill()->isVisibleTo(view), exists);
+        EXPECT_FALSE(art->button()->isVisibleTo(view));
+        f.accessibility.trusted = false;
+        view->refreshTrust();
+        EXPECT_FALSE(art->pill()->isVisibleTo(view));
+        EXPECT_EQ(art->button()->isVisibleTo(view), exists);
+    }
 }
 
 TEST(WelcomeWindowController, ShowAgainBringsBackTheSameWindowAndKeepsTheFirstFinish)

@@ -34,6 +34,7 @@ public:
 
     bool isProcessTrusted() const override { return trusted; }
     void requestTrust() override { ++trustRequests; }
+    bool hasTrustPermission() const override { return permissionExists; }
     bool reduceMotion() const override { return reduceMotionOn; }
     WindowRef focusedWindow(qint64 pid) const override { return focusedWindows.value(pid, 0); }
     std::optional<QRect> windowFrame(WindowRef window) const override
@@ -52,6 +53,7 @@ public:
     std::unique_ptr<AccessibilityObserver> createObserver(qint64 pid) override;
 
     bool trusted = true;
+    bool permissionExists = true;
     bool reduceMotionOn = false;
     bool observersFail = false;
     int trustRequests = 0;

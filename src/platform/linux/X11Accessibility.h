@@ -22,6 +22,7 @@ public:
 
     bool isProcessTrusted() const override { return true; }
     void requestTrust() override {}
+    bool hasTrustPermission() const override { return false; }
     bool reduceMotion() const override;
     WindowRef focusedWindow(qint64 pid) const override;
     std::optional<QRect> windowFrame(WindowRef window) const override;
