@@ -201,11 +201,12 @@ QRectF TornStickyNoteView::bodyRect() const { return paperLayout().body; }
 
 QList<QRectF> TornStickyNoteView::headerButtonRects() const
 {
-    const QRectF area = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    // On the paper, which stops growing before the window does.
+    const QRectF paper = paperRect();
     QList<QRectF> rects;
-    qreal right = area.right() - 8;
+    qreal right = paper.right() - 8;
     for (int i = int(std::size(headerButtons)) - 1; i >= 0; --i) {
-        rects.prepend(QRectF(right - buttonSide, area.top() + 8, buttonSide, buttonSide));
+        rects.prepend(QRectF(right - buttonSide, paper.top() + 8, buttonSide, buttonSide));
         right -= buttonSide + 6;
     }
     return rects;
@@ -358,10 +359,10 @@ void TornStickyNoteView::paintEvent(QPaintEvent *)
 
 void TornStickyNoteView::paintFull(QPainter &p)
 {
-    const QRectF area = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     if (!isCrushing()) {
+        const QRectF under = paperRect();
         QPainterPath contact;
-        contact.addEllipse(QRectF(area.center().x() - 95, area.bottom() - 30, 190, 30));
+        contact.addEllipse(QRectF(under.center().x() - 95, under.bottom() - 30, 190, 30));
         CardFaceShadow::paint(p, contact, black(0.3), 13, QPointF(3, 9));
     }
 

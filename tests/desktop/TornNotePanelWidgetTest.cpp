@@ -267,6 +267,44 @@ struct Pointer {
     void doubleClick(QPoint p) { QTest::mouseDClick(window, Qt::LeftButton, {}, p); }
 };
 
+TEST_F(TornNotePanelTest, ButtonsShadowAndShapeStayOnThePaperAtEverySize)
+{
+    auto panel = panelFor(addNote("Grown past the paper"));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    for (const QSize size : {QSize(250, 230), QSize(500, 500), QSize(250, 520), QSize(560, 260)}) {
+        panel->resize(size);
+        panel->hover()->setHovered(false);
+        const QRegion paperOnly = panel->mask();
+        const QRectF paper = view->paperRect();
+        ASSERT_FALSE(paperOnly.isEmpty()) << size.width() << "x" << size.height();
+
+        // The header buttons sit in the paper's top-right corner, and the shape without a
+        // compositor keeps no circle beside it.
+        panel->hover()->setHovered(true);
+        ASSERT_TRUE(view->headerButtonsShown());
+        const QList<QRectF> buttons = view->headerButtonRects();
+        EXPECT_EQ(buttons.last().topRight(), paper.topRight() + QPointF(-8, 8)) << size.width() << "x" << size.height();
+        for (const QRectF &b : buttons)
+            EXPECT_TRUE(paperOnly.contains(b.center().toPoint())) << size.width() << "x" << size.height();
+        EXPECT_EQ(panel->mask().boundingRect(), paperOnly.boundingRect()) << size.width() << "x" << size.height();
+
+        // The contact shadow lies just under the paper, not at the window's bottom.
+        panel->hover()->setHovered(false);
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view->render(&image);
+        int lowestShadow = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 8)
+                    lowestShadow = y;
+        EXPECT_LE(lowestShadow, paper.bottom() + 24) << size.width() << "x" << size.height();
+        EXPECT_GT(lowestShadow, paper.bottom()) << size.width() << "x" << size.height();
+    }
+}
+
 TEST_F(TornNotePanelTest, ClickActsButADragMovesTheWindowAndPressesNothing)
 {
     auto panel = panelFor(addNote("Drag me"));
