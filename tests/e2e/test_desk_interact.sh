@@ -20,29 +20,34 @@ note_mapped() { [ -n "$(note_window)" ]; }
 wait_for 10 note_mapped || fail "the torn-off note did not map"
 note=$(note_window)
 geometry() { eval "$(xdotool getwindowgeometry --shell "$note")"; }
+# The header's buttons show while the pointer is over the note: the complete button's white
+# disc at the right end, beside its tick.
+header_shown() {
+    local r g b
+    read -r r g b <<<"$(window_pixel "$note" $((WIDTH - 22)) 29)"
+    [ -n "$b" ] && [ "$b" -ge 200 ]
+}
 geometry
 [ "$WIDTH" = 250 ] && [ "$HEIGHT" = 230 ] || fail "a new desktop note is ${WIDTH}x${HEIGHT}, not 250x230"
 
 # Drag from the "Return to main list" button, past the threshold.
 x0=$X; y0=$Y
 bx=$((X + 193)); by=$((Y + 29))
-xdotool mousemove "$bx" "$by"; sleep 0.3
+xdotool mousemove "$bx" "$by"
+wait_for 5 header_shown || fail "the header did not show under the pointer"
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do xdotool mousemove $((bx + step * 10)) $((by + step * 7)); sleep 0.05; done
 xdotool mouseup 1
 near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
 moved_by() { geometry; near $((X - x0)) "$1" && near $((Y - y0)) "$2"; }
 wait_for 5 moved_by 60 42 || fail "the drag did not move the note by 60,42 (from $x0,$y0 to $X,$Y)"
-sleep 0.5
-[ "$(field isTornOff)" = 1 ] || fail "the drag pressed the return button"
-note_mapped || fail "the note went away after the drag"
 
 # The window manager moves the note from past the drag distance on; the application, stopped
 # over the release, learns of the release only from the button's state, after the window
 # manager has ended its move.
 geometry; x0=$X; y0=$Y
 px=$((X + 120)); py=$((Y + 120))
-xdotool mousemove "$px" "$py"; sleep 0.3
+xdotool mousemove "$px" "$py"
 xdotool mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove $((px - step * 8)) $((py - step * 6)); sleep 0.05; done
 sleep 0.3
@@ -55,36 +60,35 @@ wait_for 5 moved_by -40 -30 || fail "a drag whose release the window manager saw
 # Resize by the bottom edge, then by the right edge (on the paper: without a compositor the
 # window is cut to it), each far past the minimum.
 drag_from() { # x y dx dy
-    xdotool mousemove "$1" "$2"; sleep 0.2
+    xdotool mousemove "$1" "$2"
     xdotool mousedown 1
     for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $(($1 + step * $3 / 8)) $(($2 + step * $4 / 8)); sleep 0.05; done
     xdotool mouseup 1
-    sleep 0.3
 }
+sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
 geometry
 drag_from $((X + WIDTH / 2)) $((Y + HEIGHT - 15)) 0 -160
-geometry
+wait_for 5 sized 250 200 || fail "the bottom edge did not resize the note to 250x200 (${WIDTH}x${HEIGHT})"
 drag_from $((X + WIDTH - 15)) $((Y + HEIGHT / 2)) -160 0
-shrunk() { geometry; [ "$WIDTH" -lt 250 ] && [ "$HEIGHT" -lt 230 ]; }
-wait_for 5 shrunk || fail "the corner did not resize the note (${WIDTH}x${HEIGHT})"
-sleep 0.3; geometry
-[ "$WIDTH" = 200 ] && [ "$HEIGHT" = 200 ] || fail "the resize did not stop at 200x200 (${WIDTH}x${HEIGHT})"
+wait_for 5 sized 200 200 || fail "the right edge did not resize the note to 200x200 (${WIDTH}x${HEIGHT})"
+# The resizes came after the drag's release: the return button was not pressed by it.
+[ "$(field isTornOff)" = 1 ] || fail "the drag pressed the return button"
+note_mapped || fail "the note went away after the drag"
 
-# Tick the first box: single clicks down the box column, slow enough never to double-click.
+# Tick the first box: the first dark row of the box column below the title is its top edge.
 ticked() { field text | grep -q '\[x\] tent'; }
-for dy in $(seq 40 6 150); do
-    xdotool mousemove $((X + 30)) $((Y + dy)) click 1
-    sleep 0.6
-    ticked && break
-done
-ticked || fail "no click ticked the first box (text: $(field text))"
+box_top=$(import -silent -window "$note" -crop 1x80+30+78 +repage -depth 8 txt:- 2>/dev/null \
+    | sed -n 's/^0,\([0-9]*\): *(\([0-9]*\),.*/\1 \2/p' | awk '$2 < 150 { print $1; exit }')
+[ -n "$box_top" ] || fail "no checkbox in the note's box column"
+xdotool mousemove $((X + 32)) $((Y + 78 + box_top + 5)) click 1
+wait_for 5 ticked || fail "a click on the first box did not tick it (text: $(field text))"
 field text | grep -q '\[ \] stove' || fail "the tick changed another line"
 [ "$(field isCompleted)" = 0 ] || fail "ticking a box finished the note"
 
 # Crush from the complete button (the header shows while the pointer is over the note).
-xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.3
-xdotool mousemove $((X + 171)) $((Y + 29)); sleep 0.3
-xdotool click 1
+xdotool mousemove $((X + 100)) $((Y + 100))
+wait_for 5 header_shown || fail "the header did not show under the pointer"
+xdotool mousemove $((X + 171)) $((Y + 29)) click 1
 done_in_store() { [ "$(field isCompleted)" = 1 ]; }
 wait_for 10 done_in_store || fail "the complete button did not finish the note"
 [ "$(field isTornOff)" = 0 ] || fail "the crushed note is still marked torn off"
