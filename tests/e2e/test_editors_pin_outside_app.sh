@@ -10,7 +10,6 @@ xmessage -geometry 300x100+100+100 "an outside application" >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 wait_for 5 xdotool search --class xmessage || fail "xmessage did not map"
 xdotool windowactivate --sync "$(xdotool search --class xmessage | head -n1)"
-sleep 0.3
 
 # The panel becomes the active window, as xfwm4 makes it (openbox only takes a focus request).
 panel=$(panel_window) || fail "no dock window for the tray"
@@ -18,7 +17,6 @@ panel_active() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"
 xdotool windowactivate "$panel" 2>/dev/null || true
 panel_active || xdotool windowfocus "$panel"
 wait_for 5 panel_active || fail "the panel did not become the active window"
-sleep 0.3
 
 press_hotkey
 wait_for 5 board_visible || fail "the hot key did not drop the board"
@@ -26,8 +24,14 @@ board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
 xdotool mousemove --window "$board" 195 200 click 1
 wait_for 5 yellow_paper_at 60 150 || fail "the new-note form did not open on a click on the empty board"
 xdotool type --delay 20 "Reply to the letter"
+# Pinned, the chip turns green.
+chip_pinned() {
+    local r g b
+    read -r r g b <<<"$(window_pixel "$board" 300 300)"
+    [ -n "$b" ] && [ "$g" -ge $((r + 25)) ]
+}
 xdotool mousemove --window "$board" 260 308 click 1   # "Pin to …"
-sleep 0.3
+wait_for 5 chip_pinned || fail "the pin chip did not take the click"
 xdotool mousemove --window "$board" 195 350 click 1   # "Stick Note"
 note_stored() { [ -n "$(sql "SELECT id FROM Task;")" ]; }
 wait_for 5 note_stored || fail "the note was not stored"
