@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -262,6 +263,14 @@ SqliteStatement *ModelContainer::statement(const QString &sql, QString *error)
 void ModelContainer::attach(ModelContext *context) { m_contexts.append(context); }
 
 void ModelContainer::detach(ModelContext *context) { m_contexts.removeOne(context); }
+
+void ModelContainer::lockMet()
+{
+    if (m_lockMetThisTurn)
+        return;
+    m_lockMetThisTurn = true;
+    QTimer::singleShot(0, this, [this] { m_lockMetThisTurn = false; });
+}
 
 void ModelContainer::didCommit(ModelContext *origin, const StoreChanges &changes)
 {

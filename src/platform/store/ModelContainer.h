@@ -53,6 +53,10 @@ private:
     void attach(ModelContext *context);
     void detach(ModelContext *context);
     void didCommit(ModelContext *origin, const StoreChanges &changes);
+    // A save met another program's lock: until the next event-loop turn every other save gives
+    // way to its context's retry instead of waiting on the lock again.
+    void lockMet();
+    bool lockMetThisTurn() const { return m_lockMetThisTurn; }
 
     QString m_filePath;
     QList<const EntitySchema *> m_schemas;
@@ -61,4 +65,5 @@ private:
     QList<ModelContext *> m_contexts;
     std::unique_ptr<ModelContext> m_main;
     quint64 m_commits = 0;
+    bool m_lockMetThisTurn = false;
 };

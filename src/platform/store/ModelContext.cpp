@@ -592,8 +592,13 @@ bool ModelContext::save(QString *error)
         return true;
     QString failure;
     StoreChanges changes;
+    bool gaveWay = false;
     if (!m_container) {
         failure = QStringLiteral("The note store is closed.");
+    } else if (m_container->lockMetThisTurn()) {
+        // One wait on the lock per turn: this save is left to the retry.
+        failure = QStringLiteral("database is locked");
+        gaveWay = true;
     } else {
         SqliteDatabase &db = m_container->database();
         auto run = [&](const QString &sql, auto bind) -> bool {
@@ -606,6 +611,15 @@ bool ModelContext::save(QString *error)
                 return false;
             }
             return true;
+        };
+        // A change that reaches no row is lost unless it counts as a failure (the row went,
+        // or a table made elsewhere stores its ids in another type).
+        auto changedOneRow = [&](bool ok) {
+            if (ok && db.changes() != 1) {
+                failure = QStringLiteral("the note to change is not in the store");
+                return false;
+            }
+            return ok;
         };
         bool ok = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!ok)
@@ -654,6 +668,7 @@ bool ModelContext::save(QString *error)
                          }
                          return s.bindText(index, change.key);
                      });
+            ok = changedOneRow(ok);
             if (ok)
                 changes.append(std::move(change));
         }
@@ -672,6 +687,8 @@ bool ModelContext::save(QString *error)
             ok = false;
         }
         if (!ok) {
+            if (db.lastCallMetLock())
+                m_container->lockMet();
             db.exec(QStringLiteral("ROLLBACK"));
         } else {
             for (PersistentModel *object : std::as_const(m_inserted))
@@ -702,8 +719,10 @@ bool ModelContext::save(QString *error)
         qWarning("Saving the note store failed; the changes stay pending: %s", qUtf8Printable(failure));
         m_lastLoggedError = failure;
     }
-    ++m_failures;
-    if (m_container)
+    // A save that gave way leaves a retry already on its way as it is.
+    if (!gaveWay || m_failures == 0)
+        ++m_failures;
+    if (m_container && !(gaveWay && m_retry->isActive()))
         m_retry->start(retryDelayMs(m_failures, m_retryBaseMs));
     if (news)
         emit saveFailureChanged();

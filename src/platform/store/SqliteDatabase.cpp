@@ -77,3 +77,5 @@ bool SqliteDatabase::lastCallMetLock() const
     const int primary = sqlite3_errcode(m_db) & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
+
+qint64 SqliteDatabase::changes() const { return m_db ? sqlite3_changes64(m_db) : 0; }

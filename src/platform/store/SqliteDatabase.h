@@ -26,6 +26,8 @@ public:
     QString errorMessage() const;
     // Another connection holds the lock the last call needed (busy or locked).
     bool lastCallMetLock() const;
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    qint64 changes() const;
     sqlite3 *handle() const { return m_db; }
 
 private:

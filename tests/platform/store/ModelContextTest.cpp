@@ -1,6 +1,7 @@
 #include "model/Task.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStatement.h"
 #include "support/SmallDisk.h"
 #include "support/StoreFixture.h"
 
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -472,4 +474,60 @@ TEST_F(ModelContextTest, AVisitReadsRowsAsAFetchWouldWithoutMakingObjects)
     EXPECT_EQ(rows.value(2), "fresh General later");
     EXPECT_EQ(context().objectCount(), 2); // the edited note and the new one
     ASSERT_NE(context().fetchByKey<Task>(storedOnly), nullptr);
+}
+
+TEST_F(ModelContextTest, ASaveAfterOneThatMetTheLockInTheSameTurnGivesWayToTheRetry)
+{
+    SqliteDatabase other;
+    ASSERT_TRUE(other.open(store.path(), SqliteDatabase::Mode::ReadWrite));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    auto burn = store.container().makeContext();
+    context().setRetryBaseMs(20);
+    burn->setRetryBaseMs(20);
+    context().insert(newNote(QStringLiteral("first"), at(1, 9)));
+    EXPECT_FALSE(context().save());
+
+    // Even with the lock gone, a save later in the same turn does not wait on the store again.
+    ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
+    burn->insert(newNote(QStringLiteral("second"), at(1, 10)));
+    EXPECT_FALSE(burn->save());
+    EXPECT_TRUE(burn->hasFailedSave());
+
+    // Their retries, in later turns, write both.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !context().hasFailedSave() && !burn->hasFailedSave(); }, 10000));
+    burn.reset();
+    store.reopen();
+    QStringList stored = texts(Task::fetchAll(context()));
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+TEST_F(ModelContextTest, AnEditThatReachesNoRowIsAFailedSaveAndStaysPending)
+{
+    // A table made by another tool: the same columns, no types and not STRICT, an integer id.
+    SqliteDatabase raw;
+    ASSERT_TRUE(raw.open(store.path(), SqliteDatabase::Mode::ReadWrite));
+    QStringList columns;
+    {
+        SqliteStatement info(raw, QStringLiteral("SELECT name FROM pragma_table_info('Task') ORDER BY cid"));
+        while (info.step() == SqliteStatement::Step::Row)
+            columns << info.textValue(0);
+    }
+    store.close();
+    ASSERT_TRUE(raw.exec(QStringLiteral("DROP TABLE Task; CREATE TABLE Task (%1);"
+                                        "INSERT INTO Task (id, text, colorHex, recurrence, isCompleted, createdAt) "
+                                        "VALUES (1, 'as stored', '#FFE169', 'none', 0, 0)")
+                             .arg(columns.join(QLatin1Char(',')))));
+    raw.close();
+    store.reopen();
+    const QList<Task *> tasks = Task::fetchAll(context());
+    ASSERT_EQ(tasks.size(), 1);
+    context().setRetryBaseMs(60000);
+    tasks[0]->setText(QStringLiteral("edited"));
+    QString error;
+    EXPECT_FALSE(context().save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(context().hasFailedSave());
+    EXPECT_TRUE(context().hasChanges());
+    EXPECT_EQ(tasks[0]->text(), QStringLiteral("edited"));
 }
