@@ -239,7 +239,12 @@ void FloatingPanel::present()
     m_awaitingFirstFrame = !wasVisible;
     show();
     if (m_env.compositorActive && m_env.compositorActive()) {
-        requestBackdropBlur(windowHandle());
+        // The rounded board only: blurred corners and shadow margin would show as a grey frame.
+        const QRegion board = roundedRegion(boardRect().size()).translated(boardRect().topLeft());
+        if (m_env.requestBlur)
+            m_env.requestBlur(windowHandle(), board);
+        else
+            requestBackdropBlur(windowHandle(), board);
         updateShape(); // the input region needs the native window, made by the first show
     }
     raise();

@@ -47,6 +47,8 @@ public:
         std::function<bool()> primaryButtonDown;
         // Drops a move the window manager began; empty: SystemMove's own.
         std::function<void(QWindow *)> cancelMove;
+        // Asks for the blur behind a region of the window; empty: requestBackdropBlur.
+        std::function<void(QWindow *, const QRegion &)> requestBlur;
     };
 
     FloatingPanel(QWidget *rootView, Services services, QWidget *parent = nullptr);

@@ -248,7 +248,9 @@ QColor materialColor(bool translucent, bool blurred)
 {
     if (!translucent)
         return QColor(34, 34, 38);
-    return QColor(24, 24, 28, blurred ? 204 : 247);
+    if (blurred)
+        return QColor(0, 0, 0, qRound(backdropDim * 255));
+    return QColor(24, 24, 28, 247);
 }
 
 void paintBackground(QPainter &painter, const QRectF &rect, qreal cornerRadius, bool translucent)

@@ -32,9 +32,15 @@ namespace LiquidGlass {
 QPainterPath continuousRoundedRect(const QRectF &rect, qreal cornerRadius);
 QPainterPath continuousCapsule(const QRectF &rect);
 
-// The dark material behind the glass. Translucent, it lets 20 % through only where the
-// compositor blurs what lies behind; unblurred windows behind would read through a text,
-// so it is then nearly opaque. `blurred` defaults to backdropBlurAvailable().
+// The frosted backdrop where the compositor blurs what lies behind: a black dimming fill
+// at this alpha over the blur, and no tone layer. The blur's strength is the compositor's
+// to choose: the blur-behind request carries a region, no radius.
+inline constexpr qreal backdropDim = 0.7;
+
+// The dark material behind the glass. Translucent, it is the frosted backdrop's dimming
+// fill only where the compositor blurs what lies behind; unblurred windows behind would
+// read through a text, so it is then nearly opaque. `blurred` defaults to
+// backdropBlurAvailable().
 QColor materialColor(bool translucent);
 QColor materialColor(bool translucent, bool blurred);
 void paintBackground(QPainter &painter, const QRectF &rect, qreal cornerRadius, bool translucent);

@@ -17,6 +17,7 @@ struct Recorder {
     int moves = 0;
     bool buttonDown = true; // the button at the display
     int cancels = 0;
+    QList<QRegion> blurs; // the regions asked to be blurred
 };
 
 FloatingPanel::Services environment(Recorder &r)
@@ -29,6 +30,7 @@ FloatingPanel::Services environment(Recorder &r)
     env.startMove = [&r](QWindow *) { ++r.moves; };
     env.primaryButtonDown = [&r] { return r.buttonDown; };
     env.cancelMove = [&r](QWindow *) { ++r.cancels; };
+    env.requestBlur = [&r](QWindow *, const QRegion &region) { r.blurs << region; };
     return env;
 }
 
@@ -190,6 +192,12 @@ TEST_F(FloatingPanelWidgetTest, WithACompositorTheShadowLiesInAMarginThatTakesNo
     EXPECT_EQ(input.boundingRect(), panel.boardRect());
     EXPECT_FALSE(input.contains(QPoint(m.left() / 2, 200))); // the margin lets the pointer through
     EXPECT_TRUE(input.contains(panel.boardRect().center()));
+    // Only the rounded board is blurred: neither the margin nor the corners beyond its curve.
+    ASSERT_FALSE(rec.blurs.isEmpty());
+    const QRegion blurred = rec.blurs.last();
+    EXPECT_EQ(blurred.boundingRect(), panel.boardRect());
+    EXPECT_FALSE(blurred.contains(panel.boardRect().topLeft()));
+    EXPECT_TRUE(blurred.contains(panel.boardRect().center()));
 
     // The shadow: dark under the board's bottom edge, nothing in the far corner.
     const QImage shot = panel.grab().toImage();

@@ -1,4 +1,3 @@
-#include "dormant/FrostedBackdrop.h"
 #include "look/LiquidGlass.h"
 
 #include <QApplication>
@@ -39,15 +38,14 @@ TEST(LiquidGlass, MaterialFollowsRadiusAndCompositor)
     EXPECT_EQ(qAlpha(renderBackground(12, false).pixel(4, 4)), 255);
     EXPECT_EQ(qAlpha(renderBackground(26, false).pixel(60, 40)), 255) << "opaque without a compositor";
     EXPECT_LT(qAlpha(renderBackground(26, true).pixel(60, 40)), 255) << "translucent with one";
-    EXPECT_LT(qAlpha(LiquidFrostView::fillColor(0.7, true).rgba()), 255);
-    EXPECT_EQ(LiquidFrostView::fillColor(0.7, false).alpha(), 255);
 }
 
 TEST(LiquidGlass, UnblurredGlassIsOpaqueEnoughThatNothingBehindReads)
 {
     EXPECT_EQ(LiquidGlass::materialColor(false, false).alpha(), 255);
     EXPECT_GE(LiquidGlass::materialColor(true, false).alphaF(), 0.96) << "windows behind show unblurred";
-    EXPECT_LT(LiquidGlass::materialColor(true, true).alphaF(), 0.85) << "the compositor blurs what shows";
+    // Where the compositor blurs: the frosted backdrop's black dimming fill at 0.7, no tone.
+    EXPECT_EQ(LiquidGlass::materialColor(true, true), QColor(0, 0, 0, qRound(0.7 * 255)));
     // Black text on white behind the unblurred glass: the two differ by a few levels at most.
     const QColor glass = LiquidGlass::materialColor(true, false);
     const auto over = [&glass](int behind) { return glass.alphaF() * glass.red() + (1 - glass.alphaF()) * behind; };
