@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -117,8 +118,11 @@ void UpdateChecker::check()
     request.setRawHeader("User-Agent", QByteArrayLiteral("Vastrelkin/") + m_currentVersion.toUtf8());
 
     QNetworkReply *reply = m_network->get(request);
+    // The network thread stops taking bytes once one more than any manifest can hold waits
+    // unread: an abort from here comes only after it has read on for a while.
+    reply->setReadBufferSize(maxManifestBytes + 1);
     auto tooLarge = std::make_shared<bool>(false);
-    // Stop reading as soon as the body is bigger than any manifest can be.
+    // Stop as soon as the body is bigger than any manifest can be.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
         if (!*tooLarge && (received > maxManifestBytes || total > maxManifestBytes)) {
             *tooLarge = true;
@@ -126,10 +130,13 @@ void UpdateChecker::check()
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, tooLarge] { finish(reply, *tooLarge); });
-    // A deadline for the whole check: the transfer time-out of Qt restarts on every byte.
-    QTimer::singleShot(m_deadlineMs, reply, [reply] {
-        if (reply->isRunning())
-            reply->abort();
+    // A deadline for the whole check: the transfer time-out of Qt restarts on every byte. An
+    // abort leaves a connection still in its TLS handshake open, so the connections go too.
+    QTimer::singleShot(m_deadlineMs, reply, [this, reply] {
+        if (!reply->isRunning())
+            return;
+        reply->abort();
+        m_network->clearConnectionCache();
     });
 }
 
@@ -186,6 +193,11 @@ std::optional<UpdateChecker::Release> UpdateChecker::decodeRelease(const QByteAr
     const QString urlText = url.toString();
     const QUrl parsed(urlText, QUrl::StrictMode);
     if (urlText.isEmpty() || !parsed.isValid())
+        return std::nullopt;
+
+    // Only dotted numbers: anything else would compare as some version all the same.
+    static const QRegularExpression dottedNumbers(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    if (!dottedNumbers.match(version.toString()).hasMatch())
         return std::nullopt;
 
     Release release;

@@ -6,6 +6,9 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTest>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -14,6 +17,13 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -239,6 +249,73 @@ TEST_F(UpdateCheckerTest, AServerThatTricklesBytesFailsAtTheDeadline)
     EXPECT_FALSE(lastCheck().has_value());
 }
 
+TEST_F(UpdateCheckerTest, AServerThatNeverCompletesTheHandshakeIsLeftAtTheDeadline)
+{
+    // Takes the connection and the client's first bytes, and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QPointer<QTcpSocket> peer;
+    bool closed = false;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        peer = silent.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [&] { peer->readAll(); });
+        QObject::connect(peer, &QTcpSocket::disconnected, peer, [&] { closed = true; });
+    });
+    UpdateChecker::Services services;
+    services.manifestUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/version.json").arg(silent.serverPort()));
+    services.deadlineMs = 300;
+    UpdateChecker checker(
+        defaults, [this] { return now; }, services);
+    EXPECT_EQ(checkOnce(checker), Kind::failed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000)) << "the connection outlived the deadline";
+}
+
+TEST_F(UpdateCheckerTest, AHugeBodyIsNotReadPastTheLimit)
+{
+    // A server on its own thread sends a body without end as fast as it is taken. The main
+    // thread does not turn meanwhile, as a busy interface would not: only the network
+    // thread's own limit can stop the reading.
+    QTcpServer flood;
+    ASSERT_TRUE(flood.listen(QHostAddress::LocalHost, 0));
+    std::atomic<qint64> sent{0};
+    std::atomic<bool> stalled{false};
+    std::atomic<bool> stop{false};
+    UpdateChecker::Services services;
+    services.manifestUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/version.json").arg(flood.serverPort()));
+    services.allowPlainHttpOnLoopback = true;
+    UpdateChecker checker(
+        defaults, [this] { return now; }, services);
+    checker.check();
+    ASSERT_TRUE(flood.waitForNewConnection(5000));
+    const qintptr fd = flood.nextPendingConnection()->socketDescriptor();
+    std::thread server([&] {
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+        ::send(int(fd), head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+        const QByteArray chunk(64 * 1024, ' ');
+        while (!stop && sent < (qint64(256) << 20)) {
+            pollfd out{int(fd), POLLOUT, 0};
+            // Not writable for half a second: the client stopped reading.
+            if (::poll(&out, 1, 500) == 0) {
+                stalled = true;
+                return;
+            }
+            const ssize_t n = ::send(int(fd), chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN)
+                return;
+            if (n > 0)
+                sent += n;
+        }
+    });
+    const qint64 bound = qint64(48) << 20;
+    for (QDeadlineTimer until(10000); !until.hasExpired() && !stalled && sent < bound;)
+        std::this_thread::yield();
+    stop = true;
+    server.join();
+    EXPECT_LT(sent.load(), bound) << "read on past the limit";
+    EXPECT_TRUE(waitForOutcome(checker));
+    EXPECT_EQ(checker.status().kind, Kind::failed);
+}
+
 TEST_F(UpdateCheckerTest, PlainHttpOnlyToLoopbackAndOnlyWhenAllowed)
 {
     const struct {
@@ -461,6 +538,13 @@ TEST(UpdateCheckerManifest, FieldsMustHaveTheirTypes)
         {R"(["1.5","https://a.example/d"])", false, std::nullopt},
         {R"({"version":"1.5","url":"https://a.example/d")", false, std::nullopt},
         {"", false, std::nullopt},
+        // A version is dotted numbers and nothing else.
+        {R"({"version":"<b>999</b>","url":"https://a.example/d"})", false, std::nullopt},
+        {R"({"version":"1.5b","url":"https://a.example/d"})", false, std::nullopt},
+        {R"({"version":"1.5.","url":"https://a.example/d"})", false, std::nullopt},
+        {R"({"version":"v1.5","url":"https://a.example/d"})", false, std::nullopt},
+        {R"({"version":" 1.5","url":"https://a.example/d"})", false, std::nullopt},
+        {R"({"version":"","url":"https://a.example/d"})", false, std::nullopt},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.body);
