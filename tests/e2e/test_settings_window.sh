@@ -31,26 +31,36 @@ setting() { # the stored value of a key, as JSON text
     python3 -c 'import json,sys; v=json.load(open(sys.argv[1])).get(sys.argv[2]); print(json.dumps(v))' "$SETTINGS" "$1"
 }
 
-# "Settings…" from the tray's menu: the last item but one.
+# Windows of ours on screen (the board, the notes, a menu or a popup open).
+our_windows() { xdotool search --onlyvisible --classname vastrelkin 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(our_windows)" -gt "$1" ]; }
+
+# "Settings…" from the tray's menu: the last item but one, once the menu shows.
 icon=$(tray_icon)
 [ -n "$icon" ] || fail "no tray icon window"
-for attempt in 1 2 3; do
-    xdotool mousemove --window "$icon" 8 8 click 3
-    sleep 0.6
-    xdotool key Up Up Return
-    wait_for 3 settings_open && break
-    xdotool key Escape
-done
-settings_open || fail "Settings… in the tray menu did not open the settings window"
+shown=$(our_windows)
+xdotool mousemove --window "$icon" 8 8 click 3
+wait_for 5 more_windows_than "$shown" || fail "a right click on the tray icon did not open its menu"
+xdotool key Up Up Return
+wait_for 5 settings_open || fail "Settings… in the tray menu did not open the settings window"
 win=$(settings_window)
 xdotool windowmove "$win" 20 60
-sleep 0.3
+moved() { [ "$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')" -le 40 ]; }
+wait_for 5 moved || fail "the settings window did not move"
 read -r sw sh < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 [ "$sw" = 500 ] || fail "the settings window is $sw wide, not 500"
 log "settings window ${sw}x${sh}"
 
 # The tabs sit centred along the top.
-tab() { xdotool mousemove --window "$win" "$1" 22 click 1; sleep 0.4; }
+# A tab's page, below the tabs.
+page() { import -silent -window "$win" -crop 460x120+20+60 +repage -depth 8 rgb:- 2>/dev/null | md5sum; }
+page_is_not() { [ "$(page)" != "$1" ]; }
+tab() {
+    local was
+    was=$(page)
+    xdotool mousemove --window "$win" "$1" 22 click 1
+    wait_for 5 page_is_not "$was" || fail "the tab at $1 did not show its page"
+}
 shot() {
     [ -n "${VASTRELKIN_DOCS_DIR:-}" ] || return 0
     mkdir -p "$VASTRELKIN_DOCS_DIR"
@@ -64,7 +74,9 @@ wait_for 10 board_visible || fail "Super+Shift+T did not map the board"
 board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
 # A part of the board's picture (fails while the board is not mapped).
 strip() { import -window "$board" -crop 240x28+20+352 +repage -depth 8 rgb:- | md5sum; }
-sleep 0.5
+# Painted: the countdown's text gives the strip many colours.
+strip_painted() { [ "$(import -silent -window "$board" -crop 240x28+20+352 +repage -format %k info:- 2>/dev/null)" -ge 10 ]; }
+wait_for 5 strip_painted || fail "the board's strip shows no countdown"
 burn_on=$(strip)
 
 # General: "Daily Burn" off is stored at once and the countdown goes.
@@ -93,8 +105,9 @@ tab 213
 shot settings-notes.png
 mode_label() { import -window "$board" -crop 110x28+220+12 +repage -depth 8 rgb:- | md5sum; }
 pinned=$(mode_label)
+shown=$(our_windows)
 xdotool mousemove --window "$win" 400 76 click 1
-sleep 0.5
+wait_for 5 more_windows_than "$shown" || fail "the Torn-off notes list did not open"
 xdotool key Down Return
 wait_for 3 sh -c '[ "$(python3 -c "import json;print(json.load(open(\"'"$SETTINGS"'\")).get(\"noteDisplayMode\"))")" = desktop ]' \
     || fail "Torn-off notes was not stored: $(setting noteDisplayMode)"
