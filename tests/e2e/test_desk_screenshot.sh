@@ -43,24 +43,46 @@ start_app
 wait_socket
 wait_tray_icon
 wait_for 10 all_mapped 6 || fail "the six torn-off notes did not map ($(notes | wc -l))"
+# Whether a window's frame stands at x y (within the window manager's border).
+stands_at() {
+    local x y
+    read -r x y _ <<<"$(window_frame "$1")"
+    [ -n "$y" ] && [ "$x" -ge "$2" ] && [ "$x" -le $(($2 + 8)) ] && [ "$y" -ge "$3" ] && [ "$y" -le $(($3 + 30)) ]
+}
 # Three by two, in creation order by title.
 i=0
 for title_id in $(notes); do
     xdotool windowmove "$title_id" $((40 + (i % 3) * 260)) $((60 + (i / 3) * 240))
     i=$((i + 1))
 done
-sleep 0.8
+i=0
+for title_id in $(notes); do
+    wait_for 5 stands_at "$title_id" $((40 + (i % 3) * 260)) $((60 + (i / 3) * 240)) || fail "a note did not move into the grid"
+    i=$((i + 1))
+done
 grab desktop-notes 800 490 30 50
 
 # The shred: press the complete button of the first note and catch the strips falling.
 first=$(notes | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$first")"
-xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.3
-xdotool mousemove $((X + 221)) $((Y + 29)); sleep 0.3
-xdotool click 1
-sleep 0.45
-import -window root -crop "270x330+$((X - 10))+$((Y - 10))" +repage "$shot"
-[ "$(colours)" -ge 100 ] || fail "the shred was not painted"
+# The header's buttons show while the pointer is over the note: the complete button's white
+# disc, beside its tick.
+header_shown() {
+    local r g b
+    read -r r g b <<<"$(window_pixel "$first" $((WIDTH - 22)) 29)"
+    [ -n "$b" ] && [ "$b" -ge 200 ]
+}
+xdotool mousemove $((X + 100)) $((Y + 100))
+wait_for 5 header_shown || fail "the header did not show under the pointer"
+area="270x330+$((X - 10))+$((Y - 10))"
+import -window root -crop "$area" +repage "$E2E_WORK/whole.png"
+xdotool mousemove $((X + 221)) $((Y + 29)) click 1
+# A frame of the fall: the note's picture torn up, and painted.
+shredding() {
+    import -window root -crop "$area" +repage "$shot" && [ "$(colours)" -ge 100 ] \
+        && [ "$(compare -metric AE -fuzz 5% "$E2E_WORK/whole.png" "$shot" null: 2>&1 || true)" -ge 2000 ]
+}
+wait_for 5 shredding || fail "the shred was not painted"
 [ -n "${VASTRELKIN_DOCS_DIR:-}" ] && cp "$shot" "$VASTRELKIN_DOCS_DIR/desktop-note-shred.png"
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
 
@@ -79,6 +101,6 @@ ghost=$(notes | head -n1)
 xdotool windowmove "$ghost" $((bx + 70)) $((by + 90))
 xdotool windowraise "$ghost"
 xdotool mousemove 5 700
-sleep 0.8
+wait_for 5 stands_at "$ghost" $((bx + 70)) $((by + 90)) || fail "the ghost did not move over the board"
 grab desktop-note-ghost 420 420 $((bx - 15)) $((by - 5))
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
