@@ -11,6 +11,7 @@
 #include "support/BoardServices.h"
 #include "support/StoreFixture.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -50,14 +51,18 @@ TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
     board.move(300, 120);
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
-    QTest::qWait(300); // the window manager places the window
     BoardListView *list = board.listView();
     TaskStickyCard *card = list->cardFor(notes.at(4)->idText());
     ASSERT_NE(card, nullptr);
-    // The pointer rests on the card, then the wheel scrolls the note area under it.
+    // The pointer rests on the card, then the wheel scrolls the note area under it. The window
+    // manager has placed the window once it has activated it; the board hears the pointer come.
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
     const QPoint over = card->mapToGlobal(card->rect().center());
     QCursor::setPos(over);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.underMouse(); }, 5000))
+        << "the pointer never reached the board at " << over.x() << "," << over.y() << " (board at " << board.x() << ","
+        << board.y() << ")";
     QWidget *viewport = list->noteArea()->viewport();
     QScrollBar *bar = list->noteArea()->verticalScrollBar();
     for (int i = 0; i < 3; ++i) {
@@ -65,9 +70,8 @@ TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
         QWheelEvent wheel(at, QPointF(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                           false);
         QCoreApplication::sendEvent(viewport, &wheel);
-        QTest::qWait(50);
     }
-    ASSERT_GT(bar->value(), 40) << "the wheel did not scroll the note area";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 40; }, 5000)) << "the wheel did not scroll the note area";
 
     const qreal m = CardFacePainter::margin;
     const QPoint topLeft = card->mapToGlobal(QPoint(0, 0));

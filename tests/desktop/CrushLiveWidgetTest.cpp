@@ -25,11 +25,14 @@ CrushOverlayWindow *overlay()
     return nullptr;
 }
 
-int paperPixels(const QImage &image)
+// Paper pixels outside `away` (screen pixels).
+int paperPixels(const QImage &image, const QRect &away = QRect())
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
+            if (away.contains(x, y))
+                continue;
             const QColor c = image.pixelColor(x, y);
             // Paper yellow and its shades, never the grey desktop.
             if (c.red() > 140 && c.green() > 110 && c.blue() < 120 && c.red() - c.blue() > 70)
@@ -72,13 +75,18 @@ TEST(CrushLiveWidgetTest, WithACompositorTheBallFliesAndCompletesOnce)
     ASSERT_NE(window->stage(), nullptr);
     const CrushGeometry geometry = window->stage()->timeline().geometry();
 
-    // Mid-flight, grab what the compositor shows.
-    const qint64 midflight = qint64((0.01 + 0.52 + geometry.flight / 2) * 1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return since.elapsed() >= midflight; }, 3000));
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // In flight: what the compositor shows has paper away from where the card was.
+    const QRect card = ScreenCoordinates::toQt(noteRect()).toAlignedRect().adjusted(-40, -40, 40, 40);
+    QImage shot;
+    const bool flying = QTest::qWaitFor(
+        [&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return completions == 0 && paperPixels(shot, card) > 300;
+        },
+        3000);
     if (const QByteArray path = qgetenv("VASTRELKIN_CRUSH_SHOT"); !path.isEmpty())
         shot.save(QString::fromLocal8Bit(path));
-    EXPECT_GT(paperPixels(shot), 300) << "the paper ball is not on screen mid-flight";
+    EXPECT_TRUE(flying) << "the paper ball was never on screen away from the card before the crush completed";
     EXPECT_NE(QGuiApplication::focusWindow(), window->windowHandle());
     EXPECT_EQ(completions, 0);
 

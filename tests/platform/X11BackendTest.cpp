@@ -244,9 +244,18 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
     ForeignClient client;
     ASSERT_TRUE(client.ok());
     const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
-    const auto editorIsActive = [&] {
-        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == editor;
+    // Another window of the editor, told apart by its pid: once the workspace announces it in
+    // front, it has handled every change before it.
+    const quint32 otherPid = fakePid + 3;
+    const xcb_window_t other =
+        client.createWindow(QByteArray("code\0Code\0", 10), "notes - Visual Studio Code", nullptr, otherPid);
+    const auto isActive = [&](xcb_window_t w) {
+        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
     };
+    const auto editorIsActive = [&] { return isActive(editor); };
+    // xfwm4 focuses a new window a while after it maps it: that is over once it is active.
+    client.activate(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(other); }, 5000));
 
     for (const char *type :
          {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_NOTIFICATION"}) {
@@ -272,24 +281,39 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
                     .contains(furniture);
             },
             5000));
-        QTest::qWait(200);
+        const auto announced = [&](quint32 pid) {
+            for (const QList<QVariant> &args : std::as_const(activations))
+                if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == pid)
+                    return true;
+            return false;
+        };
+        // The window manager handles the activations after managing the new window: the focus
+        // moves that come with it are over once the editor is announced in front again.
+        client.activate(other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(other); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announced(otherPid); }, 5000));
+        activations.clear();
+        client.activate(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announced(fakePid); }, 5000));
         activations.clear();
         client.setActiveWindowProperty(furniture);
-        QTest::qWait(300);
-        // The editor's own activation may still be on its way on a loaded server; nothing
-        // else may be announced.
+        // Asked while the furniture is active: a read of the front application.
+        const bool frontWhileFurniture = QTest::qWaitFor(editorInFront, 2000);
+        client.setActiveWindowProperty(other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announced(otherPid); }, 5000));
+        // Only the editor's windows were announced.
         for (const QList<QVariant> &args : std::as_const(activations)) {
             const auto announced = args.at(0).value<std::optional<RunningApplication>>();
             EXPECT_EQ(announced ? announced->bundleIdentifier : QString(), QStringLiteral("com.microsoft.VSCode"));
         }
-        // Asked again while a read is slow: a loaded server may miss one read's bound.
-        EXPECT_TRUE(QTest::qWaitFor(editorInFront, 2000))
+        EXPECT_TRUE(frontWhileFurniture)
             << "active " << XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) << " editor "
             << editor << " furniture " << furniture << " front "
             << workspace.frontmostApplication().value_or(RunningApplication{}).bundleIdentifier.toStdString();
         client.setActiveWindowProperty(editor); // the focus goes back, as the panel's menu closes
         client.destroy(furniture);
     }
+    client.destroy(other);
     client.destroy(editor);
 }
 
@@ -411,10 +435,25 @@ TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLast
     // No process to watch: the application's last window leaving the client list tells.
     terminated.clear();
     client.destroy(first);
-    QTest::qWait(300);
+    // Once the window manager has dropped it from the list and a window of another application
+    // is announced after that, the workspace has heard of the list without it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !XcbWindowInfo::cardinals(XcbShell::connection(), XcbShell::defaultRoot(), "_NET_CLIENT_LIST",
+                                             XCB_ATOM_WINDOW)
+                        .contains(first);
+        },
+        5000));
+    const quint32 markerPid = fakePid + 5;
+    const xcb_window_t marker = client.createWindow(QByteArray("marker\0Marker\0", 14), "marker", nullptr, markerPid);
+    client.activate(marker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(markerPid); }, 5000));
     EXPECT_EQ(terminated.count(), 0);
+    client.activate(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeIs(second); }, 5000));
     client.destroy(second);
     ASSERT_TRUE(terminated.wait(5000));
     EXPECT_EQ(terminated.last().at(0).value<RunningApplication>().pid, fakePid);
+    client.destroy(marker);
     client.destroy(local);
 }
