@@ -48,6 +48,8 @@ wait_for 5 moved_by 60 42 || fail "the drag did not move the note by 60,42 (from
 geometry; x0=$X; y0=$Y
 px=$((X + 120)); py=$((Y + 120))
 xdotool mousemove "$px" "$py"
+# The header shows again once the note is done with the drag before.
+wait_for 5 header_shown || fail "the header did not show again under the pointer after the drag"
 xdotool mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove $((px - step * 8)) $((py - step * 6)); sleep 0.05; done
 sleep 0.3
