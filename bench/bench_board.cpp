@@ -3,6 +3,7 @@
 #include "board/BoardListView.h"
 #include "board/BoardState.h"
 #include "board/ContentView.h"
+#include "look/BoardGeometry.h"
 #include "model/Events.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
@@ -219,6 +220,87 @@ void BM_BuildAndPaintBoardOverManyNotes(benchmark::State &st)
     st.SetLabel("10,000 notes, a few cards in view; goal: < 20 ms");
 }
 BENCHMARK(BM_BuildAndPaintBoardOverManyNotes)->Args({4, 9996})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+
+// The search of a board over `notes` notes (most finished, as in a long-used store), each
+// step up to its repainted frame: the field opening (and the turn after it, which folds
+// the notes' texts), the first key of the board's first search, and a first key again
+// once the field was emptied.
+enum class SearchStep { open, firstKey, keyAgain };
+
+void searchStep(benchmark::State &st, SearchStep step)
+{
+    const auto store = makeStore(int(st.range(0)));
+    if (!store) {
+        st.SkipWithError("no store");
+        return;
+    }
+    Defaults defaults;
+    Events events;
+    QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&frame](ContentView &board) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        board.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    };
+    for (auto _ : st) {
+        st.PauseTiming();
+        ContentView::Services s;
+        s.context = &store->container->mainContext();
+        s.defaults = &defaults;
+        s.clock = fixedClock(benchNow);
+        s.events = &events;
+        s.reduceMotion = [] { return true; };
+        s.followDayChange = false;
+        s.actions = BoardActions::Services{};
+        s.cardServices = CardCrush::Services{};
+        auto board = std::make_unique<ContentView>(s);
+        board->show();
+        paint(*board);
+        if (step == SearchStep::open)
+            st.ResumeTiming();
+        board->state().setShowSearch(true);
+        paint(*board);
+        if (step != SearchStep::open) {
+            if (step == SearchStep::keyAgain) {
+                board->state().setSearch(QStringLiteral("note"));
+                paint(*board);
+                board->state().setSearch(QString());
+                paint(*board);
+            }
+            st.ResumeTiming();
+            board->state().setSearch(QStringLiteral("w"));
+            paint(*board);
+        }
+        benchmark::DoNotOptimize(frame.constBits());
+        st.PauseTiming();
+        board.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+    }
+}
+
+void BM_SearchOpens(benchmark::State &st)
+{
+    searchStep(st, SearchStep::open);
+    st.SetLabel("search field opens, texts folded on the next turn -> repaint");
+}
+BENCHMARK(BM_SearchOpens)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSearchKey(benchmark::State &st)
+{
+    searchStep(st, SearchStep::firstKey);
+    st.SetLabel("the board's first search: key -> repaint; goal at 100,000: < 16 ms");
+}
+BENCHMARK(BM_FirstSearchKey)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSearchKeyAgain(benchmark::State &st)
+{
+    searchStep(st, SearchStep::keyAgain);
+    st.SetLabel("a new search after the field emptied: key -> repaint; goal at 100,000: < 16 ms");
+}
+BENCHMARK(BM_FirstSearchKeyAgain)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
+#include <QTimer>
+
 AppViewState::AppViewState(Kind kind, Task *task) : m_kind(kind), m_task(task)
 {
     if (task)
@@ -214,6 +216,14 @@ void BoardState::setShowSearch(bool show)
     m_showSearch = show;
     emit stripsChanged();
     emit changed();
+    // The notes' texts are folded on the turn after the field opens, so neither the opening
+    // frame nor the first key waits for them; they stay while the board lives.
+    if (show && m_context) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_showSearch && m_context)
+                m_rows.foldTexts(*m_context);
+        });
+    }
 }
 
 void BoardState::setUndoToast(const std::optional<QString> &text)

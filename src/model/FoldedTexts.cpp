@@ -1,19 +1,37 @@
 #include "model/FoldedTexts.h"
 
+namespace {
+
+// Appends `text` case-folded. Most notes are ASCII, whose folding is A-Z to a-z: those are
+// folded straight into the buffer, with no copy of their own.
+std::pair<qsizetype, qsizetype> appendFolded(QString &chars, const QString &text)
+{
+    const qsizetype start = chars.size();
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            const QString f = text.toCaseFolded();
+            chars += f;
+            return {start, f.size()};
+        }
+    }
+    chars.resize(start + n);
+    char16_t *out = reinterpret_cast<char16_t *>(chars.data()) + start;
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
+    return {start, n};
+}
+
+} // namespace
+
 quint32 FoldedTexts::add(const QString &text)
 {
-    const QString f = text.toCaseFolded();
-    m_spans.append({m_chars.size(), f.size()});
-    m_chars += f;
+    m_spans.append(appendFolded(m_chars, text));
     return quint32(m_spans.size() - 1);
 }
 
-void FoldedTexts::replace(quint32 place, const QString &text)
-{
-    const QString f = text.toCaseFolded();
-    m_spans[place] = {m_chars.size(), f.size()};
-    m_chars += f;
-}
+void FoldedTexts::replace(quint32 place, const QString &text) { m_spans[place] = appendFolded(m_chars, text); }
 
 void FoldedTexts::keepOnly(QList<quint32> &live)
 {

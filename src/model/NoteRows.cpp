@@ -168,6 +168,14 @@ void NoteRows::foldTexts(ModelContext &context)
     }
     if (missing.isEmpty())
         return;
+    // A few new notes since the last search are fetched alone; a walk reads every text.
+    if (missing.size() <= 64) {
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+            const Task *note = context.fetchByKey<Task>(it.key().toString());
+            m_rows[*it].folded = m_folded.add(note ? note->text() : QString());
+        }
+        return;
+    }
     context.visitRows(Task::entitySchema(), textField(), [this, &missing](const RowFields &f) {
         const auto it = missing.constFind(NoteKey::of(f.key()));
         if (it != missing.cend())

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -97,4 +98,63 @@ TEST(BoardStateTest, ListsFollowNotesChangedInPlace)
     state.reloadTasks();
     EXPECT_EQ(state.burnedTasks(), QList<Task *>{b});
     EXPECT_EQ(state.taskCount(), 1);
+}
+
+TEST(BoardStateTest, SearchFindsWhatTheNotesSayAcrossEditsAndSearches)
+{
+    StoreFixture store;
+    ModelContext &context = store.context();
+    Notes n;
+    const QString longText = QString(5000, QLatin1Char('x')) + QStringLiteral(" needle");
+    Task *report = n.add("Ship the REPORT");
+    n.add("Éclair au café");
+    Task *water = n.add("water plants");
+    Task *longNote = n.add(longText);
+    for (auto &t : n.owned)
+        context.insert(t.release());
+    ASSERT_TRUE(context.save());
+    BoardState state(nullptr, fixedClock(at(2026, 12, 18, 10)));
+    state.setContext(&context);
+    state.setShowSearch(true);
+    QCoreApplication::processEvents(); // the turn after the field opens folds the texts
+
+    const auto found = [&state](const QString &search) {
+        state.setSearch(search);
+        QStringList out;
+        for (Task *t : state.activeTasks())
+            out << t->text().left(20);
+        state.setSearch(QString());
+        return out;
+    };
+    const auto expectFinds = [&](const char *when, const std::vector<std::pair<QString, QStringList>> &cases) {
+        for (const auto &[search, expected] : cases)
+            EXPECT_EQ(found(search), expected) << when << ": " << search.toStdString();
+    };
+    expectFinds("folded once",
+                {{"report", {"Ship the REPORT"}},
+                 {"ÉCLAIR", {"Éclair au café"}},
+                 {"plants", {"water plants"}},
+                 {"needle", {longText.left(20)}}});
+
+    // Edited while no search reads the texts: the next search reads the new text only.
+    water->setText(QStringLiteral("water the roses"));
+    expectFinds("after an edit", {{"plants", {}}, {"ROSES", {"water the roses"}}});
+
+    // A note added after the texts were folded, and one removed.
+    context.insert(new Task(QStringLiteral("new report"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none,
+                            TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                            Task::defaultBoard, false, false, QStringList{}, 0, at(2026, 12, 18, 13)));
+    context.remove(report);
+    state.reloadTasks();
+    expectFinds("after an insert and a removal", {{"report", {"new report"}}, {"roses", {"water the roses"}}});
+
+    // A long note edited again and again: the dead texts are dropped and the rest stay right.
+    for (int i = 0; i < 4; ++i)
+        longNote->setText(longText + QString::number(i));
+    expectFinds("after many edits",
+                {{"needle3", {longText.left(20)}},
+                 {"needle2", {}},
+                 {"roses", {"water the roses"}},
+                 {"CAFÉ", {"Éclair au café"}},
+                 {"new", {"new report"}}});
 }
