@@ -8,9 +8,9 @@
 class ModelContext;
 class UserNotificationCenter;
 
-// Tells the user once, with a desktop notification, when notes could not be saved while the
-// board (which shows its own notice) is hidden. Told again only after a save succeeded and a
-// later one failed.
+// Tells the user once, with a desktop notification, when notes of the context's store (any of
+// its contexts) could not be saved while the board (which shows its own notice) is hidden.
+// Told again only after a save succeeded and a later one failed.
 class SaveFailureAlert : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "board/SaveProblemNotice.h"
 
 #include "look/CardFaceFonts.h"
+#include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 
 #include <QPainter>
@@ -31,14 +32,22 @@ void SaveProblemNotice::follow(ModelContext *context)
 {
     if (!context)
         return;
-    connect(context, &ModelContext::saveFailureChanged, this, [this, context] { update(context); });
-    update(context);
+    // Every context of the store: a failed save of the nightly burn's waits as the board's does.
+    if (ModelContainer *store = context->container()) {
+        connect(store, &ModelContainer::saveFailureChanged, this,
+                [this, store] { update(store->hasFailedSave(), store->failedSaveReason()); });
+        update(store->hasFailedSave(), store->failedSaveReason());
+        return;
+    }
+    connect(context, &ModelContext::saveFailureChanged, this,
+            [this, context] { update(context->hasFailedSave(), context->lastSaveError()); });
+    update(context->hasFailedSave(), context->lastSaveError());
 }
 
-void SaveProblemNotice::update(ModelContext *context)
+void SaveProblemNotice::update(bool failed, const QString &reason)
 {
-    if (context->hasFailedSave()) {
-        setText(text(context->lastSaveError()));
+    if (failed) {
+        setText(text(reason));
         show();
         place();
     } else {

@@ -13,7 +13,7 @@ public:
 
     // The words for a failure of the store; `reason` is the store's own text.
     static QString text(const QString &reason);
-    // Follows the context's failed-save state.
+    // Follows the failed-save state of the context's store (every context of it).
     void follow(ModelContext *context);
     // Across the top of the parent, below the header, over everything else.
     void place();
@@ -22,5 +22,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void update(ModelContext *context);
+    void update(bool failed, const QString &reason);
 };

@@ -54,3 +54,22 @@ TEST_F(SaveFailureAlertTest, TheVisibleBoardShowsItsOwnNoticeInstead)
     EXPECT_FALSE(store.context().save());
     EXPECT_TRUE(center.presented.isEmpty());
 }
+
+TEST_F(SaveFailureAlertTest, TheNightlyBurnsFailedSaveIsToldAsWell)
+{
+    SaveFailureAlert alert(store.context(), &center, [this] { return boardVisible; });
+    auto burn = store.container().makeContext();
+    refuseWrites();
+    burn->insert(newNote(QStringLiteral("burned at night")));
+    EXPECT_FALSE(burn->save());
+    ASSERT_EQ(center.presented.size(), 1);
+    EXPECT_TRUE(center.presented[0].body.contains(QStringLiteral("disk says no")));
+
+    // Told again only once every context has saved and one fails later.
+    allowWrites();
+    ASSERT_TRUE(burn->save());
+    refuseWrites();
+    store.context().insert(newNote(QStringLiteral("later")));
+    EXPECT_FALSE(store.context().save());
+    EXPECT_EQ(center.presented.size(), 2);
+}

@@ -331,6 +331,18 @@ TEST_F(ContentViewWidgetTest, AFailedSaveShowsWhyUntilASaveSucceeds)
     ASSERT_TRUE(store.execRaw(QStringLiteral("DROP TRIGGER refuse")));
     ASSERT_TRUE(store.context().save());
     EXPECT_FALSE(notice->isVisible());
+
+    // The nightly burn's context, on the same store: its failed save shows here as well.
+    auto burn = store.container().makeContext();
+    ASSERT_TRUE(store.execRaw(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Task BEGIN SELECT RAISE(ABORT, 'read-only now'); END;")));
+    Task::fetchAll(*burn).first()->setIsBurned(true);
+    EXPECT_FALSE(burn->save());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(label->text().contains(QStringLiteral("read-only now")));
+    ASSERT_TRUE(store.execRaw(QStringLiteral("DROP TRIGGER refuse")));
+    ASSERT_TRUE(burn->save());
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(ContentViewWidgetTest, AshesOverlayRevivesAndSweeps)

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char sqliteMagic[] = "SQLite format 3";
@@ -262,7 +264,27 @@ SqliteStatement *ModelContainer::statement(const QString &sql, QString *error)
 
 void ModelContainer::attach(ModelContext *context) { m_contexts.append(context); }
 
-void ModelContainer::detach(ModelContext *context) { m_contexts.removeOne(context); }
+void ModelContainer::detach(ModelContext *context)
+{
+    m_contexts.removeOne(context);
+    if (context->hasFailedSave())
+        emit saveFailureChanged();
+}
+
+bool ModelContainer::hasFailedSave() const
+{
+    return std::any_of(m_contexts.cbegin(), m_contexts.cend(),
+                       [](const ModelContext *context) { return context->hasFailedSave(); });
+}
+
+QString ModelContainer::failedSaveReason() const
+{
+    for (const ModelContext *context : m_contexts) {
+        if (context->hasFailedSave())
+            return context->lastSaveError();
+    }
+    return {};
+}
 
 void ModelContainer::lockMet()
 {

@@ -42,6 +42,14 @@ public:
     std::unique_ptr<ModelContext> makeContext();
     // Grows with every committed save of any context: equal counts mean no stored row changed.
     quint64 commitCount() const { return m_commits; }
+    // Whether any of its contexts (the nightly burn's as well as the main one) holds changes a
+    // save could not write yet, and why: the first such context's reason, the main one's first.
+    bool hasFailedSave() const;
+    QString failedSaveReason() const;
+
+signals:
+    // hasFailedSave() or failedSaveReason() changed in one of its contexts.
+    void saveFailureChanged();
 
 private:
     friend class ModelContext;

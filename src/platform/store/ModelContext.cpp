@@ -370,6 +370,14 @@ QList<PersistentModel *> ModelContext::fetchMatching(const EntitySchema &schema,
         setError(error, statement->errorMessage());
         return {};
     }
+    // A held object whose unsaved changes may make it match, though its stored row does not.
+    if (!m_dirty.isEmpty()) {
+        const QSet<PersistentModel *> found(result.cbegin(), result.cend());
+        for (PersistentModel *object : std::as_const(m_dirty)) {
+            if (&object->schema() == &schema && !found.contains(object))
+                result.append(object);
+        }
+    }
     appendInserted(schema, result);
     return result;
 }
@@ -705,7 +713,7 @@ bool ModelContext::save(QString *error)
             m_container->didCommit(this, changes);
             emit didSave();
             if (recovered)
-                emit saveFailureChanged();
+                announceSaveFailure();
             return true;
         }
     }
@@ -725,7 +733,7 @@ bool ModelContext::save(QString *error)
     if (m_container && !(gaveWay && m_retry->isActive()))
         m_retry->start(retryDelayMs(m_failures, m_retryBaseMs));
     if (news)
-        emit saveFailureChanged();
+        announceSaveFailure();
     return false;
 }
 
@@ -780,3 +788,10 @@ void ModelContext::merge(const StoreChanges &changes)
 }
 
 void ModelContext::detachAll() { m_container = nullptr; }
+
+void ModelContext::announceSaveFailure()
+{
+    emit saveFailureChanged();
+    if (m_container)
+        emit m_container->saveFailureChanged();
+}

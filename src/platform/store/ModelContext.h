@@ -45,8 +45,9 @@ public:
                                                 QString *error = nullptr);
     // The stored rows that match `where` (an SQL condition over the columns with `?`
     // for each of `arguments`, in order; numbers and texts only), plus this context's
-    // unsaved inserts, minus its unsaved deletions. A row known here comes back as the
-    // object this context holds, with its local changes: callers test the fields again.
+    // unsaved inserts and the objects it holds with unsaved changes, minus its unsaved
+    // deletions. A row known here comes back as the object this context holds, with its local
+    // changes: callers test the fields again.
     QList<PersistentModel *> fetchMatching(const EntitySchema &schema, const QString &where,
                                            const QVariantList &arguments, QString *error = nullptr);
     // Reads the given fields of every object of the type as fetchAll would give it (the
@@ -140,6 +141,8 @@ private:
     void appendInserted(const EntitySchema &schema, QList<PersistentModel *> &result) const;
     void merge(const StoreChanges &changes);
     void detachAll();
+    // saveFailureChanged, here and on the container.
+    void announceSaveFailure();
     static bool bindValue(class SqliteStatement &statement, int index, const PersistentModel &object, int field);
     PersistentModel *materialise(const EntitySchema &schema, QHash<QString, PersistentModel *> &objects,
                                  const QString &key, class SqliteStatement &row, struct TextReuse *reuse);

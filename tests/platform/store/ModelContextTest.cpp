@@ -402,8 +402,11 @@ TEST_F(ModelContextTest, AMatchingFetchKeepsLocalChangesInsertsAndDeletes)
     Task *edited = saved(QStringLiteral("edited"), at(2, 9));
     Task *gone = saved(QStringLiteral("gone"), at(3, 9));
     saved(QStringLiteral("finished"), at(4, 9))->setIsCompleted(true);
+    Task *reopened = saved(QStringLiteral("reopened"), at(4, 10));
+    reopened->setIsCompleted(true);
     ASSERT_TRUE(context().save());
     edited->setText(QStringLiteral("edited here")); // unsaved
+    reopened->setIsCompleted(false);                // unsaved: matches only here
     context().remove(gone);
     Task *fresh = newNote(QStringLiteral("fresh"), at(5, 9));
     context().insert(fresh);
@@ -411,19 +414,20 @@ TEST_F(ModelContextTest, AMatchingFetchKeepsLocalChangesInsertsAndDeletes)
     const QList<Task *> open = context().fetchMatching<Task>(
         QStringLiteral(R"("isCompleted" = ? AND "createdAt" >= ?)"), {0, at(1, 9).toMSecsSinceEpoch()});
     EXPECT_EQ(texts(open),
-              (QStringList{QStringLiteral("kept"), QStringLiteral("edited here"), QStringLiteral("fresh")}));
+              (QStringList{QStringLiteral("kept"), QStringLiteral("edited here"), QStringLiteral("reopened"),
+                           QStringLiteral("fresh")}));
     EXPECT_EQ(open.value(0), kept); // the identity map's object, not a copy
 
     // A visiting context forgets what it read, and keeps what it has not saved.
     auto visitor = store.container().makeContext();
     const QList<Task *> seen = Task::fetchAll(*visitor);
-    ASSERT_EQ(seen.size(), 4); // the deletion above is not saved yet
+    ASSERT_EQ(seen.size(), 5); // the deletion above is not saved yet
     seen[0]->setText(QStringLiteral("pending"));
     visitor->releaseUnchanged();
     EXPECT_EQ(visitor->objectCount(), 1);
     EXPECT_TRUE(visitor->hasChanges());
     const QList<Task *> again = Task::fetchAll(*visitor);
-    EXPECT_EQ(again.size(), 4);
+    EXPECT_EQ(again.size(), 5);
     EXPECT_TRUE(again.contains(seen[0]));
 }
 
