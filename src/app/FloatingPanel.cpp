@@ -35,7 +35,7 @@ SystemMove::Hooks moveHooks(const FloatingPanel::Services &env)
     hooks.buttonDown = env.primaryButtonDown;
     hooks.cancel = env.cancelMove;
     if (env.startMove)
-        hooks.start = [start = env.startMove](QWindow *window, QPoint) {
+        hooks.start = [start = env.startMove](QWindow *window, QPoint, Qt::Edges) {
             start(window);
             return true;
         };

@@ -11,6 +11,11 @@
 DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
     : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler)),
       m_move(SystemMove::Hooks{
+          [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; },
+          {},
+          {},
+          {}}),
+      m_resize(SystemMove::Hooks{
           [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}, {}})
 {
     setObjectName(QStringLiteral("draggableHostingView"));
@@ -51,6 +56,25 @@ Qt::Edges DraggableHostingView::edgesAt(QPoint p, QSize window, int zone)
     if (p.y() >= window.height() - zone)
         edges |= Qt::BottomEdge;
     return edges;
+}
+
+Qt::Edges DraggableHostingView::edgesFor(QPoint local) const
+{
+    return resizeEdges ? resizeEdges(local) : edgesAt(local, window()->size());
+}
+
+bool DraggableHostingView::cancelWindowOperation()
+{
+    const bool running = m_resize.isMoving() || m_move.isMoving();
+    m_resize.abort();
+    m_move.abort();
+    return running;
+}
+
+void DraggableHostingView::setWindowOperationHooks(const SystemMove::Hooks &hooks)
+{
+    m_move.setHooks(hooks);
+    m_resize.setHooks(hooks);
 }
 
 bool DraggableHostingView::event(QEvent *event)
@@ -95,12 +119,16 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        m_move.takeFedRelease(); // one still to come belongs to no press
+        // One still to come belongs to no press.
+        m_move.takeFedRelease();
+        m_resize.takeFedRelease();
         QWidget *top = this->window();
         top->raise();
         top->activateWindow();
-        const Qt::Edges edges = edgesAt(mouse->position().toPoint(), window->size());
-        if (edges && window->startSystemResize(edges))
+        // Only while the button is still down: a tap's release may already wait in the queue,
+        // and a window manager handed a pointer with no button held resizes until a click.
+        const Qt::Edges edges = edgesFor(mouse->position().toPoint());
+        if (edges && m_resize.start(window, mouse->globalPosition().toPoint(), edges))
             return true;
         // A press in a text field selects text there, as in any editor.
         if (isTextInput(top->childAt(mouse->position().toPoint())))
@@ -111,6 +139,8 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_resize.isMoving())
+            return true;
         if (!m_tracker.isPressed() || !(mouse->buttons() & Qt::LeftButton)) {
             updateCursor(mouse->position().toPoint());
             return false;
@@ -139,8 +169,12 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (m_move.takeFedRelease())
+        if (m_move.takeFedRelease() | m_resize.takeFedRelease())
             return true;
+        if (m_resize.isMoving()) {
+            m_resize.released(mouse->globalPosition().toPoint());
+            return true;
+        }
         if (!m_tracker.isDragging() && !m_move.isMoving()) {
             m_tracker.release();
             return false;
@@ -149,7 +183,7 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         return true;
     }
     case QEvent::MouseButtonDblClick:
-        return m_move.isMoving();
+        return m_move.isMoving() || m_resize.isMoving();
     default:
         return false;
     }
@@ -189,7 +223,7 @@ void DraggableHostingView::endDrag(QPoint release)
 
 void DraggableHostingView::updateCursor(QPoint local)
 {
-    const Qt::Edges e = edgesAt(local, window()->size());
+    const Qt::Edges e = edgesFor(local);
     Qt::CursorShape shape = Qt::ArrowCursor;
     if ((e & Qt::LeftEdge && e & Qt::TopEdge) || (e & Qt::RightEdge && e & Qt::BottomEdge))
         shape = Qt::SizeFDiagCursor;

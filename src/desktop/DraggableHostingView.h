@@ -33,8 +33,15 @@ public:
 
     // The window edges a point of the window lies on (empty inside).
     static Qt::Edges edgesAt(QPoint point, QSize window, int zone = edgeZone);
+    // The edges a press at a point of the window resizes by; null: edgesAt.
+    std::function<Qt::Edges(QPoint)> resizeEdges;
 
     bool isDraggingWindow() const { return m_tracker.isDragging() || m_move.isMoving(); }
+    bool isResizingWindow() const { return m_resize.isMoving(); }
+    // Drops a move or resize the window manager runs for the current press; true when one ran.
+    bool cancelWindowOperation();
+    // Replaces how moves and resizes reach the window manager (tests).
+    void setWindowOperationHooks(const SystemMove::Hooks &hooks);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,7 +58,10 @@ private:
     Sampler m_sampler;
     QPointer<QWindow> m_window;
     DragTracker m_tracker;
+    Qt::Edges edgesFor(QPoint local) const;
+
     SystemMove m_move; // its end, which the window manager keeps to itself, ends the drag
+    SystemMove m_resize;
     bool m_synthetic = false;
     QPoint m_lastLocal;
 };

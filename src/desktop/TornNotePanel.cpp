@@ -52,6 +52,9 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
     setMinimumSize(minimumSide, minimumSide);
     applySharing();
 
+    m_host->resizeEdges = [this](QPoint p) { return m_view->resizeEdgesAt(m_view->mapFrom(m_host, QPointF(p))); };
+    m_view->endWindowOperation = [this] { return m_host->cancelWindowOperation(); };
+
     const QPointer<TornNotePanel> self(this);
     m_host->onHoverChange = [self](bool on) {
         if (!self)

@@ -45,6 +45,8 @@ constexpr qreal paperMax = 360;
 constexpr qreal inset = 14; // the content column inside the paper
 constexpr qreal columnSpacing = 10;
 constexpr qreal buttonSide = 22;
+constexpr qreal resizeBand = 8;   // of the paper along each edge, short of the header buttons
+constexpr qreal cornerReach = 20; // along an edge from a corner
 constexpr qreal editingRowHeight = 26;
 constexpr qreal errorLineHeight = 14;
 constexpr double restingPitch = -4.5; // degrees about the top edge
@@ -210,6 +212,43 @@ QList<QRectF> TornStickyNoteView::headerButtonRects() const
         right -= buttonSide + 6;
     }
     return rects;
+}
+
+Qt::Edges TornStickyNoteView::resizeEdgesAt(QPointF pos) const
+{
+    if (!m_task || (m_hover && m_hover->tucked()) || isCrushing())
+        return {};
+    const QSizeF s = paperRect().size();
+    const QPointF q = paperTransform().inverted().map(pos);
+    // The bands reach into the margin beside the paper, and no further.
+    if (q.x() < -margin || q.x() > s.width() + margin || q.y() < -margin || q.y() > s.height() + margin)
+        return {};
+    const qreal bottom = LiftedPaperShape::bottomAt(s, q.x());
+    Qt::Edges edges;
+    if (q.x() < resizeBand)
+        edges |= Qt::LeftEdge;
+    if (q.x() > s.width() - resizeBand)
+        edges |= Qt::RightEdge;
+    if (q.y() < resizeBand)
+        edges |= Qt::TopEdge;
+    if (q.y() > bottom - resizeBand && q.y() < bottom + margin)
+        edges |= Qt::BottomEdge;
+    else if (q.y() >= bottom + margin)
+        return {}; // under the lifted corner, off the paper
+    // Corners reach further along each edge than the bands are deep.
+    if (edges & (Qt::TopEdge | Qt::BottomEdge)) {
+        if (q.x() < cornerReach)
+            edges |= Qt::LeftEdge;
+        if (q.x() > s.width() - cornerReach)
+            edges |= Qt::RightEdge;
+    }
+    if (edges & (Qt::LeftEdge | Qt::RightEdge)) {
+        if (q.y() < cornerReach)
+            edges |= Qt::TopEdge;
+        if (q.y() > bottom - cornerReach)
+            edges |= Qt::BottomEdge;
+    }
+    return edges;
 }
 
 QRectF TornStickyNoteView::tabRect() const
@@ -671,7 +710,9 @@ bool TornStickyNoteView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        cancelEditing();
+        // Escape first ends a move or resize the window manager runs for this window.
+        if (!(endWindowOperation && endWindowOperation()))
+            cancelEditing();
         return true;
     }
     return QWidget::eventFilter(watched, event);

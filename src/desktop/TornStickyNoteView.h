@@ -61,6 +61,12 @@ public:
     QRectF bodyRect() const;                 // paper coordinates
     QList<QRectF> headerButtonRects() const; // widget coordinates: pencil, return, complete
     QRectF tabRect() const;
+    // The paper's edges a press at `pos` resizes by: its bands follow the painted paper, the
+    // lifted corner included; a tab, or a note being crushed, has none.
+    Qt::Edges resizeEdgesAt(QPointF pos) const;
+
+    // Ends a move or resize of the window under way; true when there was one.
+    std::function<bool()> endWindowOperation;
 
     // The editor's widgets while open (null otherwise).
     QPlainTextEdit *editorField() const { return m_editor; }

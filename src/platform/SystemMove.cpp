@@ -19,12 +19,13 @@ bool primaryButtonDown(const SystemMove::Hooks &hooks)
 }
 } // namespace
 
-bool SystemMove::start(QWindow *window, QPoint press)
+bool SystemMove::start(QWindow *window, QPoint press, Qt::Edges edges)
 {
     if (!window || !primaryButtonDown(m_hooks))
         return false;
-    if (!(m_hooks.start ? m_hooks.start(window, press) : startWindowManagerMove(window, press)))
+    if (!(m_hooks.start ? m_hooks.start(window, press, edges) : startWindowManagerMove(window, press, edges)))
         return false;
+    m_edges = edges;
     m_fedRelease = false;
     m_window = window;
     m_press = press;
@@ -48,7 +49,13 @@ void SystemMove::check()
         finish(std::nullopt);
 }
 
-void SystemMove::finish(std::optional<QPoint> releasedAt)
+void SystemMove::abort()
+{
+    if (m_moving)
+        finish(std::nullopt, false);
+}
+
+void SystemMove::finish(std::optional<QPoint> releasedAt, bool feed)
 {
     m_moving = false;
     m_watch.stop();
@@ -57,13 +64,14 @@ void SystemMove::finish(std::optional<QPoint> releasedAt)
             m_hooks.cancel(m_window);
         else
             cancelWindowManagerMove(m_window);
-        // After the cancel, so that a move the window manager takes late does not undo it.
-        if (releasedAt)
-            m_window->setPosition(m_origin + (*releasedAt - m_press));
-        else if (m_hooks.feedRelease)
-            m_fedRelease = m_hooks.feedRelease(m_window);
-        else
-            m_fedRelease = feedRelease(m_window);
+        if (releasedAt) {
+            // After the cancel, so that a move the window manager takes late does not undo
+            // it. A resize it never took has nothing to finish.
+            if (!m_edges)
+                m_window->setPosition(m_origin + (*releasedAt - m_press));
+        } else if (feed) {
+            m_fedRelease = m_hooks.feedRelease ? m_hooks.feedRelease(m_window) : feedRelease(m_window);
+        }
     }
     if (onEnd)
         onEnd();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class QWindow;
@@ -22,19 +23,20 @@ class QWindow;
 class SystemMove : public QObject {
 public:
     struct Hooks {
-        std::function<bool()> buttonDown;             // null: the shared pointer state
-        std::function<bool(QWindow *, QPoint)> start; // null: startWindowManagerMove
-        std::function<void(QWindow *)> cancel;        // null: cancelWindowManagerMove
-        std::function<bool(QWindow *)> feedRelease;   // null: feedRelease
+        std::function<bool()> buttonDown;                        // null: the shared pointer state
+        std::function<bool(QWindow *, QPoint, Qt::Edges)> start; // null: startWindowManagerMove
+        std::function<void(QWindow *)> cancel;                   // null: cancelWindowManagerMove
+        std::function<bool(QWindow *)> feedRelease;              // null: feedRelease
     };
 
     explicit SystemMove(Hooks hooks = {}, QObject *parent = nullptr);
 
-    // Hands the window to the window manager for the drag pressed at `press` (global);
-    // false (nothing started) when the button is no longer down or the window manager
-    // cannot move it.
-    bool start(QWindow *window, QPoint press);
+    // Hands the window to the window manager for the drag pressed at `press` (global): a
+    // move, or with `edges` a resize by them; false (nothing started) when the button is no
+    // longer down or the window manager cannot do it.
+    bool start(QWindow *window, QPoint press, Qt::Edges edges = {});
     bool isMoving() const { return m_moving; }
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     // The application saw the release, at `at` (global): the window manager never took
     // the pointer, so its move, if it comes, is cancelled and the window goes where the
     // pointer took it.
@@ -43,15 +45,18 @@ public:
     // move the window manager took after the release is cancelled.
     void check();
 
+    // Drops the window manager's move where it stands (Escape): the button, still held,
+    // comes up later for this application to see.
+    void abort();
     // True once for the release fed after the last move: it ends no click.
     bool takeFedRelease();
 
     // Called once when a started move is over.
     std::function<void()> onEnd;
 
-    // Asks the window manager to move `window` by the pointer's travel from `anchor`
-    // (global); false when it cannot.
-    static bool startWindowManagerMove(QWindow *window, QPoint anchor);
+    // Asks the window manager to move `window` (or with `edges`, resize it by them) by the
+    // pointer's travel from `anchor` (global); false when it cannot.
+    static bool startWindowManagerMove(QWindow *window, QPoint anchor, Qt::Edges edges = {});
     // Sends `window` the release the window manager kept from it, at the pointer: Qt holds
     // the press until it sees one, and meanwhile reports no leave or enter. True when sent.
     static bool feedRelease(QWindow *window);
@@ -59,12 +64,13 @@ public:
     static void cancelWindowManagerMove(QWindow *window);
 
 private:
-    void finish(std::optional<QPoint> releasedAt);
+    void finish(std::optional<QPoint> releasedAt, bool feed = true);
 
     Hooks m_hooks;
     QPointer<QWindow> m_window;
     QPoint m_press;
     QPoint m_origin; // the window's, when the move started
+    Qt::Edges m_edges;
     bool m_moving = false;
     bool m_fedRelease = false;
     QTimer m_watch;

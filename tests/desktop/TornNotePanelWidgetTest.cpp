@@ -7,6 +7,7 @@
 #include "model/Events.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "platform/SystemMove.h"
 #include "platform/WindowTraits.h"
 #include "support/FakePointerState.h"
 
@@ -303,6 +304,96 @@ TEST_F(TornNotePanelTest, ButtonsShadowAndShapeStayOnThePaperAtEverySize)
         EXPECT_LE(lowestShadow, paper.bottom() + 24) << size.width() << "x" << size.height();
         EXPECT_GT(lowestShadow, paper.bottom()) << size.width() << "x" << size.height();
     }
+}
+
+TEST_F(TornNotePanelTest, ResizeZonesFollowThePaintedPaperAndATabHasNone)
+{
+    auto panel = panelFor(addNote("Resized by its paper"));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    const auto cursorAt = [&](QPointF p) {
+        QTest::mouseMove(panel->windowHandle(), p.toPoint());
+        return panel->cursor().shape();
+    };
+    struct Zone {
+        const char *name;
+        QPointF onPaper; // fractions of the paper's size, then points in from it
+        QPointF in;
+        Qt::CursorShape shape;
+    };
+    const Zone zones[] = {
+        {"lifted lower-right corner", {1, 1}, {-3, -15}, Qt::SizeFDiagCursor},
+        {"upper-left corner", {0, 0}, {3, 3}, Qt::SizeFDiagCursor},
+        {"lower-left corner", {0, 1}, {3, -6}, Qt::SizeBDiagCursor},
+        {"bottom edge", {0.5, 1}, {0, -3}, Qt::SizeVerCursor},
+        {"right edge", {1, 0.5}, {-4, 0}, Qt::SizeHorCursor},
+        {"middle", {0.5, 0.5}, {0, 0}, Qt::ArrowCursor},
+    };
+    for (const QSize size : {QSize(250, 230), QSize(500, 500)}) {
+        panel->resize(size);
+        const QSizeF paper = view->paperRect().size();
+        const QTransform toView = view->paperTransform();
+        for (const Zone &z : zones) {
+            const QPointF p(z.onPaper.x() * paper.width() + z.in.x(), z.onPaper.y() * paper.height() + z.in.y());
+            EXPECT_EQ(cursorAt(toView.map(p)), z.shape) << z.name << " at " << size.width() << "x" << size.height();
+        }
+    }
+    // Past the paper's margin a grown window's own edge resizes nothing.
+    EXPECT_EQ(cursorAt(QPointF(250, 495)), Qt::ArrowCursor);
+    EXPECT_EQ(cursorAt(QPointF(495, 250)), Qt::ArrowCursor);
+
+    // A tucked tab is dragged or opened, never resized.
+    panel->resize(250, 230);
+    panel->setTucked(true, false);
+    ASSERT_EQ(panel->size(), QSize(210, 46));
+    for (int y = 1; y < 46; y += 4)
+        for (int x = 1; x < 210; x += 8)
+            ASSERT_EQ(cursorAt(QPointF(x, y)), Qt::ArrowCursor) << x << "," << y;
+}
+
+TEST_F(TornNotePanelTest, AResizeStartsOnlyWithTheButtonDownAndEscapeEndsItBeforeTheEdit)
+{
+    auto panel = panelFor(addNote("Edited while resized"));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    DraggableHostingView *host = panel->hostingView();
+    bool buttonDown = false;
+    QList<Qt::Edges> resizes;
+    int cancels = 0;
+    SystemMove::Hooks hooks;
+    hooks.buttonDown = [&] { return buttonDown; };
+    hooks.start = [&](QWindow *, QPoint, Qt::Edges edges) {
+        resizes << edges;
+        return true;
+    };
+    hooks.cancel = [&](QWindow *) { ++cancels; };
+    hooks.feedRelease = [](QWindow *) { return false; };
+    host->setWindowOperationHooks(hooks);
+    view->beginEditing();
+    ASSERT_TRUE(view->editorField());
+    const QPoint bottomBand(panel->width() / 2, panel->height() - 17);
+    Pointer mouse{panel->windowHandle()};
+
+    // A tap: its release was already in when the press is read, and nothing starts.
+    mouse.press(bottomBand);
+    EXPECT_TRUE(resizes.isEmpty());
+    EXPECT_FALSE(host->isResizingWindow());
+    mouse.release(bottomBand);
+
+    // Held: the window manager resizes; Escape ends that, and the edit stays open.
+    buttonDown = true;
+    mouse.press(bottomBand);
+    EXPECT_EQ(resizes, QList<Qt::Edges>{Qt::BottomEdge});
+    ASSERT_TRUE(host->isResizingWindow());
+    QTest::keyClick(view->editorField(), Qt::Key_Escape);
+    EXPECT_FALSE(host->isResizingWindow());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(view->isEditing());
+    // With no resize under way, Escape is the editor's Cancel again.
+    QTest::keyClick(view->editorField(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isEditing());
 }
 
 TEST_F(TornNotePanelTest, ClickActsButADragMovesTheWindowAndPressesNothing)

@@ -17,7 +17,7 @@ struct Moves {
     {
         SystemMove::Hooks h;
         h.buttonDown = [this] { return buttonDown; };
-        h.start = [this](QWindow *, QPoint) {
+        h.start = [this](QWindow *, QPoint, Qt::Edges) {
             ++started;
             return true;
         };

@@ -1,8 +1,10 @@
 # A torn-off note on the desktop, used as a user would: dragged from its return button (it
 # moves by the pointer's travel and returns nothing), dragged again with the application too
-# busy to see the release before the window manager does (it still lands where dropped), resized from its corner (it stops at 200 x 200), a checklist
-# box ticked (the store has it), crushed from its complete button (finished in the store,
-# its window gone) and brought back with Ctrl+Z on the board (its window again).
+# busy to see the release before the window manager does (it still lands where dropped), tapped
+# in each edge band (no resize follows the pointer), resized from its lifted corner (both sides
+# stop at 200), a checklist box ticked (the store has it), crushed from its complete button
+# (finished in the store, its window gone) and brought back with Ctrl+Z on the board (its
+# window again).
 seed_settings
 start_app
 wait_socket
@@ -42,9 +44,9 @@ near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
 moved_by() { geometry; near $((X - x0)) "$1" && near $((Y - y0)) "$2"; }
 wait_for 5 moved_by 60 42 || fail "the drag did not move the note by 60,42 (from $x0,$y0 to $X,$Y)"
 
-# The window manager moves the note from past the drag distance on; the application, stopped
-# over the release, learns of the release only from the button's state, after the window
-# manager has ended its move.
+# The window manager moves the note from past the drag distance on, by the whole travel from
+# the press; the application, busy (stopped) for 0.3 s over the release, learns of it only
+# from the button's state, after the window manager has ended its move.
 geometry; x0=$X; y0=$Y
 px=$((X + 120)); py=$((Y + 120))
 xdotool mousemove "$px" "$py"
@@ -52,27 +54,42 @@ xdotool mousemove "$px" "$py"
 wait_for 5 header_shown || fail "the header did not show again under the pointer after the drag"
 xdotool mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove $((px - step * 8)) $((py - step * 6)); sleep 0.05; done
-sleep 0.3
+wait_for 5 moved_by -40 -30 || fail "the window manager did not move the note by the drag (from $x0,$y0 to $X,$Y)"
 kill -STOP "$APP_PID"
 xdotool mouseup 1
 sleep 0.3
 kill -CONT "$APP_PID"
 wait_for 5 moved_by -40 -30 || fail "a drag whose release the window manager saw first landed short (from $x0,$y0 to $X,$Y)"
 
-# Resize by the bottom edge, then by the right edge (on the paper: without a compositor the
-# window is cut to it), each far past the minimum.
+# A quick click (a touchpad tap) inside each edge band, then a move with no button held:
+# the window manager was never handed the pointer, and the size stays.
+geometry; x0=$X; y0=$Y; w0=$WIDTH; h0=$HEIGHT
+same_size() { geometry; [ "$WIDTH" = "$w0" ] && [ "$HEIGHT" = "$h0" ] && [ "$X" = "$x0" ] && [ "$Y" = "$y0" ]; }
+stays_for() { # seconds command...: the command holds at every look for that long
+    local limit=$1 start; shift
+    start=$(date +%s%N)
+    while [ $(( ($(date +%s%N) - start) / 1000000 )) -lt $((limit * 1000)) ]; do "$@" || return 1; sleep 0.1; done
+}
+for band in "bottom $((w0 / 2)) $((h0 - 17))" "right $((w0 - 15)) $((h0 / 2))" \
+    "left 15 $((h0 / 2))" "top $((w0 / 2)) 14"; do
+    read -r name bx by <<<"$band"
+    xdotool mousemove $((x0 + bx)) $((y0 + by)) click 1
+    xdotool mousemove $((x0 + bx + 40)) $((y0 + by + 50))
+    stays_for 1 same_size || fail "a quick click in the $name band left a resize on the pointer (${w0}x${h0} at $x0,$y0 -> ${WIDTH}x${HEIGHT} at $X,$Y)"
+done
+xdotool mousemove $((x0 + w0 / 2)) $((y0 + h0 / 2)) click 1
+
+# Resized from the lifted lower-right corner (on the paper: without a compositor the window
+# is cut to it), diagonally far past the minimum: both sides stop at 200.
 drag_from() { # x y dx dy
     xdotool mousemove "$1" "$2"
     xdotool mousedown 1
     for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $(($1 + step * $3 / 8)) $(($2 + step * $4 / 8)); sleep 0.05; done
     xdotool mouseup 1
 }
+drag_from $((x0 + w0 - 14)) $((y0 + h0 - 26)) -160 -160
 sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
-geometry
-drag_from $((X + WIDTH / 2)) $((Y + HEIGHT - 15)) 0 -160
-wait_for 5 sized 250 200 || fail "the bottom edge did not resize the note to 250x200 (${WIDTH}x${HEIGHT})"
-drag_from $((X + WIDTH - 15)) $((Y + HEIGHT / 2)) -160 0
-wait_for 5 sized 200 200 || fail "the right edge did not resize the note to 200x200 (${WIDTH}x${HEIGHT})"
+wait_for 5 sized 200 200 || fail "the corner did not resize the note to 200x200 (${WIDTH}x${HEIGHT})"
 # The resizes came after the drag's release: the return button was not pressed by it.
 [ "$(field isTornOff)" = 1 ] || fail "the drag pressed the return button"
 note_mapped || fail "the note went away after the drag"

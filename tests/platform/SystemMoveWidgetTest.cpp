@@ -20,7 +20,7 @@ SystemMove::Hooks hooksOn(Display &d)
 {
     SystemMove::Hooks hooks;
     hooks.buttonDown = [&d] { return d.buttonDown; };
-    hooks.start = [&d](QWindow *, QPoint anchor) {
+    hooks.start = [&d](QWindow *, QPoint anchor, Qt::Edges) {
         ++d.starts;
         d.anchor = anchor;
         return d.canMove;

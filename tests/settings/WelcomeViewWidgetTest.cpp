@@ -30,7 +30,7 @@ struct Fixture {
         services.requestTrust = [this] { accessibility.requestTrust(); };
         services.reduceMotion = [reduceMotion] { return reduceMotion; };
         services.windowMove.buttonDown = [this] { return buttonDown; };
-        services.windowMove.start = [this](QWindow *, QPoint) {
+        services.windowMove.start = [this](QWindow *, QPoint, Qt::Edges) {
             ++moves;
             return true;
         };

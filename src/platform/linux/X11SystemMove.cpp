@@ -47,22 +47,38 @@ void sendMoveResize(xcb_connection_t *c, QWindow *window, QPoint at, uint32_t ac
                    reinterpret_cast<const char *>(&event));
     xcb_flush(c);
 }
+
+// _NET_WM_MOVERESIZE_SIZE_TOPLEFT (0) .. _SIZE_LEFT (7) clockwise, or _MOVE (8).
+uint32_t moveResizeAction(Qt::Edges edges)
+{
+    const bool left = edges & Qt::LeftEdge, right = edges & Qt::RightEdge;
+    const bool top = edges & Qt::TopEdge, bottom = edges & Qt::BottomEdge;
+    if (top)
+        return left ? 0 : right ? 2 : 1;
+    if (bottom)
+        return left ? 6 : right ? 4 : 5;
+    if (right)
+        return 3;
+    if (left)
+        return 7;
+    return moveResizeMove;
+}
 } // namespace
 
-bool SystemMove::startWindowManagerMove(QWindow *window, QPoint anchor)
+bool SystemMove::startWindowManagerMove(QWindow *window, QPoint anchor, Qt::Edges edges)
 {
     xcb_connection_t *c = XcbShell::connection();
     if (!window)
         return false;
     if (!c)
-        return window->startSystemMove();
+        return edges ? window->startSystemResize(edges) : window->startSystemMove();
     if (!window->handle() || !windowManagerSupports(c, XcbShell::atom("_NET_WM_MOVERESIZE")))
         return false;
     // Qt's own request names the pointer as it is now, past the drag distance, and the window
     // manager would drop that much of the drag. The implicit grab of the press goes first, or
     // the window manager cannot take the pointer.
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    sendMoveResize(c, window, (QPointF(anchor) * window->devicePixelRatio()).toPoint(), moveResizeMove);
+    sendMoveResize(c, window, (QPointF(anchor) * window->devicePixelRatio()).toPoint(), moveResizeAction(edges));
     return true;
 }
 
