@@ -12,6 +12,7 @@
 #include "desktop/GhostController.h"
 #include "desktop/TornNotePanel.h"
 #include "model/Events.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "platform/PointerState.h"
@@ -95,9 +96,17 @@ int main(int argc, char **argv)
 
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
+    // The platform's pointer, or the moving one of the last scenario.
+    const PointerState *pointer = &PointerState::shared();
+    // The poller the windows read.
+    GhostController windowsGhost([&pointer] { return pointer->sample(); }, events);
     DesktopNoteServices services;
     services.defaults = &defaults;
     services.events = &events;
+    services.pending = &pending;
+    services.ghost = &windowsGhost;
+    services.pointer = [&pointer] { return pointer->sample(); };
 
     // One note first, so the figure leaves out what the first window of a kind costs once
     // (fonts, the shared painters' first images).
@@ -128,7 +137,7 @@ int main(int argc, char **argv)
     // The ghost poll.
     constexpr int polls = 3000; // 200 s of polling at 15 a second
     {
-        GhostController ghost({}, &events);
+        GhostController ghost([&pointer] { return pointer->sample(); }, events);
         ghost.tick();
         const double start = cpuSeconds();
         for (int i = 0; i < polls; ++i)
@@ -140,20 +149,20 @@ int main(int argc, char **argv)
     {
         defaults.setValue(QStringLiteral("noteDisplayMode"), QStringLiteral("mouseThrough"));
         emit events.noteDisplayModeChanged();
-        GhostController::shared().stop();
+        windowsGhost.stop();
         int step = 0;
-        // The shared controller is the one the windows read; this one posts on their events
-        // with a pointer that moves every poll.
+        // The windows' controller and a second one posting on their events, with a pointer
+        // that moves every poll.
         struct Moving : PointerState {
             int *step;
             PointerSample sample() const override { return {QPoint(100 + (*step)++ % 400, 300), false, false}; }
         } moving;
         moving.step = &step;
-        PointerState::setShared(&moving);
-        GhostController ghost([&] { return moving.sample(); }, &events);
+        pointer = &moving;
+        GhostController ghost([&] { return moving.sample(); }, events);
         const double start = cpuSeconds();
         for (int i = 0; i < polls / 10; ++i) {
-            GhostController::shared().tick();
+            windowsGhost.tick();
             ghost.tick();
             QApplication::processEvents();
         }
@@ -161,8 +170,8 @@ int main(int argc, char **argv)
         std::printf("ghost poll, pointer moving over %d ghosts: %.1f us a poll = %.3f%% of a core at 15 Hz "
                     "(goal < 0.5%% when still; this is the busiest case)\n",
                     count, perPoll * 1e6, perPoll * 15 * 100);
-        PointerState::setShared(nullptr);
-        GhostController::shared().stop();
+        pointer = &PointerState::shared();
+        windowsGhost.stop();
     }
     return 0;
 }

@@ -11,7 +11,10 @@
 #include "services/ContextEngine.h"
 #include "services/UpdateChecker.h"
 #include "model/ClipboardItem.h"
+#include "desktop/AppIdentity.h"
+#include "desktop/GhostController.h"
 #include "model/CrushUndoStore.h"
+#include "model/PendingCrushes.h"
 #include "model/Events.h"
 #include "model/NotificationEngine.h"
 #include "model/SettingsKeys.h"
@@ -19,10 +22,13 @@
 #include "model/TaskScheduler.h"
 #include "model/Theme.h"
 #include "model/WelcomeFlag.h"
+#include "platform/Accessibility.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItem.h"
+#include "platform/PointerState.h"
 #include "platform/SessionEvents.h"
 #include "platform/Timers.h"
+#include "platform/WindowList.h"
 #include "platform/WindowTraits.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
@@ -45,8 +51,12 @@ constexpr int launchNudgeDelayMs = 800;
 constexpr int wakeNudgeDelayMs = 1200;
 } // namespace
 
-// Declared in the order they are made; destroyed in reverse (board before store).
+// Declared in the order they are made; destroyed in reverse (board before store, the
+// engines and the wiring last).
 struct AppDelegate::Services {
+    std::unique_ptr<GhostController> ghost;
+    std::unique_ptr<AppIdentity> apps;
+    std::unique_ptr<ViewWiring> wiring;
     std::unique_ptr<ModelContainer> container;
     std::unique_ptr<TaskScheduler> scheduler;
     std::unique_ptr<FloatingPanel> panel;
@@ -60,6 +70,7 @@ struct AppDelegate::Services {
     std::unique_ptr<SaveFailureAlert> saveAlert;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<SettingsView> settings;
+    std::unique_ptr<WelcomeWindowController> welcome;
     bool contextEngineStarted = false;
     bool terminated = false;
     // The launch's steps after the tray icon: waiting, or run (they run once).
@@ -154,44 +165,22 @@ bool AppDelegate::applicationDidFinishLaunching()
         return false;
 
     QPointer<AppDelegate> self(this);
-    const NoteWindowRegistryProvider registry = ViewWiring::noteWindows();
-
-    // Undo puts a restored note's reminders back at once.
-    CrushUndoStore::installShared(std::make_unique<CrushUndoStore>(
-        registry, [](Task &task) { NotificationEngine::shared().schedule(task); }, &Defaults::standard()));
+    // The engines the views share, and the one place that hands them over.
+    PointerState &pointer = PointerState::shared();
+    s.ghost = std::make_unique<GhostController>([&pointer] { return pointer.sample(); }, Events::shared());
+    s.apps = std::make_unique<AppIdentity>(Workspace::shared());
+    s.wiring = std::make_unique<ViewWiring>(
+        ViewWiring::Engines{Defaults::standard(), Events::shared(), PendingCrushes::shared(), *s.ghost, *s.apps,
+                            pointer, Workspace::shared(), Accessibility::shared(), WindowList::shared()},
+        *this);
+    s.wiring->installCrushEffects();
 
     // The nightly burn on a context of its own; its first burn runs before the board exists.
-    startScheduler(registry);
+    s.scheduler = std::make_unique<TaskScheduler>(s.container->makeContext(), s.wiring->scheduler(m_clock));
 
     // The status item. Its callbacks ask for the board, which finishes the launch first
     // when a click or the hot key comes before the idle turns below.
-    StatusBarController::Actions actions;
-    actions.setAnchor = [self](StatusBarController::AnchorButton anchor) {
-        if (!self)
-            return;
-        if (FloatingPanel *board = self->m_services->panel.get())
-            board->setAnchorButton(std::move(anchor));
-        else
-            self->m_services->anchor = std::move(anchor);
-    };
-    actions.toggleRelativeTo = [self](StatusBarController::AnchorButton anchor) {
-        if (FloatingPanel *board = self ? self->boardFirst() : nullptr)
-            board->toggleVisible(std::move(anchor));
-    };
-    actions.toggleDesk = [self] {
-        if (FloatingPanel *board = self ? self->boardFirst() : nullptr)
-            board->toggleVisible();
-    };
-    actions.addTask = [self] {
-        if (self)
-            self->showAddTask();
-    };
-    actions.openSettings = [self] {
-        if (self)
-            self->showSettings();
-    };
-    actions.quit = [] { QCoreApplication::exit(0); }; // quit() would ask the board to close
-    s.statusBar = std::make_unique<StatusBarController>(std::move(actions), nullptr, nullptr, nullptr,
+    s.statusBar = std::make_unique<StatusBarController>(s.wiring->statusBarActions(), nullptr, nullptr, nullptr,
                                                         WindowTraits::canHideFromScreenCapture());
 
     // The global chord.
@@ -235,14 +224,22 @@ void AppDelegate::buildBoard()
         return;
     QPointer<AppDelegate> self(this);
     // The board, hidden, and the registry of its desktop notes.
-    ContentView::Services board = ViewWiring::contentView(s.container->mainContext());
+    ContentView::Services board = s.wiring->contentView(s.container->mainContext());
     board.clock = m_clock;
-    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)), ViewWiring::boardWindow());
+    s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)), s.wiring->boardWindow());
     s.panel->hide();
     if (s.anchor)
         s.panel->setAnchorButton(std::move(s.anchor));
-    s.noteWindows = std::make_unique<DesktopNoteRegistry>(ViewWiring::desktopNotes(
+    s.noteWindows = std::make_unique<DesktopNoteRegistry>(s.wiring->desktopNotes(
         [self]() -> QRectF { return self && self->m_services->panel ? self->m_services->panel->frame() : QRectF(); }));
+}
+
+void AppDelegate::setBoardAnchor(StatusBarController::AnchorButton anchor)
+{
+    if (FloatingPanel *board = m_services->panel.get())
+        board->setAnchorButton(std::move(anchor));
+    else
+        m_services->anchor = std::move(anchor);
 }
 
 FloatingPanel *AppDelegate::boardFirst()
@@ -295,7 +292,8 @@ void AppDelegate::finishLaunchingNow()
     if (WelcomeFlag::isSet(Defaults::standard())) {
         scheduleNudge(launchNudgeDelayMs);
     } else {
-        WelcomeWindowController::shared().show([self] {
+        s.welcome = std::make_unique<WelcomeWindowController>(s.wiring->welcome());
+        s.welcome->show([self] {
             if (self && self->panel())
                 self->panel()->present();
         });
@@ -324,7 +322,7 @@ bool AppDelegate::ownWindowShowing() const
 {
     const auto showing = [](const QWidget *window) { return window && window->isVisible() && !window->isMinimized(); };
     const Services &s = *m_services;
-    return showing(panel()) || showing(s.settings.get()) || showing(WelcomeWindowController::shared().window());
+    return showing(panel()) || showing(s.settings.get()) || (s.welcome && showing(s.welcome->window()));
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -365,7 +363,7 @@ void AppDelegate::showSettings()
     Services &s = *m_services;
     if (!s.settings) {
         s.loginItem = LoginItem::create();
-        s.settings = std::make_unique<SettingsView>(ViewWiring::settingsView(*s.loginItem));
+        s.settings = std::make_unique<SettingsView>(s.wiring->settingsView(*s.loginItem));
     }
     if (Workspace *workspace = Workspace::shared())
         workspace->activateOwnApplication();
@@ -428,15 +426,6 @@ bool AppDelegate::reopenPresentsBoard(bool hasBoard, bool hasVisibleWindows) { r
 bool AppDelegate::shouldRestick(const Task &task, const QDateTime &now)
 {
     return !task.isCompleted() && task.isBurned() != true && task.isTornOff() == true && !task.isSleeping(now);
-}
-
-void AppDelegate::startScheduler(const NoteWindowRegistryProvider &registry)
-{
-    TaskScheduler::Services with;
-    with.defaults = &Defaults::standard();
-    with.registry = registry;
-    with.clock = m_clock;
-    m_services->scheduler = std::make_unique<TaskScheduler>(m_services->container->makeContext(), std::move(with));
 }
 
 void AppDelegate::stopScheduler()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteWindowRegistry.h"
+#include "app/PanelPlacement.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class ContextEngine;
@@ -22,9 +24,9 @@ class TaskScheduler;
 class WakeResurfaceController;
 
 // The application delegate: runs the launch sequence, owns the long-lived
-// services (store container, board window, desktop notes, status item, hot key, burn
-// scheduler, wake controller) and answers re-open and termination. The shell's wiring
-// (ViewWiring) reaches them through AppDelegate::shared().
+// services (the shared engines and the wiring, store container, board window, desktop
+// notes, status item, hot key, burn scheduler, wake controller) and answers re-open and
+// termination. The wiring (ViewWiring) is given this delegate.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +67,12 @@ public:
     // After termination: why notes could not be saved at the last try; empty when all were.
     QString unsavedAtQuit() const { return m_unsavedAtQuit; }
 
+    // The board for the hot key and the tray click: built now if still pending, while the
+    // launch's other steps wait for the next idle turn instead of delaying its show.
+    FloatingPanel *boardFirst();
+    // Where the board hangs from, handed over by the status item before the board exists.
+    void setBoardAnchor(std::function<PanelPlacement::TrayIconHint()> anchor);
+
     void showAddTask();
     // Brings the application to the front and shows the settings window, made on the first call.
     void showSettings();
@@ -85,13 +93,9 @@ private:
     void registerDefaults();
     void applyOnceOnlyDefaults();
     bool openStore();
-    void startScheduler(const NoteWindowRegistryProvider &registry);
     void stopScheduler();
     void rebuildReminders();
     void buildBoard();
-    // The board for the hot key and the tray click: built now if still pending, while the
-    // launch's other steps wait for the next idle turn instead of delaying its show.
-    FloatingPanel *boardFirst();
     // The launch's steps from the board on (editor context, reminders, desktop notes,
     // observers, update check, welcome or nudge), once.
     void finishLaunchingNow();

@@ -1,70 +1,79 @@
 #include "app/ViewWiring.h"
 
 #include "app/AppDelegate.h"
-#include "app/StatusBarController.h"
 #include "desktop/AppIdentity.h"
 #include "desktop/CrushToTrashAnimator.h"
+#include "desktop/DockTrashLocator.h"
+#include "desktop/GhostController.h"
 #include "editors/AddTaskView.h"
 #include "editors/TaskNoteView.h"
 #include "model/AppNotesPrefs.h"
 #include "model/CrushUndoStore.h"
 #include "model/Events.h"
 #include "model/NotificationEngine.h"
+#include "model/PendingCrushes.h"
 #include "model/SettingsKeys.h"
 #include "model/Task.h"
 #include "platform/Accessibility.h"
 #include "platform/Compositor.h"
 #include "platform/Defaults.h"
 #include "platform/Haptics.h"
-#include "platform/WindowTraits.h"
+#include "platform/PointerState.h"
+#include "platform/SystemSound.h"
 #include "platform/Timers.h"
 #include "platform/WindowList.h"
+#include "platform/WindowTraits.h"
 #include "platform/Workspace.h"
 #include "platform/store/ModelContainer.h"
 #include "services/ContextEngine.h"
 #include "services/SoundEngine.h"
 #include "services/UpdateChecker.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QTimer>
 
 namespace {
-void playStick() { SoundEngine::shared().playStick(); }
-void playCrush() { SoundEngine::shared().playCrush(); }
 void hapticTap() { Haptics::shared().perform(Haptics::FeedbackPattern::generic); }
-void scheduleReminders(const Task &task) { NotificationEngine::shared().schedule(task); }
-void cancelReminders(const QString &key) { NotificationEngine::shared().cancel(key); }
-void postTaskDidUpdate(const QString &key) { emit Events::shared().taskDidUpdate(key); }
+} // namespace
 
-void activateOwnApplication()
+ViewWiring::ViewWiring(Engines engines, AppDelegate &delegate) : m_engines(engines), m_delegate(delegate)
 {
-    if (Workspace *workspace = Workspace::shared())
+    const ViewWiring *self = this;
+    m_undo = std::make_unique<CrushUndoStore>(
+        noteWindows(), [self](Task &task) { self->scheduleReminders(task); }, &m_engines.defaults);
+}
+
+ViewWiring::~ViewWiring() = default;
+
+void ViewWiring::scheduleReminders(const Task &task) const { NotificationEngine::shared().schedule(task); }
+
+void ViewWiring::cancelReminders(const QString &key) const { NotificationEngine::shared().cancel(key); }
+
+void ViewWiring::activateOwnApplication() const
+{
+    if (Workspace *workspace = m_engines.workspace)
         workspace->activateOwnApplication();
 }
 
-bool hideFromScreenShare() { return AppNotesPrefs::hideFromCapture(Defaults::standard()); }
-} // namespace
-
-namespace ViewWiring {
-
-NoteWindowRegistryProvider noteWindows()
+NoteWindowRegistryProvider ViewWiring::noteWindows() const
 {
-    return []() -> NoteWindowRegistry * {
-        AppDelegate *delegate = AppDelegate::shared();
-        return delegate ? delegate->noteWindows() : nullptr;
-    };
+    AppDelegate *delegate = &m_delegate;
+    return [delegate]() -> NoteWindowRegistry * { return delegate->noteWindows(); };
 }
 
-NoteEditorServices noteEditor()
+NoteEditorServices ViewWiring::noteEditor() const
 {
+    const ViewWiring *self = this;
+    AppDelegate *delegate = &m_delegate;
+    AppIdentity *apps = &m_engines.apps;
+    Events *events = &m_engines.events;
     NoteEditorServices s;
     s.clock = systemClock();
-    s.context = []() -> ModelContext * {
-        AppDelegate *delegate = AppDelegate::shared();
-        if (!delegate || !delegate->container())
-            return nullptr;
-        return &delegate->container()->mainContext();
+    s.defaults = &m_engines.defaults;
+    s.context = [delegate]() -> ModelContext * {
+        return delegate->container() ? &delegate->container()->mainContext() : nullptr;
     };
     s.lastExternalBundleID = []() -> std::optional<QString> {
         const auto app = ContextEngine::shared().lastExternalApp();
@@ -76,153 +85,230 @@ NoteEditorServices noteEditor()
         return QObject::connect(&ContextEngine::shared(), &ContextEngine::lastExternalAppChanged, receiver,
                                 std::move(changed));
     };
-    s.scheduleReminders = &scheduleReminders;
-    s.cancelReminders = &cancelReminders;
-    s.playStick = &playStick;
-    s.playCrush = &playCrush;
+    s.scheduleReminders = [self](const Task &task) { self->scheduleReminders(task); };
+    s.cancelReminders = [self](const QString &key) { self->cancelReminders(key); };
+    s.playStick = [] { SoundEngine::shared().playStick(); };
+    s.playCrush = [] { SoundEngine::shared().playCrush(); };
     s.hapticTap = &hapticTap;
-    s.boardFrame = []() -> std::optional<QRectF> {
-        AppDelegate *delegate = AppDelegate::shared();
-        if (!delegate || !delegate->panel())
+    s.boardFrame = [delegate]() -> std::optional<QRectF> {
+        if (!delegate->panel())
             return std::nullopt;
         return delegate->panel()->frame();
     };
     s.noteWindows = noteWindows();
-    s.hideBoard = [] {
-        AppDelegate *delegate = AppDelegate::shared();
-        if (delegate && delegate->panel())
+    s.hideBoard = [delegate] {
+        if (delegate->panel())
             delegate->panel()->hide();
     };
-    s.postTaskDidUpdate = &postTaskDidUpdate;
-    s.appName = [](const std::optional<QString> &id) { return AppIdentity::shared().name(id); };
-    s.appIcon = [](const std::optional<QString> &id) { return AppIdentity::shared().icon(id); };
+    s.postTaskDidUpdate = [events](const QString &key) { emit events->taskDidUpdate(key); };
+    s.appName = [apps](const std::optional<QString> &id) { return apps->name(id); };
+    s.appIcon = [apps](const std::optional<QString> &id) { return apps->icon(id); };
     s.canHideFromScreenCapture = [] { return WindowTraits::canHideFromScreenCapture(); };
     s.reduceMotion = &Accessibility::sharedReduceMotion;
     return s;
 }
 
-BoardActions::Services boardActions()
+BoardActions::Services ViewWiring::boardActions() const
 {
+    CrushUndoStore *undo = m_undo.get();
     BoardActions::Services s;
     s.clock = systemClock();
-    s.playStick = &playStick;
-    s.playCrush = &playCrush;
+    s.playStick = [] { SoundEngine::shared().playStick(); };
+    s.playCrush = [] { SoundEngine::shared().playCrush(); };
     s.noteWindows = noteWindows();
-    s.undo = [](ModelContext &context) { return CrushUndoStore::shared().undo(context); };
+    s.undo = [undo](ModelContext &context) { return undo->undo(context); };
     return s;
 }
 
-CardCrush::Services cardCrush()
+CardCrush::Services ViewWiring::cardCrush() const
 {
+    const ViewWiring *self = this;
+    CrushUndoStore *undo = m_undo.get();
+    Events *events = &m_engines.events;
+    Defaults *defaults = &m_engines.defaults;
     CardCrush::Services s;
     s.clock = systemClock();
-    s.defaults = &Defaults::standard();
-    s.playStick = &playStick;
-    s.playCrush = &playCrush;
+    s.defaults = defaults;
+    s.events = events;
+    s.pending = &m_engines.pending;
+    s.playStick = [] { SoundEngine::shared().playStick(); };
+    s.playCrush = [] { SoundEngine::shared().playCrush(); };
     s.hapticTap = &hapticTap;
     s.noteWindows = noteWindows();
     s.play = [](const QRectF &from, const QColor &paper, bool reduceMotion, std::function<void()> completion) {
         CrushToTrashAnimator::play(from, paper, reduceMotion, std::move(completion));
     };
-    s.cancelReminders = &cancelReminders;
-    s.scheduleReminders = &scheduleReminders;
-    s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
-    s.postCrushDidComplete = [] { emit Events::shared().crushDidComplete(); };
-    s.postTaskDidUpdate = &postTaskDidUpdate;
-    s.dailyBurn = [] { return Defaults::standard().value(SettingsKeys::dailyBurn); };
+    s.cancelReminders = [self](const QString &key) { self->cancelReminders(key); };
+    s.scheduleReminders = [self](const Task &task) { self->scheduleReminders(task); };
+    s.storeSnapshot = [undo](const CrushUndoStore::Snapshot &snapshot) { undo->last = snapshot; };
+    s.postCrushDidComplete = [events] { emit events->crushDidComplete(); };
+    s.postTaskDidUpdate = [events](const QString &key) { emit events->taskDidUpdate(key); };
+    s.dailyBurn = [defaults] { return defaults->value(SettingsKeys::dailyBurn); };
     s.reduceMotion = &Accessibility::sharedReduceMotion;
     s.after = [](int ms, std::function<void()> then) { QTimer::singleShot(ms, std::move(then)); };
     return s;
 }
 
-ContentView::Services contentView(ModelContext &context)
+ContentView::Services ViewWiring::contentView(ModelContext &context) const
 {
+    const ViewWiring *self = this;
+    AppDelegate *delegate = &m_delegate;
     ContentView::Services s;
     s.context = &context;
-    s.defaults = &Defaults::standard();
+    s.defaults = &m_engines.defaults;
+    s.events = &m_engines.events;
     s.contextEngine = &ContextEngine::shared();
     s.updates = &UpdateChecker::shared();
-    s.playStick = &playStick;
+    s.playStick = [] { SoundEngine::shared().playStick(); };
     s.actions = boardActions();
     s.cardServices = cardCrush();
-    s.makeAddTaskView = [](std::function<void()> onCancel, std::function<void()> onCreated, QWidget *parent) {
-        return new AddTaskView(std::move(onCancel), std::move(onCreated), noteEditor(), parent);
+    s.makeAddTaskView = [self](std::function<void()> onCancel, std::function<void()> onCreated, QWidget *parent) {
+        return new AddTaskView(std::move(onCancel), std::move(onCreated), self->noteEditor(), parent);
     };
-    s.makeTaskNoteView = [](Task *task, std::function<void()> onClosed, QWidget *parent) {
-        return new TaskNoteView(task, std::move(onClosed), noteEditor(), parent);
+    s.makeTaskNoteView = [self](Task *task, std::function<void()> onClosed, QWidget *parent) {
+        return new TaskNoteView(task, std::move(onClosed), self->noteEditor(), parent);
     };
-    s.openSettings = [] {
-        if (AppDelegate *delegate = AppDelegate::shared()) {
-            if (StatusBarController *status = delegate->statusBar())
-                status->openSettings();
-        }
+    s.openSettings = [delegate] {
+        if (StatusBarController *status = delegate->statusBar())
+            status->openSettings();
     };
     return s;
 }
 
-FloatingPanel::Services boardWindow()
+FloatingPanel::Services ViewWiring::boardWindow() const
 {
+    const ViewWiring *self = this;
+    Defaults *defaults = &m_engines.defaults;
     FloatingPanel::Services s;
     s.reduceMotion = &Accessibility::sharedReduceMotion;
     s.compositorActive = [] { return ::compositorActive(); };
-    s.hideFromScreenShare = &hideFromScreenShare;
-    s.activateApplication = &activateOwnApplication;
+    s.hideFromScreenShare = [defaults] { return AppNotesPrefs::hideFromCapture(*defaults); };
+    s.activateApplication = [self] { self->activateOwnApplication(); };
     return s;
 }
 
-DesktopNoteRegistry::Services desktopNotes(std::function<QRectF()> boardFrame)
+DesktopNoteRegistry::Services ViewWiring::desktopNotes(std::function<QRectF()> boardFrame) const
 {
+    const ViewWiring *self = this;
+    Workspace *workspace = m_engines.workspace;
     DesktopNoteRegistry::Services s;
     s.cursorPosition = [] { return QCursor::pos(); };
     s.boardFrame = std::move(boardFrame);
-    s.frontmostBundleID = [] {
-        if (Workspace *workspace = Workspace::shared()) {
+    s.frontmostBundleID = [workspace] {
+        if (workspace) {
             if (const auto app = workspace->frontmostApplication())
                 return app->bundleIdentifier;
         }
         return QString();
     };
     s.playTear = [] { SoundEngine::shared().playTear(); };
-    s.playStick = &playStick;
-    s.activateApplication = &activateOwnApplication;
+    s.playStick = [] { SoundEngine::shared().playStick(); };
+    s.activateApplication = [self] { self->activateOwnApplication(); };
     s.note = desktopNote();
     return s;
 }
 
-DesktopNoteServices desktopNote()
+DesktopNoteServices ViewWiring::desktopNote() const
 {
+    const ViewWiring *self = this;
+    CrushUndoStore *undo = m_undo.get();
+    AppIdentity *apps = &m_engines.apps;
+    PointerState *pointer = &m_engines.pointer;
     DesktopNoteServices s;
     s.clock = systemClock();
-    s.playCrush = &playCrush;
+    s.defaults = &m_engines.defaults;
+    s.events = &m_engines.events;
+    s.pending = &m_engines.pending;
+    s.ghost = &m_engines.ghost;
+    s.pointer = [pointer] { return pointer->sample(); };
+    s.appIcon = [apps](const std::optional<QString> &id) { return apps->icon(id); };
+    s.playCrush = [] { SoundEngine::shared().playCrush(); };
     s.hapticTap = &hapticTap;
     s.play = [](const QRectF &from, const QColor &paper, const QImage &picture, bool reduceMotion,
                 std::function<void()> completion) {
         CrushToTrashAnimator::play(from, paper, reduceMotion, std::move(completion), picture);
     };
-    s.cancelReminders = &cancelReminders;
-    s.scheduleReminders = &scheduleReminders;
-    s.storeSnapshot = [](const CrushUndoStore::Snapshot &snapshot) { CrushUndoStore::shared().last = snapshot; };
+    s.cancelReminders = [self](const QString &key) { self->cancelReminders(key); };
+    s.scheduleReminders = [self](const Task &task) { self->scheduleReminders(task); };
+    s.storeSnapshot = [undo](const CrushUndoStore::Snapshot &snapshot) { undo->last = snapshot; };
     s.reduceMotion = &Accessibility::sharedReduceMotion;
-    s.workspace = Workspace::shared();
-    s.windows.accessibility = Accessibility::shared();
-    s.windows.windowList = WindowList::shared();
+    s.workspace = m_engines.workspace;
+    s.windows.accessibility = m_engines.accessibility;
+    s.windows.windowList = m_engines.windowList;
     s.windows.timers = &Timers::main();
     return s;
 }
 
-SettingsView::Services settingsView(LoginItem &loginItem)
+SettingsView::Services ViewWiring::settingsView(LoginItem &loginItem) const
 {
     SettingsView::Services s;
-    s.defaults = &Defaults::standard();
-    s.events = &Events::shared();
+    s.defaults = &m_engines.defaults;
+    s.events = &m_engines.events;
     s.loginItem = &loginItem;
     s.updates = &UpdateChecker::shared();
-    s.playStick = playStick;
+    s.playStick = [] { SoundEngine::shared().playStick(); };
     s.playTear = [] { SoundEngine::shared().playTear(); };
-    s.playCrush = playCrush;
+    s.playCrush = [] { SoundEngine::shared().playCrush(); };
     s.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     s.canHideFromCapture = WindowTraits::canHideFromScreenCapture();
     return s;
 }
 
-} // namespace ViewWiring
+WelcomeWindowController::Services ViewWiring::welcome() const
+{
+    WelcomeWindowController::Services s;
+    s.defaults = &m_engines.defaults;
+    s.accessibility = m_engines.accessibility;
+    s.workspace = m_engines.workspace;
+    return s;
+}
+
+StatusBarController::Actions ViewWiring::statusBarActions() const
+{
+    // Each asks for the board, which finishes the launch first when a click or the hot
+    // key comes before the launch's idle turns.
+    QPointer<AppDelegate> delegate(&m_delegate);
+    StatusBarController::Actions actions;
+    actions.setAnchor = [delegate](StatusBarController::AnchorButton anchor) {
+        if (delegate)
+            delegate->setBoardAnchor(std::move(anchor));
+    };
+    actions.toggleRelativeTo = [delegate](StatusBarController::AnchorButton anchor) {
+        if (FloatingPanel *board = delegate ? delegate->boardFirst() : nullptr)
+            board->toggleVisible(std::move(anchor));
+    };
+    actions.toggleDesk = [delegate] {
+        if (FloatingPanel *board = delegate ? delegate->boardFirst() : nullptr)
+            board->toggleVisible();
+    };
+    actions.addTask = [delegate] {
+        if (delegate)
+            delegate->showAddTask();
+    };
+    actions.openSettings = [delegate] {
+        if (delegate)
+            delegate->showSettings();
+    };
+    actions.quit = [] { QCoreApplication::exit(0); }; // quit() would ask the board to close
+    return actions;
+}
+
+TaskScheduler::Services ViewWiring::scheduler(Clock clock) const
+{
+    TaskScheduler::Services with;
+    with.defaults = &m_engines.defaults;
+    with.registry = noteWindows();
+    with.clock = std::move(clock);
+    return with;
+}
+
+void ViewWiring::installCrushEffects() const
+{
+    DockTrashLocator::setServices(DockTrashLocator::desktopServices(m_engines.defaults, m_engines.workspace));
+    CrushToTrashAnimator::Services effects;
+    effects.landingFeedback = [] {
+        Haptics::shared().perform(Haptics::FeedbackPattern::levelChange);
+        SystemSound::shared().play(QStringLiteral("Pop"));
+    };
+    CrushToTrashAnimator::setServices(std::move(effects));
+}

@@ -39,7 +39,8 @@ void BoardActions::sweep()
         NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows);
         if (windows && !key.isEmpty())
             windows->closePanel(key);
-        AppNoteOffset::remove(Defaults::standard(), key);
+        if (Defaults *defaults = m_state.defaults())
+            AppNoteOffset::remove(*defaults, key);
         if (task)
             m_context.remove(task.data());
     }

@@ -113,12 +113,8 @@ bool apply(BoardState &state, Press press, const std::function<void(const QStrin
     for (qsizetype i : listing.active)
         ids.append(state.keyAt(i).toString());
     const Outcome out = handleBoardKey(ids, state.selectedTaskID(), press);
-    if (out.crush) {
-        if (postCrush)
-            postCrush(*out.crush);
-        else
-            emit Events::shared().crushTaskRequested(*out.crush);
-    }
+    if (out.crush)
+        postCrush(*out.crush);
     if (out.select)
         state.setSelectedTaskID(*out.select);
     if (out.open) {

@@ -39,8 +39,7 @@ Outcome handleBoardKey(const QList<QString> &ids, const std::optional<QString> &
 Press pressFromEvent(const QKeyEvent &event);
 
 // Decides the press on the state's current list and carries it out: the selection, the
-// crush request (through `postCrush`, default Events::shared()) and the edit form.
-// True when handled.
-bool apply(BoardState &state, Press press, const std::function<void(const QString &)> &postCrush = {});
+// crush request (through `postCrush`) and the edit form. True when handled.
+bool apply(BoardState &state, Press press, const std::function<void(const QString &)> &postCrush);
 
 } // namespace BoardKeyboard

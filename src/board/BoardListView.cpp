@@ -325,10 +325,7 @@ void BoardListView::keyPressEvent(QKeyEvent *event)
     auto post = [this](const QString &id) {
         // The card must exist to hear the request: build it and bring it into view first.
         ensureCard(id);
-        if (m_services.postCrush)
-            m_services.postCrush(id);
-        else
-            emit Events::shared().crushTaskRequested(id);
+        m_services.postCrush(id);
     };
     if (m_reloadPending)
         reload();

@@ -43,7 +43,7 @@ public:
     struct Services {
         ModelContext *context = nullptr;
         CardCrush::Services cardServices;
-        // Posts crushTaskRequested; empty: Events::shared().
+        // Posts crushTaskRequested where the cards hear it; required.
         std::function<void(const QString &)> postCrush;
     };
 

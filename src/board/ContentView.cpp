@@ -35,10 +35,8 @@
 
 ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services))
 {
-    Q_ASSERT(m_services.context && m_services.defaults);
+    Q_ASSERT(m_services.context && m_services.defaults && m_services.events);
     Q_ASSERT(m_services.makeAddTaskView && m_services.makeTaskNoteView);
-    if (!m_services.events)
-        m_services.events = &Events::shared();
     if (!m_services.clock)
         m_services.clock = systemClock();
     m_services.reduceMotion = BoardStripStyle::orDesktopReduceMotion(m_services.reduceMotion);
@@ -212,8 +210,9 @@ void ContentView::buildStrips()
     BoardListView::Services listServices;
     listServices.context = m_services.context;
     listServices.cardServices = m_services.cardServices;
-    // The cards hear crush requests on the process-wide events.
-    listServices.postCrush = [](const QString &id) { emit Events::shared().crushTaskRequested(id); };
+    // The cards hear crush requests on the board's events.
+    Events *cardEvents = m_services.cardServices.events;
+    listServices.postCrush = [cardEvents](const QString &id) { emit cardEvents->crushTaskRequested(id); };
     m_list = new BoardListView(*m_state, std::move(strips), std::move(listServices), this);
 }
 

@@ -56,7 +56,7 @@ public:
         ModelContext *context = nullptr; // the store's main context; required
         Defaults *defaults = nullptr;    // required
         Clock clock = systemClock();
-        Events *events = nullptr;               // null: Events::shared() (crush requests always go there)
+        Events *events = nullptr;               // required
         ContextEngine *contextEngine = nullptr; // null: no repository comes first
         UpdateChecker *updates = nullptr;       // null: no update banner
         std::function<bool()> reduceMotion;     // empty: the desktop's

@@ -7,13 +7,7 @@
 
 AppIdentity::AppIdentity(Workspace *workspace) : m_workspace(workspace) {}
 
-AppIdentity &AppIdentity::shared()
-{
-    static AppIdentity identity;
-    return identity;
-}
-
-Workspace *AppIdentity::workspace() const { return m_workspace ? m_workspace : Workspace::shared(); }
+Workspace *AppIdentity::workspace() const { return m_workspace; }
 
 std::optional<QString> AppIdentity::name(const std::optional<QString> &bundleID)
 {

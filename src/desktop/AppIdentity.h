@@ -14,10 +14,8 @@ class Workspace;
 // since the pin chip and the docked tab ask on every change they show.
 class AppIdentity {
 public:
-    // `workspace` not owned; null: Workspace::shared() at each look-up.
+    // `workspace` not owned; null: no running application is asked, only desktop entries.
     explicit AppIdentity(Workspace *workspace = nullptr);
-
-    static AppIdentity &shared();
 
     std::optional<QString> name(const std::optional<QString> &bundleID);
     std::optional<QIcon> icon(const std::optional<QString> &bundleID);

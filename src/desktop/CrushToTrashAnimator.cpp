@@ -5,9 +5,7 @@
 #include "desktop/CrushTimeline.h"
 #include "desktop/DockTrashLocator.h"
 #include "platform/Compositor.h"
-#include "platform/Haptics.h"
 #include "platform/ScreenCoordinates.h"
-#include "platform/SystemSound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,10 +42,7 @@ CrushToTrashAnimator::Services defaults()
         const int ms = std::max(0, int(std::lround(seconds * 1000)));
         QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), std::move(step));
     };
-    s.landingFeedback = [] {
-        Haptics::shared().perform(Haptics::FeedbackPattern::levelChange);
-        SystemSound::shared().play(QStringLiteral("Pop"));
-    };
+    s.landingFeedback = [] {}; // the shell installs the haptic tap and the sound
     return s;
 }
 

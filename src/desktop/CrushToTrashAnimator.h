@@ -19,7 +19,7 @@ public:
     CrushToTrashAnimator() = delete;
 
     // What a crush needs of the desktop. Tests install their own; an empty member falls
-    // back to the real one.
+    // back to the real one, but for the landing's feedback, which the shell installs.
     struct Services {
         // Translucent windows are composited; without it the flight cannot be seen.
         std::function<bool()> compositorActive;

@@ -43,7 +43,7 @@ DesktopCrush::~DesktopCrush()
 {
     // A delayed finish that can no longer run gives the note back to other crushes.
     if (m_delay.isActive())
-        PendingCrushes::shared().abandon(m_key);
+        m_services.pending->abandon(m_key);
 }
 
 void DesktopCrush::setCrushing(bool crushing, bool springBack)
@@ -61,13 +61,13 @@ void DesktopCrush::crush(Task &task)
         // A second press cancels a delayed finish; a flight under way goes on.
         if (m_delay.isActive()) {
             m_delay.stop();
-            PendingCrushes::shared().abandon(m_key);
+            m_services.pending->abandon(m_key);
         }
         setCrushing(false, true);
         return;
     }
     const QString key = task.idText();
-    if (!PendingCrushes::shared().begin(key)) {
+    if (!m_services.pending->begin(key)) {
         // The board's card (or an earlier flight) is committing this note already.
         setCrushing(true, false);
         return;
@@ -131,7 +131,7 @@ void DesktopCrush::finish(const QString &key, QPointer<ModelContext> context, co
     CrushCommit::Services commit;
     commit.clock = services.clock;
     commit.defaults = &services.settings();
-    commit.pending = &PendingCrushes::shared();
+    commit.pending = services.pending;
     commit.cancelReminders = services.cancelReminders;
     commit.scheduleReminders = services.scheduleReminders;
     commit.storeSnapshot = services.storeSnapshot;

@@ -4,8 +4,16 @@
 #include "platform/Defaults.h"
 #include "platform/Timers.h"
 
-Defaults &DesktopNoteServices::settings() const { return defaults ? *defaults : Defaults::standard(); }
+Defaults &DesktopNoteServices::settings() const
+{
+    Q_ASSERT(defaults);
+    return *defaults;
+}
 
-Events &DesktopNoteServices::bus() const { return events ? *events : Events::shared(); }
+Events &DesktopNoteServices::bus() const
+{
+    Q_ASSERT(events);
+    return *events;
+}
 
 Timers &DesktopNoteServices::timers() const { return windows.timers ? *windows.timers : Timers::main(); }

@@ -40,12 +40,21 @@ DockTrashLocator::Services DockTrashLocator::defaultServices()
 {
     Services s;
     s.accessibilityFrame = []() -> std::optional<QRectF> { return std::nullopt; };
-    s.storedFrameText = [] { return Defaults::standard().stringValue(SettingsKeys::dockTrashFrame); };
-    s.storeFrameText = [](const QString &text) { Defaults::standard().setValue(SettingsKeys::dockTrashFrame, text); };
+    s.storedFrameText = []() -> std::optional<QString> { return std::nullopt; };
+    s.storeFrameText = [](const QString &) {};
     s.dockPreferences = []() -> std::optional<DockPreferences> { return std::nullopt; };
-    s.runningApplications = [] {
+    s.runningApplications = [] { return QStringList(); };
+    return s;
+}
+
+DockTrashLocator::Services DockTrashLocator::desktopServices(Defaults &defaults, const Workspace *workspace)
+{
+    Services s = defaultServices();
+    s.storedFrameText = [&defaults] { return defaults.stringValue(SettingsKeys::dockTrashFrame); };
+    s.storeFrameText = [&defaults](const QString &text) { defaults.setValue(SettingsKeys::dockTrashFrame, text); };
+    s.runningApplications = [workspace] {
         QStringList ids;
-        if (const Workspace *workspace = Workspace::shared()) {
+        if (workspace) {
             for (const RunningApplication &app : workspace->runningApplications()) {
                 if (app.bundleIdentifier != AppId::id())
                     ids.append(app.bundleIdentifier.isNull() ? QString(u""_qs) : app.bundleIdentifier);

@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+class Defaults;
 class QScreen;
+class Workspace;
 
 // Where the Trash icon of the desktop's dock is, as a rectangle in up space (points, origin
 // bottom-left of the primary screen, y upwards). Tried in order: the dock's accessibility
@@ -71,7 +73,10 @@ public:
     // The real services. No dock on this desktop exposes a Trash item or its preferences, so
     // the accessibility frame and the preferences are none; the stored frame is read from and
     // written to the standard user defaults; the running applications come from the workspace.
+    // Nothing stored, no application running: the shell installs desktopServices.
     static Services defaultServices();
+    // The stored frame in `defaults`, the applications running on `workspace` (null: none).
+    static Services desktopServices(Defaults &defaults, const Workspace *workspace);
     // Empty members fall back to the real ones.
     static void setServices(Services services);
     static void resetServices();

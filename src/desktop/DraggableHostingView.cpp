@@ -10,14 +10,10 @@
 
 DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
     : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler)),
-      m_move(SystemMove::Hooks{
-          [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; },
-          {},
-          {},
-          {}}),
-      m_resize(SystemMove::Hooks{
-          [this] { return (m_sampler ? m_sampler() : PointerState::shared().sample()).primaryButtonDown; }, {}, {}, {}})
+      m_move(SystemMove::Hooks{[this] { return m_sampler().primaryButtonDown; }, {}, {}, {}}),
+      m_resize(SystemMove::Hooks{[this] { return m_sampler().primaryButtonDown; }, {}, {}, {}})
 {
+    Q_ASSERT(m_sampler);
     setObjectName(QStringLiteral("draggableHostingView"));
     setMouseTracking(true);
     auto *layout = new QVBoxLayout(this);

@@ -24,8 +24,8 @@ public:
     static constexpr int edgeZone = 18;
 
     using Sampler = std::function<PointerSample()>;
-    // `sampler` null: the shared pointer state.
-    explicit DraggableHostingView(QWidget *hosted, Sampler sampler = {}, QWidget *parent = nullptr);
+    // `sampler`: the pointer as the display has it; required.
+    explicit DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent = nullptr);
 
     QWidget *hosted() const { return m_hosted; }
     std::function<void(bool)> onHoverChange;

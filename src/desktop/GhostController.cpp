@@ -2,18 +2,13 @@
 
 #include "model/Events.h"
 
-GhostController::GhostController(Sampler sampler, Events *events, QObject *parent)
+GhostController::GhostController(Sampler sampler, Events &events, QObject *parent)
     : QObject(parent), m_sampler(std::move(sampler)), m_events(events)
 {
+    Q_ASSERT(m_sampler);
     m_timer.setInterval(intervalMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &GhostController::tick);
-}
-
-GhostController &GhostController::shared()
-{
-    static GhostController *controller = new GhostController();
-    return *controller;
 }
 
 void GhostController::start()
@@ -42,10 +37,10 @@ void GhostController::setGhost(const QObject *window, bool ghost)
 
 void GhostController::tick()
 {
-    const PointerSample s = m_sampler ? m_sampler() : PointerState::shared().sample();
+    const PointerSample s = m_sampler();
     if (s.altDown == m_optionDown && s.position == m_mouse)
         return;
     m_optionDown = s.altDown;
     m_mouse = s.position;
-    emit(m_events ? *m_events : Events::shared()).ghostTick();
+    emit m_events.ghostTick();
 }

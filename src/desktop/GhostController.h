@@ -18,9 +18,8 @@ public:
     using Sampler = std::function<PointerSample()>;
     static constexpr int intervalMs = 1000 / 15;
 
-    // `sampler` null: the shared pointer state; `events` null: the shared events.
-    explicit GhostController(Sampler sampler = {}, Events *events = nullptr, QObject *parent = nullptr);
-    static GhostController &shared();
+    // Both required: the pointer as the display has it, and where ghostTick goes.
+    GhostController(Sampler sampler, Events &events, QObject *parent = nullptr);
 
     bool optionDown() const { return m_optionDown; }
     QPoint mouse() const { return m_mouse; }
@@ -35,7 +34,7 @@ public:
 
 private:
     Sampler m_sampler;
-    Events *m_events;
+    Events &m_events;
     bool m_optionDown = false;
     QPoint m_mouse;
     QTimer m_timer;

@@ -29,6 +29,7 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
       m_isDaily3(task ? task->isDaily3().value_or(false) : false), m_task(task), m_container(container),
       m_onRedock(std::move(onRedock)), m_services(std::move(services))
 {
+    Q_ASSERT(m_services.defaults && m_services.events && m_services.pending && m_services.ghost && m_services.pointer);
     setObjectName(QStringLiteral("tornNotePanel"));
     setWindowTitle(windowTitleText);
     // Before the native window exists: it needs a visual with alpha.
@@ -38,7 +39,7 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
     // The note view and its host; the hosted view's size never resizes the window.
     m_view = new TornStickyNoteView(task, m_hover, m_onRedock, m_services);
-    m_host = new DraggableHostingView(m_view);
+    m_host = new DraggableHostingView(m_view, m_services.pointer);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -104,7 +105,7 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
 TornNotePanel::~TornNotePanel()
 {
-    GhostController::shared().setGhost(this, false);
+    m_services.ghost->setGhost(this, false);
     for (const QMetaObject::Connection &c : {m_modeObserver, m_privacyObserver, m_ghostObserver, m_editObserver})
         disconnect(c);
     m_visibility.reset();
@@ -133,7 +134,7 @@ void TornNotePanel::applyDisplayMode()
         m_fade.stop();
         setAlpha(1.0);
     }
-    GhostController::shared().setGhost(this, m_isGhost);
+    m_services.ghost->setGhost(this, m_isGhost);
     WindowTraits::setLevel(this, policy.level);
     WindowTraits::setAllSpaces(this, policy.allSpaces);
     WindowTraits::setSkipTaskbarAndPager(this, policy.skipTaskbarAndPager);
@@ -159,7 +160,7 @@ void TornNotePanel::applyGhost()
 {
     if (!m_isGhost || !isVisible() || m_inFlight)
         return;
-    const GhostController &ghost = GhostController::shared();
+    const GhostController &ghost = *m_services.ghost;
     const bool through = !ghost.optionDown();
     if (WindowTraits::clickThrough(windowHandle()) != through)
         WindowTraits::setClickThrough(this, through);

@@ -1,6 +1,5 @@
 #include "desktop/TornStickyNoteView.h"
 
-#include "desktop/AppIdentity.h"
 #include "desktop/HoverBridge.h"
 #include "desktop/LiftedPaperShape.h"
 #include "desktop/PaperShredView.h"
@@ -439,7 +438,7 @@ void TornStickyNoteView::paintTab(QPainter &p)
     p.fillPath(shape, colorFromHex(m_task->colorHex()));
 
     QRectF row = tab.adjusted(10, 0, -10, 0);
-    if (const auto icon = AppIdentity::shared().icon(m_task->pinnedBundleID())) {
+    if (const auto icon = m_services.appIcon ? m_services.appIcon(m_task->pinnedBundleID()) : std::nullopt) {
         const QRectF box(row.left(), row.center().y() - 8, 16, 16);
         icon->paint(&p, box.toRect());
         row.setLeft(box.right() + 7);

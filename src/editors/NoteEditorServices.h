@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
 class ModelContext;
 class QObject;
 class Task;
@@ -20,6 +21,7 @@ class Task;
 // tests install recorders.
 struct NoteEditorServices {
     Clock clock;
+    Defaults *defaults = nullptr; // required: a deleted note's docked offset goes with it
     // The store's main context; null while there is no store.
     std::function<ModelContext *()> context;
     // The bundle identifier of the last other application that was in front, read now.

@@ -186,7 +186,8 @@ void TaskNoteModel::deleteTask()
         windows->closePanel(key);
     if (services.cancelReminders && !key.isEmpty())
         services.cancelReminders(key);
-    AppNoteOffset::remove(Defaults::standard(), key);
+    Q_ASSERT(services.defaults);
+    AppNoteOffset::remove(*services.defaults, key);
     if (task) {
         if (ModelContext *context = contextFor(services, task)) {
             context->remove(task);

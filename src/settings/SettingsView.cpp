@@ -46,11 +46,7 @@ QIcon applicationIcon()
 SettingsView::SettingsView(Services services, QWidget *parent)
     : QWidget(parent, Qt::Tool), m_services(std::move(services))
 {
-    Q_ASSERT(m_services.defaults && m_services.loginItem);
-    if (!m_services.events)
-        m_services.events = &Events::shared();
-    if (!m_services.updates)
-        m_services.updates = &UpdateChecker::shared();
+    Q_ASSERT(m_services.defaults && m_services.events && m_services.loginItem && m_services.updates);
     if (m_services.siteHost.isEmpty())
         m_services.siteHost = QString::fromLatin1(BuildInfo::siteHost);
     if (m_services.appIcon.isNull())

@@ -28,10 +28,10 @@ public:
     static constexpr int windowWidth = 500;
 
     struct Services {
-        Defaults *defaults = nullptr;
-        Events *events = nullptr;         // null: Events::shared()
+        Defaults *defaults = nullptr;     // required
+        Events *events = nullptr;         // required
         LoginItem *loginItem = nullptr;   // required
-        UpdateChecker *updates = nullptr; // null: UpdateChecker::shared()
+        UpdateChecker *updates = nullptr; // required
         std::function<void()> playStick;
         std::function<void()> playTear;
         std::function<void()> playCrush;

@@ -19,34 +19,18 @@
 WelcomeWindowController::WelcomeWindowController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
+    Q_ASSERT(m_services.defaults);
 }
-
-WelcomeWindowController::WelcomeWindowController() : WelcomeWindowController(Services{}) {}
 
 WelcomeWindowController::~WelcomeWindowController() { delete m_window.data(); }
 
-WelcomeWindowController &WelcomeWindowController::shared()
-{
-    static auto *instance = new WelcomeWindowController;
-    return *instance;
-}
-
 WelcomeView *WelcomeWindowController::view() const { return m_view.data(); }
 
-Defaults &WelcomeWindowController::defaults() const
-{
-    return m_services.defaults ? *m_services.defaults : Defaults::standard();
-}
+Defaults &WelcomeWindowController::defaults() const { return *m_services.defaults; }
 
-Accessibility *WelcomeWindowController::accessibility() const
-{
-    return m_services.accessibility ? m_services.accessibility : Accessibility::shared();
-}
+Accessibility *WelcomeWindowController::accessibility() const { return m_services.accessibility; }
 
-Workspace *WelcomeWindowController::workspace() const
-{
-    return m_services.workspace ? m_services.workspace : Workspace::shared();
-}
+Workspace *WelcomeWindowController::workspace() const { return m_services.workspace; }
 
 void WelcomeWindowController::show(std::function<void()> onFinish)
 {
@@ -60,10 +44,10 @@ void WelcomeWindowController::show(std::function<void()> onFinish)
     QPointer<WelcomeWindowController> self(this);
     // Runs once, even when a second press lands before the window is gone.
     auto finished = std::make_shared<bool>(false);
-    auto finish = [self, finished, onFinish = std::move(onFinish)] {
+    Defaults &defaults = this->defaults();
+    auto finish = [self, finished, &defaults, onFinish = std::move(onFinish)] {
         if (std::exchange(*finished, true))
             return;
-        Defaults &defaults = self ? self->defaults() : Defaults::standard();
         WelcomeFlag::set(defaults);
         defaults.flush(); // on disk before the board drops
         if (self) {
@@ -80,19 +64,14 @@ void WelcomeWindowController::show(std::function<void()> onFinish)
     };
 
     WelcomeView::Services viewServices;
-    viewServices.isTrusted = [self] {
-        Accessibility *ax = self ? self->accessibility() : Accessibility::shared();
-        return !ax || ax->isProcessTrusted();
-    };
-    viewServices.requestTrust = [self] {
-        if (Accessibility *ax = self ? self->accessibility() : Accessibility::shared())
+    Accessibility *ax = accessibility();
+    viewServices.isTrusted = [ax] { return !ax || ax->isProcessTrusted(); };
+    viewServices.requestTrust = [ax] {
+        if (ax)
             ax->requestTrust();
     };
     viewServices.reduceMotion = m_services.reduceMotion;
-    viewServices.hasPermission = [self] {
-        Accessibility *ax = self ? self->accessibility() : Accessibility::shared();
-        return ax && ax->hasTrustPermission();
-    };
+    viewServices.hasPermission = [ax] { return ax && ax->hasTrustPermission(); };
 
     const bool translucent = m_services.translucent ? m_services.translucent() : compositorActive();
     auto *window =

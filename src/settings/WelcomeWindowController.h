@@ -20,25 +20,20 @@ class Workspace;
 class WelcomeWindowController : public QObject {
     Q_OBJECT
 public:
-    // Null or empty members fall back to the process-wide instances at the time of use.
     struct Services {
-        Defaults *defaults = nullptr;
-        Accessibility *accessibility = nullptr;
-        Workspace *workspace = nullptr;
-        std::function<bool()> reduceMotion; // empty: the desktop's preference
-        std::function<bool()> translucent;  // empty: whether a compositor runs
+        Defaults *defaults = nullptr;           // required
+        Accessibility *accessibility = nullptr; // null: nothing to ask trust of
+        Workspace *workspace = nullptr;         // null: the application is not brought forward
+        std::function<bool()> reduceMotion;     // empty: the desktop's preference
+        std::function<bool()> translucent;      // empty: whether a compositor runs
     };
 
     static inline const QString windowTitleText = QStringLiteral("Welcome to Vastrelkin");
     static inline constexpr int windowWidth = 440;
     static inline constexpr int windowHeight = 400;
 
-    WelcomeWindowController();
     explicit WelcomeWindowController(Services services, QObject *parent = nullptr);
     ~WelcomeWindowController() override;
-
-    // The one controller of the process, made on first use and never released.
-    static WelcomeWindowController &shared();
 
     // Opens the window centred on the screen and activates the application; when a window
     // exists, only brings it to the front (the new `onFinish` is dropped).

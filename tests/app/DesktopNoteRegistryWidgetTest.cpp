@@ -5,6 +5,7 @@
 #include "model/Task.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowTraits.h"
+#include "support/DesktopNoteEngines.h"
 #include "support/StoreFixture.h"
 
 #include <QGuiApplication>
@@ -24,9 +25,10 @@ struct Recorder {
     QRectF boardFrame;
 };
 
-DesktopNoteRegistry::Services services(Recorder &r)
+DesktopNoteRegistry::Services services(Recorder &r, DesktopNoteEngines &engines)
 {
     DesktopNoteRegistry::Services s;
+    s.note = engines.services();
     s.cursorPosition = [&r] { return r.cursor; };
     s.boardFrame = [&r] { return r.boardFrame; };
     s.frontmostBundleID = [&r] { return r.front; };
@@ -49,7 +51,8 @@ protected:
     QRect screen() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
     Recorder rec;
     StoreFixture store;
-    DesktopNoteRegistry panel{services(rec)};
+    DesktopNoteEngines engines;
+    DesktopNoteRegistry panel{services(rec, engines)};
 };
 
 } // namespace
@@ -184,11 +187,11 @@ TEST_F(DesktopNoteRegistryWidgetTest, StoredIdsThatAreNotCanonicalUuidsEachKeepT
     // An update of one note reaches its own window only.
     notes[1]->setIsPrivate(true);
     notes[3]->setIsPrivate(true);
-    emit Events::shared().taskDidUpdate(keys[0]);
-    emit Events::shared().taskDidUpdate(keys[2]);
+    emit engines.events.taskDidUpdate(keys[0]);
+    emit engines.events.taskDidUpdate(keys[2]);
     for (const QString &key : keys)
         EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(panel.tornPanels().value(key)->windowHandle()));
-    emit Events::shared().taskDidUpdate(keys[1]);
+    emit engines.events.taskDidUpdate(keys[1]);
     EXPECT_TRUE(WindowTraits::hiddenFromScreenCapture(panel.tornPanels().value(keys[1])->windowHandle()));
     EXPECT_FALSE(WindowTraits::hiddenFromScreenCapture(panel.tornPanels().value(keys[3])->windowHandle()));
 

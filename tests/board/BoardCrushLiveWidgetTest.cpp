@@ -8,6 +8,7 @@
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
+#include "model/PendingCrushes.h"
 #include "support/BoardServices.h"
 #include "support/StoreFixture.h"
 
@@ -26,6 +27,7 @@ TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
     StoreFixture store;
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
     const QDateTime now = QDateTime::currentDateTime();
     QList<Task *> notes;
     for (int i = 0; i < 12; ++i) {
@@ -37,7 +39,7 @@ TEST(BoardCrushLiveWidgetTest, AfterAScrollTheFlightStartsAtTheCard)
     }
     ASSERT_TRUE(store.context().save());
 
-    ContentView::Services s = boardTestServices(store.context(), defaults, events, fixedClock(now));
+    ContentView::Services s = boardTestServices(store.context(), defaults, events, pending, fixedClock(now));
     s.cardServices.reduceMotion = [] { return false; };
     QRectF flight;
     s.cardServices.play = [&flight](const QRectF &from, const QColor &, bool, std::function<void()> done) {

@@ -1,6 +1,7 @@
 #include "board/BoardListView.h"
 #include "board/ContentView.h"
 #include "model/Events.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "support/BoardServices.h"
@@ -17,9 +18,10 @@ TEST(BoardFilterBarWidgetTest, TheSearchFieldComesAndGoesInAFade)
     StoreFixture store;
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
     store.context().insert(new Task(QStringLiteral("one"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none));
     ASSERT_TRUE(store.context().save());
-    ContentView::Services s = boardTestServices(store.context(), defaults, events, systemClock());
+    ContentView::Services s = boardTestServices(store.context(), defaults, events, pending, systemClock());
     s.cardServices.reduceMotion = [] { return false; };
     ContentView board(s);
     board.show();

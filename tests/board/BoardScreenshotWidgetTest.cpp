@@ -1,5 +1,6 @@
 #include "board/ContentView.h"
 #include "model/Events.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "support/FakeBoardForms.h"
@@ -66,6 +67,9 @@ TEST(BoardScreenshotWidgetTest, BoardWithADozenNotes)
     s.actions = BoardActions::Services{};
     s.cardServices = CardCrush::Services{};
     s.cardServices.defaults = &defaults;
+    s.cardServices.events = &events;
+    PendingCrushes pending;
+    s.cardServices.pending = &pending;
     s.cardServices.clock = s.clock;
     s.cardServices.reduceMotion = [] { return true; };
     ContentView board(s);

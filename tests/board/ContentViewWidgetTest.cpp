@@ -11,6 +11,7 @@
 #include "look/ScreenFrameReader.h"
 #include "board/strips/BoardSearchBar.h"
 #include "model/Events.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "support/FakeBoardForms.h"
@@ -36,6 +37,7 @@ protected:
     StoreFixture store;
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
     QStringList log;
 
     ContentView::Services services()
@@ -54,6 +56,8 @@ protected:
         CardCrush::Services &c = s.cardServices;
         c = CardCrush::Services{};
         c.defaults = &defaults;
+        c.events = &events;
+        c.pending = &pending;
         c.clock = s.clock;
         c.playStick = [] {};
         c.playCrush = [] {};

@@ -6,6 +6,7 @@
 #include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
+#include "support/DesktopNoteEngines.h"
 #include "support/StoreFixture.h"
 
 #include <QSignalSpy>
@@ -26,16 +27,16 @@ struct Recorder {
     std::vector<std::function<void()>> flights;
     QDateTime now = at(2026, 12, 18, 10, 0);
     ModelContext *context = nullptr;
-    Defaults defaults;
-    Events events;
+    DesktopNoteEngines engines;
+    Defaults &defaults = engines.defaults;
+    Events &events = engines.events;
+    PendingCrushes &pending = engines.pending;
     bool reduceMotion = false;
 
     DesktopNoteServices services()
     {
-        DesktopNoteServices s;
+        DesktopNoteServices s = engines.services();
         s.clock = [this] { return now; };
-        s.defaults = &defaults;
-        s.events = &events;
         s.playCrush = [this] { log << "sound"; };
         s.hapticTap = [this] { log << "haptic"; };
         s.play = [this](const QRectF &from, const QColor &paper, const QImage &picture, bool reduce,
@@ -117,7 +118,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
     // The picture is taken while the window still shows the note.
     EXPECT_EQ(rec.log,
               (QStringList{"sound", "haptic", "picture", "hide window", "play #FF7597 250x230 picture 250x230"}));
-    EXPECT_TRUE(PendingCrushes::shared().contains(task->idText()));
+    EXPECT_TRUE(rec.pending.contains(task->idText()));
 
     ASSERT_EQ(rec.flights.size(), 1u);
     rec.flights[0]();
@@ -129,7 +130,7 @@ TEST_F(DesktopCrushTest, PlainNoteFliesThenFinishesAndReturnsToTheBoard)
     EXPECT_EQ(snap.completedAt, rec.now);
     EXPECT_EQ(snap.previousDueDate, at(2026, 12, 18, 9, 0));
     EXPECT_FALSE(snap.recurrenceAdvanced);
-    EXPECT_FALSE(PendingCrushes::shared().contains(task->idText()));
+    EXPECT_FALSE(rec.pending.contains(task->idText()));
     EXPECT_FALSE(rec.defaults.value(AppNoteOffset::key(task->idText())).isValid()); // crushed for good
 
     store.reopen();
@@ -173,11 +174,11 @@ TEST_F(DesktopCrushTest, SecondPressCancelsADelayedFinishButNotAFlight)
         crush.crush(*task);
         EXPECT_FALSE(crush.crushing());
         EXPECT_FALSE(crush.finishPending());
-        EXPECT_FALSE(PendingCrushes::shared().contains(task->idText())); // the board may crush it again
-        crush.crush(*task);                                              // a third press starts anew, sound and all
+        EXPECT_FALSE(rec.pending.contains(task->idText())); // the board may crush it again
+        crush.crush(*task);                                 // a third press starts anew, sound and all
         EXPECT_EQ(rec.log.count("sound"), 2);
     } // the view goes away with its finish pending: the note is given back
-    EXPECT_FALSE(PendingCrushes::shared().contains(task->idText()));
+    EXPECT_FALSE(rec.pending.contains(task->idText()));
     EXPECT_FALSE(task->isCompleted());
 
     rec.reduceMotion = false;
@@ -200,6 +201,9 @@ TEST_F(DesktopCrushTest, OneCommitAcrossTheBoardAndTheDesktop)
     // The board's card crushes the same note: it shows its look and starts nothing.
     QStringList cardLog;
     CardCrush::Services card;
+    card.defaults = &rec.defaults;
+    card.events = &rec.events;
+    card.pending = &rec.pending;
     card.play = [&](const QRectF &, const QColor &, bool, std::function<void()> done) {
         cardLog << "play";
         done();
@@ -229,7 +233,7 @@ TEST_F(DesktopCrushTest, FinishOfADeletedNoteDoesNothing)
     rec.log.clear();
     rec.flights.at(0)();
     EXPECT_EQ(rec.log, QStringList{"ended"}); // the window may show again
-    EXPECT_FALSE(PendingCrushes::shared().contains(key));
+    EXPECT_FALSE(rec.pending.contains(key));
 }
 
 // In-place editing.

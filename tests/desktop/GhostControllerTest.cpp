@@ -13,7 +13,7 @@ TEST(GhostController, PostsOnlyWhenAltOrThePointerChanged)
 {
     FakePointerState pointer;
     Events events;
-    GhostController ghost([&] { return pointer.sample(); }, &events);
+    GhostController ghost([&] { return pointer.sample(); }, events);
     QSignalSpy ticks(&events, &Events::ghostTick);
 
     ghost.start();
@@ -54,7 +54,7 @@ TEST(GhostController, RunsWhileAGhostWindowExists)
 {
     FakePointerState pointer;
     Events events;
-    GhostController ghost([&] { return pointer.sample(); }, &events);
+    GhostController ghost([&] { return pointer.sample(); }, events);
     QObject a, b;
     ghost.setGhost(&a, true);
     ghost.setGhost(&b, true);

@@ -7,6 +7,7 @@
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
+#include "support/DesktopNoteEngines.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeTimers.h"
 #include "support/FakeWindowList.h"
@@ -41,9 +42,7 @@ protected:
             task->setGitRepoPath(*repo);
         store.context().insert(task);
         store.context().save();
-        DesktopNoteServices s;
-        s.defaults = &defaults;
-        s.events = &events;
+        DesktopNoteServices s = engines.services();
         s.reduceMotion = [] { return true; };
         s.workspace = &workspace;
         s.windows.accessibility = &accessibility;
@@ -67,8 +66,9 @@ protected:
     static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     StoreFixture store;
-    Defaults defaults;
-    Events events;
+    DesktopNoteEngines engines;
+    Defaults &defaults = engines.defaults;
+    Events &events = engines.events;
     FakeWorkspace workspace;
     FakeAccessibility accessibility;
     FakeWindowList list;

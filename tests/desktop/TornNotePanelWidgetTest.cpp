@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/SystemMove.h"
 #include "platform/WindowTraits.h"
+#include "support/DesktopNoteEngines.h"
 #include "support/FakePointerState.h"
 
 #include <cmath>
@@ -29,18 +30,6 @@ namespace {
 
 class TornNotePanelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        PointerState::setShared(&pointer);
-        // The shared poller posts on the shared events.
-        QObject::connect(&Events::shared(), &Events::ghostTick, &events, &Events::ghostTick);
-    }
-    void TearDown() override
-    {
-        GhostController::shared().stop();
-        PointerState::setShared(nullptr);
-    }
-
     Task *addNote(const QString &text)
     {
         auto *task = new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none);
@@ -51,9 +40,7 @@ protected:
     }
     DesktopNoteServices services()
     {
-        DesktopNoteServices s;
-        s.defaults = &defaults;
-        s.events = &events;
+        DesktopNoteServices s = engines.services();
         s.reduceMotion = [this] { return reduceMotion; };
         s.playCrush = [this] { log << "sound"; };
         s.play = [this](const QRectF &, const QColor &, const QImage &picture, bool, std::function<void()> done) {
@@ -75,10 +62,12 @@ protected:
         emit events.noteDisplayModeChanged();
     }
 
-    FakePointerState pointer;
     StoreFixture store;
-    Defaults defaults;
-    Events events;
+    DesktopNoteEngines engines;
+    Defaults &defaults = engines.defaults;
+    Events &events = engines.events;
+    FakePointerState &pointer = engines.pointer;
+    GhostController &ghost = engines.ghost;
     bool reduceMotion = false;
     QStringList log;
     std::vector<std::function<void()>> flights;
@@ -117,15 +106,15 @@ TEST_F(TornNotePanelTest, SizeAndDisplayModes)
         EXPECT_TRUE(WindowTraits::allSpaces(window));
         EXPECT_TRUE(WindowTraits::skipTaskbarAndPager(window));
         EXPECT_NEAR(panel->windowOpacity(), r.alpha, 0.01) << r.mode;
-        EXPECT_EQ(GhostController::shared().isRunning(), r.poller) << r.mode;
+        EXPECT_EQ(ghost.isRunning(), r.poller) << r.mode;
         EXPECT_EQ(panel->isGhost(), r.poller);
         EXPECT_EQ(WindowTraits::hiddenFromScreenCapture(window), r.poller); // a ghost is never captured
     }
     // The last ghost going away stops the poll.
     setMode("mouseThrough");
-    EXPECT_TRUE(GhostController::shared().isRunning());
+    EXPECT_TRUE(ghost.isRunning());
     panel.reset();
-    EXPECT_FALSE(GhostController::shared().isRunning());
+    EXPECT_FALSE(ghost.isRunning());
 }
 
 TEST_F(TornNotePanelTest, SharingFollowsThePrivateFlagOfThisNoteOnly)
@@ -162,7 +151,6 @@ TEST_F(TornNotePanelTest, GhostFadesUnderThePointerAndTakesClicksWithAlt)
     panel->show();
     setMode("mouseThrough");
     QWindow *window = panel->windowHandle();
-    GhostController &ghost = GhostController::shared();
 
     pointer.current.position = panel->frameGeometry().center();
     ghost.tick();
@@ -193,7 +181,7 @@ TEST_F(TornNotePanelTest, InvisibleForTheFlightUntilTheCrushEnds)
 
     // Nothing shows it again mid-flight: a mode change, the ghost fade, a second tear-off.
     setMode("mouseThrough");
-    GhostController::shared().tick();
+    ghost.tick();
     setMode("alwaysOnTop");
     panel->show();
     panel->raise();

@@ -85,7 +85,6 @@ TEST(AppIdentity, IconFromTheEntrysAbsolutePathOrThemeName)
 
 TEST(AppIdentity, WithoutAWorkspaceEverythingIsNone)
 {
-    Workspace::setShared(nullptr);
     AppIdentity identity;
     EXPECT_EQ(identity.name(QStringLiteral("gimp")), std::nullopt);
     EXPECT_EQ(identity.icon(QStringLiteral("gimp")), std::nullopt);

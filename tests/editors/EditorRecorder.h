@@ -3,6 +3,7 @@
 #include "editors/NoteEditorServices.h"
 #include "model/NotificationEngine.h"
 #include "model/Task.h"
+#include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 #include "support/FakeNoteWindows.h"
 #include "support/FakeUserNotificationCenter.h"
@@ -25,6 +26,7 @@ struct EditorRecorder {
     }
 
     StoreFixture store;
+    Defaults defaults;
     FakeUserNotificationCenter center;
     QDateTime now = at(10, 0);
     NotificationEngine reminders{&center, [this] { return now; }, QStringLiteral("app.vastrelkin.Vastrelkin")};
@@ -48,6 +50,7 @@ struct EditorRecorder {
     {
         NoteEditorServices s;
         s.clock = [this] { return now; };
+        s.defaults = &defaults;
         s.context = [this] { return &store.context(); };
         s.lastExternalBundleID = [this] { return lastExternal; };
         s.scheduleReminders = [this](const Task &task) {

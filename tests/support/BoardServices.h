@@ -1,11 +1,13 @@
 #pragma once
 
 #include "board/ContentView.h"
+#include "model/PendingCrushes.h"
 #include "support/FakeBoardForms.h"
 
 // A board's services for tests: nothing reaches the desktop, sounds are silent, motion is
 // reduced and the flight completes at once; callers change what they look at.
-inline ContentView::Services boardTestServices(ModelContext &context, Defaults &defaults, Events &events, Clock clock)
+inline ContentView::Services boardTestServices(ModelContext &context, Defaults &defaults, Events &events,
+                                               PendingCrushes &pending, Clock clock)
 {
     ContentView::Services s;
     s.context = &context;
@@ -23,6 +25,8 @@ inline ContentView::Services boardTestServices(ModelContext &context, Defaults &
     CardCrush::Services &c = s.cardServices;
     c = CardCrush::Services{};
     c.defaults = &defaults;
+    c.events = &events;
+    c.pending = &pending;
     c.clock = clock;
     c.playStick = [] {};
     c.playCrush = [] {};

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 
-CardCrush::CardCrush(Services services) : m_services(std::move(services)) {}
+CardCrush::CardCrush(Services services) : m_services(std::move(services))
+{
+    Q_ASSERT(m_services.defaults && m_services.events && m_services.pending);
+}
 
-bool CardCrush::isCommitPending(const QString &key) { return PendingCrushes::shared().contains(key); }
+bool CardCrush::isCommitPending(const QString &key) const { return m_services.pending->contains(key); }
 
 void CardCrush::setCrushing(bool crushing, bool springBack)
 {
@@ -44,7 +47,7 @@ void CardCrush::crush(Task &task, ModelContext *context, const QRectF &screenFra
     if (NoteWindowRegistry *windows = noteWindowsNow(m_services.noteWindows); wasTornOff && windows)
         windows->closePanel(task.idText());
 
-    PendingCrushes::shared().begin(key);
+    m_services.pending->begin(key);
     // Copied out of the card: the completion may run after the card is gone.
     const Services services = m_services;
     const QPointer<ModelContext> guardedContext(context);
@@ -73,7 +76,7 @@ void CardCrush::commit(const QString &key, QPointer<ModelContext> context, bool 
     CrushCommit::Services commit;
     commit.clock = services.clock;
     commit.defaults = services.defaults;
-    commit.pending = &PendingCrushes::shared();
+    commit.pending = services.pending;
     commit.cancelReminders = services.cancelReminders;
     commit.scheduleReminders = services.scheduleReminders;
     commit.storeSnapshot = services.storeSnapshot;

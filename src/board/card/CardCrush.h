@@ -15,6 +15,8 @@
 #include <optional>
 
 class Defaults;
+class Events;
+class PendingCrushes;
 class ModelContext;
 class Task;
 
@@ -32,7 +34,9 @@ public:
     // install recorders.
     struct Services {
         Clock clock;
-        Defaults *defaults = nullptr; // required by the commit (the docked offset)
+        Defaults *defaults = nullptr;      // required: the commit's docked offset
+        Events *events = nullptr;          // required: the crush requests a card hears
+        PendingCrushes *pending = nullptr; // required: the crushes started and not committed
         std::function<void()> playStick;
         std::function<void()> playCrush;
         std::function<void()> hapticTap;
@@ -65,7 +69,7 @@ public:
     void crush(Task &task, ModelContext *context, const QRectF &screenFrame);
 
     // `key`: the note's stored id text.
-    static bool isCommitPending(const QString &key);
+    bool isCommitPending(const QString &key) const;
     // The commit, on its own (the completion of the flight).
     static void commit(const QString &key, QPointer<ModelContext> context, bool wasTornOff,
                        std::optional<QDateTime> previousDueDate, const Services &services);

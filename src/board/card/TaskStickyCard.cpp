@@ -38,7 +38,7 @@ TaskStickyCard::TaskStickyCard(Task *task, OnEdit onEdit, bool isSelected, Model
     m_crush.crushingChanged = [this](bool crushing, bool springBack) { onCrushingChanged(crushing, springBack); };
     if (m_task)
         connect(m_task, &PersistentModel::changed, this, [this] { refreshFace(); });
-    connect(&Events::shared(), &Events::crushTaskRequested, this, [this](const QString &key) {
+    connect(m_crush.services().events, &Events::crushTaskRequested, this, [this](const QString &key) {
         if (m_task && key == m_task->idText() && !m_crush.crushing())
             crush();
     });

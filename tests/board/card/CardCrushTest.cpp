@@ -1,4 +1,6 @@
 #include "board/card/CardCrush.h"
+#include "model/Events.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "support/FakeNoteWindows.h"
@@ -25,11 +27,15 @@ struct Recorder {
     QDateTime now = at(2026, 12, 18, 10, 0);
     ModelContext *context = nullptr;
     Defaults defaults;
+    Events events;
+    PendingCrushes pending;
 
     CardCrush::Services services()
     {
         CardCrush::Services s;
         s.defaults = &defaults;
+        s.events = &events;
+        s.pending = &pending;
         s.clock = [this] { return now; };
         s.playCrush = [this] { log << "sound"; };
         s.playStick = [this] { log << "stick"; };
@@ -83,7 +89,7 @@ TEST_F(CardCrushTest, PlainTornOffNoteCommitsWhenTheFlightLands)
     EXPECT_TRUE(crush.crushing());
     EXPECT_EQ(rec.log, (QStringList{"sound", "haptic", "closePanel", "play #FF7597"}));
     EXPECT_TRUE(rec.snapshots.empty());
-    EXPECT_TRUE(CardCrush::isCommitPending(id));
+    EXPECT_TRUE(rec.pending.contains(id));
 
     rec.now = at(2026, 12, 18, 10, 1);
     ASSERT_EQ(rec.flights.size(), 1u);
@@ -99,7 +105,7 @@ TEST_F(CardCrushTest, PlainTornOffNoteCommitsWhenTheFlightLands)
     EXPECT_FALSE(snap.recurrenceAdvanced);
     EXPECT_TRUE(task->isCompleted());
     EXPECT_EQ(task->isTornOff(), false);
-    EXPECT_FALSE(CardCrush::isCommitPending(id));
+    EXPECT_FALSE(rec.pending.contains(id));
 
     store.reopen();
     Task *stored = store.context().fetchByKey<Task>(id);
@@ -198,7 +204,7 @@ TEST_F(CardCrushTest, SecondPressDuringTheFlightSpringsBackAndCommitsOnce)
     EXPECT_EQ(rec.snapshots.size(), 1u);
     EXPECT_EQ(rec.log.count("crushDidComplete"), 1);
     EXPECT_EQ(task->dueDate(), at(2026, 12, 19, 9, 0)); // advanced exactly one day
-    EXPECT_FALSE(CardCrush::isCommitPending(id));
+    EXPECT_FALSE(rec.pending.contains(id));
 }
 
 TEST_F(CardCrushTest, CommitDoesNothingForANoteDeletedDuringTheFlightOrAGoneCard)

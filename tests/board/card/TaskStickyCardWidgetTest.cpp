@@ -3,6 +3,7 @@
 #include "look/PaperTextureView.h"
 #include "board/card/TaskStickyCard.h"
 #include "model/Events.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "model/Theme.h"
@@ -24,10 +25,14 @@ struct Log {
     QStringList events;
     FakeNoteWindows windows{&events};
     Defaults defaults;
+    Events bus;
+    PendingCrushes pending;
     CardCrush::Services services()
     {
         CardCrush::Services s;
         s.defaults = &defaults;
+        s.events = &bus;
+        s.pending = &pending;
         s.clock = [] { return QDateTime(QDate(2026, 12, 18), QTime(10, 0), QTimeZone("Europe/Berlin")); };
         s.playStick = [this] { events << "stick"; };
         s.playCrush = [this] { events << "crush"; };
@@ -257,12 +262,12 @@ TEST(TaskStickyCardWidget, CrushRequestStartsOnlyTheMatchingCard)
     TaskStickyCard a(first, {}, false, &store.context(), nullptr, services);
     TaskStickyCard b(second, {}, false, &store.context(), nullptr, services);
 
-    emit Events::shared().crushTaskRequested(first->idText());
+    emit log.bus.crushTaskRequested(first->idText());
     EXPECT_TRUE(a.isCrushing());
     EXPECT_FALSE(b.isCrushing());
-    emit Events::shared().crushTaskRequested(first->idText()); // already crushing: ignored
+    emit log.bus.crushTaskRequested(first->idText()); // already crushing: ignored
     EXPECT_TRUE(a.isCrushing());
-    emit Events::shared().crushTaskRequested(QStringLiteral("not-a-listed-note"));
+    emit log.bus.crushTaskRequested(QStringLiteral("not-a-listed-note"));
     EXPECT_FALSE(b.isCrushing());
     ASSERT_EQ(flights.size(), 1u);
     flights[0]();
