@@ -28,7 +28,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QToolTip>
@@ -634,18 +634,21 @@ void TornStickyNoteView::syncEditor()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(int(columnSpacing));
 
-        m_editor = new QPlainTextEdit(m_editorBox);
+        // A rich-text field taking plain text: it lays each paragraph out in its own
+        // direction and aligns it to its own side, as the board and the forms do.
+        m_editor = new QTextEdit(m_editorBox);
+        m_editor->setAcceptRichText(false);
         m_editor->setObjectName(QStringLiteral("inPlaceEditorField"));
         m_editor->setPlaceholderText(QString::fromUtf8("Write a thought…"));
         m_editor->setFrameShape(QFrame::NoFrame);
         m_editor->viewport()->setAutoFillBackground(false);
-        m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgba(0,0,0,217); }"));
+        m_editor->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: rgba(0,0,0,217); }"));
         m_editor->setFont(CardFaceFonts::font(15, QFont::DemiBold, Design::rounded));
         m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_editor->setPlainText(m_edit.draft());
         m_editor->installEventFilter(this);
-        connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        connect(m_editor, &QTextEdit::textChanged, this, [this] {
             if (!m_editor)
                 return;
             m_edit.setDraft(m_editor->toPlainText());

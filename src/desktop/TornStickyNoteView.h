@@ -20,7 +20,7 @@
 class HoverBridge;
 class PaperShredView;
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class Task;
 
@@ -69,7 +69,7 @@ public:
     std::function<bool()> endWindowOperation;
 
     // The editor's widgets while open (null otherwise).
-    QPlainTextEdit *editorField() const { return m_editor; }
+    QTextEdit *editorField() const { return m_editor; }
     QPushButton *saveButton() const { return m_saveButton; }
     QLabel *errorLabel() const { return m_errorLabel; }
     PaperShredView *shredView() const { return m_shred; }
@@ -136,7 +136,7 @@ private:
 
     PaperShredView *m_shred = nullptr;
     QWidget *m_editorBox = nullptr;
-    QPlainTextEdit *m_editor = nullptr;
+    QTextEdit *m_editor = nullptr;
     QPushButton *m_saveButton = nullptr;
     QLabel *m_errorLabel = nullptr;
 };

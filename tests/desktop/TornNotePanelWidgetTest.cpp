@@ -18,11 +18,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -382,6 +385,27 @@ TEST_F(TornNotePanelTest, AResizeStartsOnlyWithTheButtonDownAndEscapeEndsItBefor
     // With no resize under way, Escape is the editor's Cancel again.
     QTest::keyClick(view->editorField(), Qt::Key_Escape);
     EXPECT_FALSE(view->isEditing());
+}
+
+TEST_F(TornNotePanelTest, EachParagraphOfTheInPlaceEditorRunsInItsOwnDirection)
+{
+    auto panel = panelFor(addNote(QString::fromUtf8("\u05e7\u05e0\u05d9\u05d5\u05ea \u05dc\u05e9\u05d1\u05ea\nMilk")));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    view->beginEditing();
+    QTextEdit *field = view->editorField();
+    ASSERT_TRUE(field);
+    QCoreApplication::processEvents();
+    const qreal width = field->viewport()->width();
+    // Where each paragraph's first character stands: at the right for Hebrew, the left for English.
+    const auto startX = [&](int block) {
+        QTextLayout *layout = field->document()->findBlockByNumber(block).layout();
+        return layout && layout->lineCount() > 0 ? layout->lineAt(0).cursorToX(0) : -1.0;
+    };
+    EXPECT_GT(startX(0), width - 12);
+    EXPECT_GE(startX(1), 0);
+    EXPECT_LT(startX(1), width / 2);
 }
 
 TEST_F(TornNotePanelTest, ClickActsButADragMovesTheWindowAndPressesNothing)
