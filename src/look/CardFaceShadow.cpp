@@ -53,22 +53,126 @@ void boxPass(QImage &img, int r, bool horizontal)
     }
 }
 
+// What a shadow image holds: one colour at every opacity, so its four channels are either
+// one channel and zeros (black) or four equal ones (white), and blurring one blurs all.
+enum class Planes { alphaOnly, allEqual, mixed };
+
+Planes planesOf(const QImage &img)
+{
+    bool alphaOnly = true, allEqual = true;
+    for (int y = 0; y < img.height() && (alphaOnly || allEqual); ++y) {
+        const quint32 *px = reinterpret_cast<const quint32 *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const quint32 v = px[x];
+            alphaOnly = alphaOnly && (v & 0x00ffffff) == 0;
+            allEqual = allEqual && v == (v >> 24) * 0x01010101u;
+        }
+    }
+    return alphaOnly ? Planes::alphaOnly : allEqual ? Planes::allEqual : Planes::mixed;
+}
+
+// The passes of boxPass over one 8-bit plane, with the same sums and the same truncating
+// division (looked up): the result is the channel boxPass would give, in a quarter of the
+// work, and the columns are walked row by row.
+void blurPlane(std::vector<quint8> &plane, int w, int h, int r)
+{
+    const int window = 2 * r + 1;
+    std::vector<quint8> divided(size_t(255 * window + 1));
+    for (size_t i = 0; i < divided.size(); ++i)
+        divided[i] = quint8(int(i) / window);
+    std::vector<quint8> line(size_t(std::max(w, h)));
+    std::vector<quint8> next(plane.size());
+    std::vector<int> sums(static_cast<size_t>(w));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            quint8 *row = plane.data() + qsizetype(y) * w;
+            std::copy(row, row + w, line.begin());
+            int sum = 0;
+            for (int i = 0; i <= r && i < w; ++i)
+                sum += line[size_t(i)];
+            for (int x = 0; x < w; ++x) {
+                row[x] = divided[size_t(sum)];
+                if (x - r >= 0)
+                    sum -= line[size_t(x - r)];
+                if (x + r + 1 < w)
+                    sum += line[size_t(x + r + 1)];
+            }
+        }
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int i = 0; i <= r && i < h; ++i) {
+            const quint8 *row = plane.data() + qsizetype(i) * w;
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)] += row[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            quint8 *out = next.data() + qsizetype(y) * w;
+            for (int x = 0; x < w; ++x)
+                out[x] = divided[size_t(sums[size_t(x)])];
+            if (y - r >= 0) {
+                const quint8 *leaving = plane.data() + qsizetype(y - r) * w;
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] -= leaving[x];
+            }
+            if (y + r + 1 < h) {
+                const quint8 *entering = plane.data() + qsizetype(y + r + 1) * w;
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] += entering[x];
+            }
+        }
+        plane.swap(next);
+    }
+}
+
 } // namespace
 
 namespace CardFaceShadow {
 
 int spread(qreal radius) { return qCeil(radius * 1.6) + 2; }
 
+namespace {
+
+int boxRadius(qreal radiusInPixels)
+{
+    // Three box passes of equal width w give a Gaussian of sigma^2 = (w^2 - 1) / 4.
+    const qreal sigma = radiusInPixels / 2.0;
+    return std::max(1, qRound((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
+}
+
+} // namespace
+
+void blurEachChannel(QImage &image, qreal radiusInPixels)
+{
+    if (radiusInPixels <= 0)
+        return;
+    const int r = boxRadius(radiusInPixels);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(image, r, true);
+        boxPass(image, r, false);
+    }
+}
+
 void blur(QImage &image, qreal radiusInPixels)
 {
     if (radiusInPixels <= 0)
         return;
-    // Three box passes of equal width w give a Gaussian of sigma^2 = (w^2 - 1) / 4.
-    const qreal sigma = radiusInPixels / 2.0;
-    const int r = std::max(1, qRound((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(image, r, true);
-        boxPass(image, r, false);
+    const Planes planes = planesOf(image);
+    if (planes == Planes::mixed) {
+        blurEachChannel(image, radiusInPixels);
+        return;
+    }
+    const int w = image.width(), h = image.height();
+    std::vector<quint8> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const quint32 *px = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = quint8(px[x] >> 24);
+    }
+    blurPlane(alpha, w, h, boxRadius(radiusInPixels));
+    const quint32 channels = planes == Planes::allEqual ? 0x01010101u : 0x01000000u;
+    for (int y = 0; y < h; ++y) {
+        quint32 *px = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            px[x] = alpha[size_t(y) * size_t(w) + size_t(x)] * channels;
     }
 }
 

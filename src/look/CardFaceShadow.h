@@ -18,6 +18,9 @@ int spread(qreal radius);
 
 // Blurs `image` (premultiplied ARGB) in place.
 void blur(QImage &image, qreal radiusInPixels);
+// The same blur done on each channel apart, whatever the image holds; blur() gives its
+// result to the bit, and takes one channel for all when the image is of one black or white.
+void blurEachChannel(QImage &image, qreal radiusInPixels);
 
 // Paints the blurred shadow of `shape` moved by `offset`; the last few blurred outlines
 // are kept, keyed by the outline itself.

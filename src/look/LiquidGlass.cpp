@@ -78,6 +78,14 @@ QImage blurred(const QImage &source, qreal sigma)
     const qsizetype stride = image.bytesPerLine() / 4;
     std::vector<float> line(size_t(std::max(w, h)) * 4);
     std::vector<int> opaque(size_t(std::max(w, h)) + 1);
+    // White at any opacity has four equal channels, and they stay equal through the blur:
+    // one is worked out for all (the rim's line is white).
+    bool oneChannel = true;
+    for (int y = 0; y < h && oneChannel; ++y) {
+        const QRgb *row = bits + y * stride;
+        for (int x = 0; x < w && oneChannel; ++x)
+            oneChannel = row[x] == qAlpha(row[x]) * 0x01010101u;
+    }
     auto pass = [&](bool horizontal) {
         const int length = horizontal ? w : h;
         const int lines = horizontal ? h : w;
@@ -94,7 +102,13 @@ QImage blurred(const QImage &source, qreal sigma)
                 float acc[4] = {0, 0, 0, 0};
                 const int from = std::max(0, i - radius);
                 const int to = std::min(length - 1, i + radius);
-                if (opaque[size_t(to + 1)] != opaque[size_t(from)]) {
+                if (opaque[size_t(to + 1)] != opaque[size_t(from)] && oneChannel) {
+                    for (int k = -radius; k <= radius; ++k) {
+                        const int j = i + k;
+                        if (j >= 0 && j < length)
+                            acc[0] += kernel[size_t(k + radius)] * float(qAlpha(pixel(j)));
+                    }
+                } else if (opaque[size_t(to + 1)] != opaque[size_t(from)]) {
                     for (int k = -radius; k <= radius; ++k) {
                         const int j = i + k;
                         if (j < 0 || j >= length)
@@ -112,7 +126,8 @@ QImage blurred(const QImage &source, qreal sigma)
             for (int i = 0; i < length; ++i) {
                 auto v = [&](int c) { return std::clamp(int(std::lround(line[size_t(i * 4 + c)])), 0, 255); };
                 const int a = v(0);
-                pixel(i) = qRgba(std::min(v(1), a), std::min(v(2), a), std::min(v(3), a), a);
+                pixel(i) = oneChannel ? QRgb(a) * 0x01010101u
+                                      : qRgba(std::min(v(1), a), std::min(v(2), a), std::min(v(3), a), a);
             }
         }
     };
