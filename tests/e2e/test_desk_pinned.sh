@@ -1,8 +1,8 @@
 # A note pinned to another application, with a small Qt application standing in for it: the
 # note docks at the top-right corner of that application's window as a 210 x 46 tab, follows
 # the window, hides while another application is in front, opens under the pointer and tucks
-# again 0.8 s after it leaves, keeps a dragged offset across a restart, and hides when the
-# application quits. With VASTRELKIN_DOCS_DIR set, pictures of the docked note and of the tab
+# again 0.8 s after it leaves, keeps a dragged offset across a restart and across a crush
+# undone, and hides when the application quits. With VASTRELKIN_DOCS_DIR set, pictures of the docked note and of the tab
 # are copied there.
 PIN_BIN=$(dirname "$VASTRELKIN_BIN")/../tests/PinTestApp
 [ -x "$PIN_BIN" ] || fail "PinTestApp is not built"
@@ -153,6 +153,27 @@ xdotool windowactivate --sync "$other"
 wait_for 5 note_hidden || fail "the note stayed for another application after the restart"
 xdotool windowactivate --sync "$pin"
 wait_for 5 docked_at "$dx" "$dy" 210 46 || fail "the stored offset was not used after the restart: $(where)"
+
+# Crushed from the board and undone: the note comes back docked where it was dragged to.
+completed() { [ "$(sql "SELECT isCompleted FROM Task WHERE id='$id';")" = "$1" ]; }
+wait_tray_icon
+press_hotkey
+wait_for 10 board_visible || fail "the hot key did not map the board"
+board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
+board_focused() { [ "$(xdotool getwindowfocus)" = "$board" ]; }
+wait_for 5 board_focused || fail "the board did not take the keyboard focus"
+xdotool key --clearmodifiers Down
+xdotool key --clearmodifiers ctrl+BackSpace
+wait_for 10 completed 1 || fail "Ctrl+Backspace did not finish the pinned note"
+wait_for 5 note_hidden || fail "the crushed note's window stayed"
+xdotool key --clearmodifiers ctrl+z
+wait_for 10 completed 0 || fail "Ctrl+Z did not bring the crushed note back"
+press_hotkey
+board_hidden() { ! board_visible; }
+wait_for 5 board_hidden || fail "the hot key did not hide the board"
+xdotool windowactivate --sync "$pin"
+wait_for 5 note_viewable || fail "the restored note did not show with its application"
+wait_for 5 docked_at "$dx" "$dy" 210 46 || fail "the restored note did not dock at its dragged offset: $(where)"
 
 # The application quits.
 pin_cmd quit
