@@ -3,6 +3,7 @@
 // and is skipped on the offscreen platform that the unit runs use.
 #include "services/ContextEngine.h"
 #include "platform/AppId.h"
+#include "platform/linux/FrontWindowRule.h"
 #include "platform/linux/X11Accessibility.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,11 +61,12 @@ public:
         return a;
     }
 
-    // `type`: a _NET_WM_WINDOW_TYPE atom name, set before the window maps.
+    // `type`: a _NET_WM_WINDOW_TYPE atom name, set before the window maps. `id`: the id to
+    // give it (one of this client's, freed), else a new one.
     xcb_window_t createWindow(const QByteArray &wmClass, const QByteArray &title, const char *type = nullptr,
-                              quint32 pid = fakePid)
+                              quint32 pid = fakePid, xcb_window_t id = 0)
     {
-        const xcb_window_t w = xcb_generate_id(m_c);
+        const xcb_window_t w = id ? id : xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_screen->root, 100, 100, 400, 300, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, 0, nullptr);
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
@@ -123,6 +126,30 @@ public:
             xcb_ungrab_server(m_c);
         std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     }
+
+    // The root's _NET_ACTIVE_WINDOW, read on this client's own connection.
+    xcb_window_t activeWindow()
+    {
+        auto *reply = xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, m_screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t w = 0;
+        if (reply && xcb_get_property_value_length(reply) >= 4)
+            w = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+        return w;
+    }
+
+    // Whether the window carries the property (any type), read on this client's connection.
+    bool hasProperty(xcb_window_t w, const char *name)
+    {
+        auto *reply = xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, w, atom(name), XCB_ATOM_ANY, 0, 1), nullptr);
+        const bool has = reply && reply->type != XCB_ATOM_NONE;
+        std::free(reply);
+        return has;
+    }
+
+    // Returns once the server has handled every request sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
     void destroy(xcb_window_t w)
     {
@@ -315,6 +342,69 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
     }
     client.destroy(other);
     client.destroy(editor);
+}
+
+TEST_F(X11BackendTest, ANewWindowUnderTheIdOfTheLastActiveOneIsAnActivation)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    const xcb_window_t id = client.createWindow(QByteArray("code\0Code\0", 10), "one - Visual Studio Code");
+    client.activate(id);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == id; }, 5000));
+    X11Workspace workspace;
+    // A read of ours answered: the server has taken the workspace's requests so far.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid == fakePid; }, 5000));
+    QSignalSpy announced(&workspace, &Workspace::didActivateApplication);
+    const auto announcedTerminal = [&] {
+        for (const QList<QVariant> &args : std::as_const(announced))
+            if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == fakePid + 2)
+                return true;
+        return false;
+    };
+
+    // The editor goes and a terminal's window, under the same id, takes the focus, all
+    // before this workspace hears of any of it: the event loop does not run meanwhile.
+    client.destroy(id);
+    client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell", nullptr, fakePid + 2, id);
+    client.activate(id);
+    // The window manager has framed the new window (so it is done with the old one) and
+    // focused it.
+    const auto focused = [&] { return client.hasProperty(id, "_NET_FRAME_EXTENTS") && client.activeWindow() == id; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!focused() && std::chrono::steady_clock::now() < deadline) {}
+    ASSERT_TRUE(focused()) << "the window manager did not focus the new window";
+    const bool ok = QTest::qWaitFor(announcedTerminal, 5000);
+    std::string seen;
+    for (const QList<QVariant> &args : std::as_const(announced)) {
+        const auto app = args.at(0).value<std::optional<RunningApplication>>();
+        seen += app ? std::to_string(app->pid) + " " : std::string("none ");
+    }
+    EXPECT_TRUE(ok) << "the new window under the old id was not announced; seen " << seen << " front "
+                    << workspace.frontmostApplication().value_or(RunningApplication{}).pid;
+    client.destroy(id);
+}
+
+TEST_F(X11BackendTest, AWindowTypeThatDoesNotComeInTimeIsUnknownNotANormalWindow)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    const xcb_window_t panel =
+        client.createWindow(QByteArray("xfce4-panel\0Xfce4-panel\0", 24), "xfce4-panel", "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_window_t plain = client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell");
+    client.sync();
+    xcb_connection_t *c = XcbShell::connection();
+    EXPECT_FALSE(FrontWindowRule::countsAsApplication(FrontWindowRule::windowTypes(c, panel)));
+    EXPECT_TRUE(FrontWindowRule::countsAsApplication(FrontWindowRule::windowTypes(c, plain)));
+
+    // A client holding a server grab: the read gets no answer in time.
+    client.grabServer(true);
+    EXPECT_FALSE(FrontWindowRule::countsAsApplication(FrontWindowRule::windowTypes(c, panel)))
+        << "a panel read too late counted as the front application";
+    client.grabServer(false);
+    client.destroy(panel);
+    client.destroy(plain);
 }
 
 TEST_F(X11BackendTest, OwnWindowIsThisApplication)

@@ -22,9 +22,11 @@ constexpr std::array<const char *, 10> furniture = {
 };
 } // namespace
 
-bool countsAsApplication(const QList<QByteArray> &windowTypes)
+bool countsAsApplication(const std::optional<QList<QByteArray>> &windowTypes)
 {
-    for (const QByteArray &type : windowTypes) {
+    if (!windowTypes)
+        return false;
+    for (const QByteArray &type : *windowTypes) {
         if (!type.startsWith(standardPrefix))
             continue; // a vendor type (_KDE_NET_WM_WINDOW_TYPE_OVERRIDE) is followed by a standard one
         const QByteArray kind = type.mid(standardPrefix.size());
@@ -36,13 +38,16 @@ bool countsAsApplication(const QList<QByteArray> &windowTypes)
     return true;
 }
 
-QList<QByteArray> windowTypes(xcb_connection_t *c, xcb_window_t window)
+std::optional<QList<QByteArray>> windowTypes(xcb_connection_t *c, xcb_window_t window)
 {
     QList<QByteArray> names;
     if (!c || !window)
         return names;
-    const QList<quint32> atoms = XcbWindowInfo::cardinals(c, window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
-    for (quint32 atom : atoms) {
+    const std::optional<QList<quint32>> atoms =
+        XcbWindowInfo::readCardinals(c, window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+    if (!atoms)
+        return std::nullopt;
+    for (quint32 atom : *atoms) {
         QByteArray name;
         for (const char *kind : standardTypes) {
             const QByteArray candidate = standardPrefix + kind;

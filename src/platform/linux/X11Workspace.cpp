@@ -26,6 +26,7 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
     m_activeWindow = XcbWindowInfo::activeWindow(c, m_root);
     m_frontWindow = frontWindowFor(m_activeWindow, 0);
     m_lastApplicationWindow = m_frontWindow;
+    watchForDestruction(m_activeWindow);
     m_frontApplication = applicationOf(m_frontWindow);
     m_leaveSettle = new QTimer(this);
     m_leaveSettle->setSingleShot(true);
@@ -122,11 +123,31 @@ std::optional<RunningApplication> X11Workspace::applicationOf(quint32 window) co
     return app;
 }
 
-quint32 X11Workspace::frontWindowFor(quint32 active, quint32 previousFront)
+quint32 X11Workspace::frontWindowFor(quint32 active, quint32 previousFront, bool *typeKnown)
 {
-    if (active && !FrontWindowRule::countsAsApplication(FrontWindowRule::windowTypes(XcbShell::connection(), active)))
-        return previousFront;
-    return active;
+    if (!active)
+        return active;
+    const auto types = FrontWindowRule::windowTypes(XcbShell::connection(), active);
+    if (typeKnown)
+        *typeKnown = types.has_value();
+    return FrontWindowRule::countsAsApplication(types) ? active : previousFront;
+}
+
+void X11Workspace::watchForDestruction(quint32 window)
+{
+    if (window && window != goneWindow)
+        XcbWindowInfo::selectEvents(XcbShell::connection(), window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+void X11Workspace::windowDestroyed(quint32 window)
+{
+    // X reuses the ids of destroyed windows: a new window under the same id is another one.
+    if (window == m_activeWindow)
+        m_activeWindow = goneWindow;
+    if (window == m_frontWindow)
+        m_frontWindow = 0;
+    if (window == m_lastApplicationWindow)
+        m_lastApplicationWindow = 0;
 }
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const
@@ -190,9 +211,12 @@ void X11Workspace::activeWindowMayHaveChanged()
     const quint32 active = XcbWindowInfo::activeWindow(XcbShell::connection(), m_root);
     if (active == m_activeWindow)
         return;
-    m_activeWindow = active;
-    // A panel or menu taking the focus leaves the application in front as it was.
-    const quint32 front = frontWindowFor(active, m_lastApplicationWindow);
+    // A panel or menu taking the focus leaves the application in front as it was; so does a
+    // window whose type came too late, read again at the next change.
+    bool typeKnown = true;
+    const quint32 front = frontWindowFor(active, m_lastApplicationWindow, &typeKnown);
+    m_activeWindow = typeKnown ? active : goneWindow;
+    watchForDestruction(active);
     if (front != 0 && front == active)
         m_lastApplicationWindow = front;
     if (front == m_frontWindow && active != front)
@@ -280,6 +304,10 @@ bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message,
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY) {
+        windowDestroyed(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
+        return false;
+    }
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);

@@ -48,7 +48,12 @@ private:
     void activeWindowMayHaveChanged();
     // The window standing for the front application: the active one, unless it is a
     // panel, menu or the like (FrontWindowRule), which leaves the previous one.
-    static quint32 frontWindowFor(quint32 active, quint32 previousFront);
+    // `typeKnown` tells whether the active window's type was read in time.
+    static quint32 frontWindowFor(quint32 active, quint32 previousFront, bool *typeKnown = nullptr);
+    // A window we remember is followed until it is destroyed, so that a new window that
+    // gets its id is told apart from it.
+    void watchForDestruction(quint32 window);
+    void windowDestroyed(quint32 window);
 
     void applicationMayHaveChanged(const std::optional<RunningApplication> &front, quint32 window);
     void watchForExit(const RunningApplication &application, quint32 window);
@@ -65,6 +70,9 @@ private:
     QHash<qint64, RunningApplication> m_exitWatched; // by pid, watched through pidfds
     QList<RunningApplication> m_windowWatched;       // watched through the client list
     quint32 m_root = 0;
+    // No X window has this id (ids use 29 bits): the active window went away, or must be
+    // read again.
+    static constexpr quint32 goneWindow = 0xFFFFFFFF;
     quint32 m_activeWindow = 0;
     quint32 m_frontWindow = 0;
     // The last active window that stood for an application: a panel or menu taking the focus

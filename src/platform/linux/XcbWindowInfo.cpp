@@ -37,9 +37,9 @@ QString utf8Property(xcb_connection_t *c, xcb_window_t window, const QByteArray 
     return value.isEmpty() ? QString() : QString::fromUtf8(value);
 }
 
-QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name, xcb_atom_t type)
+namespace {
+QList<quint32> asCardinals(const QByteArray &value)
 {
-    const QByteArray value = property(c, window, XcbShell::atom(name), type);
     QList<quint32> out;
     for (qsizetype i = 0; i + 4 <= value.size(); i += 4) {
         quint32 v;
@@ -47,6 +47,28 @@ QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const QByteAr
         out.append(v);
     }
     return out;
+}
+} // namespace
+
+QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name, xcb_atom_t type)
+{
+    return asCardinals(property(c, window, XcbShell::atom(name), type));
+}
+
+std::optional<QList<quint32>> readCardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name,
+                                            xcb_atom_t type)
+{
+    const xcb_atom_t atom = XcbShell::atom(name);
+    if (!c || !window || atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const auto value = reply<xcb_get_property_reply_t>(c, xcb_get_property(c, 0, window, atom, type, 0, 16 * 1024),
+                                                       XcbBoundedReply::fromNow());
+    if (!value)
+        return std::nullopt;
+    if (value->type == XCB_ATOM_NONE)
+        return QList<quint32>();
+    return asCardinals(QByteArray(static_cast<const char *>(xcb_get_property_value(value.get())),
+                                  xcb_get_property_value_length(value.get())));
 }
 
 xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root)

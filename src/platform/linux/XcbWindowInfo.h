@@ -20,6 +20,10 @@ QByteArray property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t propert
 QString utf8Property(xcb_connection_t *c, xcb_window_t window, const QByteArray &name);
 QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name,
                          xcb_atom_t type = XCB_ATOM_CARDINAL);
+// As cardinals(), but none when no answer came (in time, or at all: a window gone), told
+// apart from a property that is not set (an empty list).
+std::optional<QList<quint32>> readCardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name,
+                                            xcb_atom_t type = XCB_ATOM_CARDINAL);
 
 xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root);
 // Managed windows, bottom to top.

@@ -41,6 +41,8 @@ TEST(FrontWindowRule, OnlyApplicationWindowsStandForTheFrontApplication)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FrontWindowRule::countsAsApplication(c.types), c.counts);
     }
+    // Types that could not be read: unknown, so the window does not stand for an application.
+    EXPECT_FALSE(FrontWindowRule::countsAsApplication(std::nullopt));
 }
 
 } // namespace
