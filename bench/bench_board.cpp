@@ -1,8 +1,10 @@
 // The board's note lists over 10,000 notes (every derivation the board reads per redraw),
-// and building the whole board with 200 open notes up to its first painted frame.
+// building the whole board with 200 open notes up to its first painted frame, and the first
+// key typed in the search field up to the repainted board at 0 to 100,000 notes.
 #include "board/BoardListView.h"
 #include "board/BoardState.h"
 #include "board/ContentView.h"
+#include "board/strips/BoardSearchBar.h"
 #include "look/BoardGeometry.h"
 #include "model/Events.h"
 #include "model/Task.h"
@@ -12,11 +14,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -302,6 +309,106 @@ void BM_FirstSearchKeyAgain(benchmark::State &st)
 }
 BENCHMARK(BM_FirstSearchKeyAgain)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A long-used store as the start-up bench makes it: a third finished, a third open with a
+// due date, a third open without one.
+std::unique_ptr<ModelContainer> longUsedStore(const QString &path, int count)
+{
+    auto container = ModelContainer::open(path, Task::storeSchemas());
+    if (!container)
+        return nullptr;
+    ModelContext &context = container->mainContext();
+    const QStringList boards{"General", "Work", "Personal", "Ideas"};
+    for (int i = 0; i < count; ++i) {
+        const int kind = i % 3;
+        auto *task =
+            new Task(QStringLiteral("Note %1 about the weekly report").arg(i), QStringLiteral("#FFE169"),
+                     kind == 1 ? std::optional<QDateTime>(benchNow.addDays(2 + i % 30)) : std::nullopt,
+                     Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
+                     TaskStamp::none, boards.at(i % 4), false, false, {}, 0, benchNow.addSecs(-60 * i));
+        if (kind == 0) {
+            task->setIsCompleted(true);
+            task->setCompletedAt(benchNow.addSecs(-30 * i));
+        }
+        context.insert(task);
+    }
+    return context.save() ? std::move(container) : nullptr;
+}
+
+// The first key typed in the search field of a board that has just opened its search, up
+// to the board's repainted frame: the median of a few boards, each fresh.
+void printFirstSearchKey()
+{
+    std::printf("first key typed in the search field -> board repainted (a fresh board each time, search "
+                "opened, one key; median of 7):\n");
+    struct Figure {
+        int notes;
+        double ms;
+    };
+    std::vector<Figure> figures;
+    for (int count : {0, 1000, 10000, 100000}) {
+        QTemporaryDir dir;
+        auto container = longUsedStore(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")), count);
+        if (!container) {
+            std::printf("  notes=%d: the store could not be made\n", count);
+            continue;
+        }
+        Defaults defaults;
+        Events events;
+        QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> times;
+        for (int run = 0; run < 7; ++run) {
+            auto context = container->makeContext();
+            ContentView::Services s;
+            s.context = context.get();
+            s.defaults = &defaults;
+            s.clock = fixedClock(benchNow);
+            s.events = &events;
+            s.reduceMotion = [] { return true; };
+            s.followDayChange = false;
+            s.actions = BoardActions::Services{};
+            s.cardServices = CardCrush::Services{};
+            auto board = std::make_unique<ContentView>(s);
+            board->show();
+            board->state().setShowSearch(true);
+            // What the opened search does on its own turns happens before the key, as it would.
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+            QLineEdit *field = board->searchBar() ? board->searchBar()->field() : nullptr;
+            if (!field) {
+                std::printf("  notes=%d: the board shows no search field\n", count);
+                break;
+            }
+            field->setFocus();
+            QElapsedTimer clock;
+            clock.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+            QCoreApplication::sendEvent(field, &press);
+            QCoreApplication::processEvents();
+            frame.fill(Qt::transparent);
+            QPainter p(&frame);
+            board->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+            p.end();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+            if (board->state().search() != QLatin1String("r")) {
+                std::printf("  notes=%d: the key did not reach the search\n", count);
+                times.clear();
+                break;
+            }
+            board.reset();
+            context.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (times.empty())
+            continue;
+        std::sort(times.begin(), times.end());
+        figures.push_back({count, times[times.size() / 2]});
+        std::printf("  notes=%-6d %.2f ms (goal < 16 ms, at 100,000 too)\n", count, figures.back().ms);
+    }
+    for (size_t i = 0; i + 1 < figures.size(); ++i)
+        std::printf("  growth %d -> %d notes: %.3f ms per 1,000 notes\n", figures[i].notes, figures[i + 1].notes,
+                    (figures[i + 1].ms - figures[i].ms) / ((figures[i + 1].notes - figures[i].notes) / 1000.0));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -312,5 +419,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printFirstSearchKey();
     return 0;
 }
