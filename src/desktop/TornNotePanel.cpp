@@ -2,19 +2,16 @@
 
 #include "desktop/DesktopNoteRules.h"
 #include "desktop/DraggableHostingView.h"
-#include "desktop/GhostController.h"
 #include "desktop/HoverBridge.h"
+#include "desktop/NoteWindowMode.h"
 #include "desktop/NoteVisibilityRules.h"
 #include "desktop/PinnedNoteFollower.h"
 #include "desktop/TornStickyNoteView.h"
-#include "model/AppNotesPrefs.h"
 #include "model/Events.h"
 #include "model/Task.h"
-#include "model/Theme.h"
 #include "platform/Compositor.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCoordinates.h"
-#include "platform/WindowTraits.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +33,8 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
     setAttribute(Qt::WA_TranslucentBackground);
     m_hover = new HoverBridge(this);
     m_follower = std::make_unique<PinnedNoteFollower>(*this, m_pinnedBundleID, m_gitRepoPath.has_value(), m_services);
+    // A ghost is never tucked.
+    m_mode = std::make_unique<NoteWindowMode>(*this, task, m_services, [this] { setTucked(false, false); });
 
     // The note view and its host; the hosted view's size never resizes the window.
     m_view = new TornStickyNoteView(task, m_hover, m_onRedock, m_services);
@@ -97,15 +96,12 @@ TornNotePanel::TornNotePanel(Task *task, ModelContainer *container, std::functio
 
     m_modeObserver = connect(&events, &Events::noteDisplayModeChanged, this, &TornNotePanel::applyDisplayMode);
 
-    m_fade.setDuration(ghostFadeMs);
-    connect(&m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setAlpha(value.toDouble()); });
     watchScreens();
 }
 
 TornNotePanel::~TornNotePanel()
 {
-    m_services.ghost->setGhost(this, false);
+    m_mode.reset();
     for (const QMetaObject::Connection &c : {m_modeObserver, m_privacyObserver, m_ghostObserver, m_editObserver})
         disconnect(c);
     m_visibility.reset();
@@ -122,69 +118,17 @@ void TornNotePanel::setTucked(bool tucked, bool animated) { m_follower->setTucke
 
 QPointF TornNotePanel::dockOffset() const { return m_follower->dockOffset(); }
 
-// Display mode, sharing, ghost.
+// Display mode, sharing, ghost: the window mode's.
 
-void TornNotePanel::applyDisplayMode()
-{
-    const NoteDisplayMode mode = currentNoteDisplayMode(m_services.settings());
-    const DesktopNoteRules::DisplayPolicy policy = DesktopNoteRules::displayPolicy(mode);
-    m_isGhost = policy.ghost;
-    applySharing();
-    if (!m_isGhost) {
-        m_fade.stop();
-        setAlpha(1.0);
-    }
-    m_services.ghost->setGhost(this, m_isGhost);
-    WindowTraits::setLevel(this, policy.level);
-    WindowTraits::setAllSpaces(this, policy.allSpaces);
-    WindowTraits::setSkipTaskbarAndPager(this, policy.skipTaskbarAndPager);
-    WindowTraits::setClickThrough(this, policy.clickThrough || m_inFlight);
-    if (m_isGhost) {
-        m_fade.stop();
-        setAlpha(policy.alpha);
-        if (isTucked())
-            setTucked(false, false);
-    }
-}
+void TornNotePanel::applyDisplayMode() { m_mode->applyDisplayMode(); }
 
-void TornNotePanel::applySharing()
-{
-    const bool isPrivate = m_task && m_task->isPrivate().value_or(false);
-    WindowTraits::setHiddenFromScreenCapture(
-        this,
-        DesktopNoteRules::hiddenFromCapture(isPrivate, m_isGhost,
-                                            AppNotesPrefs::hideFromCapture(m_services.settings())));
-}
+void TornNotePanel::applySharing() { m_mode->applySharing(); }
 
-void TornNotePanel::applyGhost()
-{
-    if (!m_isGhost || !isVisible() || m_inFlight)
-        return;
-    const GhostController &ghost = *m_services.ghost;
-    const bool through = !ghost.optionDown();
-    if (WindowTraits::clickThrough(windowHandle()) != through)
-        WindowTraits::setClickThrough(this, through);
-    const double target =
-        DesktopNoteRules::ghostTargetAlpha(ghost.optionDown(), frameGeometry().contains(ghost.mouse()));
-    const double current =
-        m_fade.state() == QAbstractAnimation::Running ? m_fade.endValue().toDouble() : windowOpacity();
-    if (DesktopNoteRules::ghostAlphaChanges(current, target))
-        fadeTo(target);
-}
+void TornNotePanel::applyGhost() { m_mode->applyGhost(); }
 
-void TornNotePanel::setAlpha(double alpha)
-{
-    // Nothing shows a window mid-flight again.
-    WindowTraits::setOpacity(this, m_inFlight ? 0.0 : alpha);
-}
+bool TornNotePanel::isGhost() const { return m_mode->isGhost(); }
 
-void TornNotePanel::fadeTo(double alpha)
-{
-    m_fade.stop();
-    m_fade.setStartValue(windowOpacity());
-    m_fade.setEndValue(alpha);
-    m_fade.start();
-}
+bool TornNotePanel::isInTrashFlight() const { return m_mode->inFlight(); }
 
 void TornNotePanel::redock()
 {
@@ -192,21 +136,9 @@ void TornNotePanel::redock()
         m_onRedock();
 }
 
-void TornNotePanel::beginTrashFlight()
-{
-    m_inFlight = true;
-    m_fade.stop();
-    setAlpha(0.0);
-    WindowTraits::setClickThrough(this, true);
-}
+void TornNotePanel::beginTrashFlight() { m_mode->beginTrashFlight(); }
 
-void TornNotePanel::endTrashFlight()
-{
-    if (!m_inFlight)
-        return;
-    m_inFlight = false;
-    applyDisplayMode();
-}
+void TornNotePanel::endTrashFlight() { m_mode->endTrashFlight(); }
 
 void TornNotePanel::changeEvent(QEvent *event)
 {

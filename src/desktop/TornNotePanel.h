@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +15,7 @@
 class DraggableHostingView;
 class HoverBridge;
 class NoteVisibilityRules;
+class NoteWindowMode;
 class PinnedNoteFollower;
 class ModelContainer;
 class QTimer;
@@ -24,9 +24,10 @@ class TornStickyNoteView;
 
 // A note on the desktop: a frameless tool window of its own, made only by the board's
 // tear-off and not yet shown (the caller places and shows it). It keeps its level, its
-// presence on every desktop, its capture visibility and the ghost fade current; it shows a
-// TornStickyNoteView in a DraggableHostingView. Its pinned application's window is followed
-// by a PinnedNoteFollower, its repository and deep-work rules are NoteVisibilityRules.
+// presence on every desktop, its capture visibility and the ghost fade current through its
+// NoteWindowMode; it shows a TornStickyNoteView in a DraggableHostingView. Its pinned
+// application's window is followed by a PinnedNoteFollower, its repository and deep-work
+// rules are NoteVisibilityRules.
 // Resizable by its edges, never below 200 x 200.
 class TornNotePanel : public QWidget {
     Q_OBJECT
@@ -35,7 +36,6 @@ public:
     static constexpr int panelHeight = 230;
     static constexpr int minimumSide = 200;
     static constexpr double ghostAlpha = 0.6;
-    static constexpr int ghostFadeMs = 160;
     static inline const QString windowTitleText = QStringLiteral("Vastrelkin Note");
 
     TornNotePanel(Task *task, ModelContainer *container, std::function<void()> onRedock, DesktopNoteServices services,
@@ -49,8 +49,8 @@ public:
     const std::optional<QString> &pinnedBundleID() const { return m_pinnedBundleID; }
     const std::optional<QString> &gitRepoPath() const { return m_gitRepoPath; }
     bool isDaily3() const { return m_isDaily3; }
-    bool isGhost() const { return m_isGhost; }
-    bool isInTrashFlight() const { return m_inFlight; }
+    bool isGhost() const;
+    bool isInTrashFlight() const;
     HoverBridge *hover() const { return m_hover; }
     TornStickyNoteView *noteView() const { return m_view; }
     DraggableHostingView *hostingView() const { return m_host; }
@@ -90,8 +90,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setAlpha(double alpha);
-    void fadeTo(double alpha);
     void updateMask();
     void watchScreens();
 
@@ -106,15 +104,13 @@ private:
     QMetaObject::Connection m_editObserver;
     QPointer<Task> m_task;
     HoverBridge *m_hover = nullptr;
-    bool m_isGhost = false;
 
     ModelContainer *m_container;
     std::function<void()> m_onRedock;
     DesktopNoteServices m_services;
     TornStickyNoteView *m_view = nullptr;
     DraggableHostingView *m_host = nullptr;
-    bool m_inFlight = false;
-    QVariantAnimation m_fade;
     std::unique_ptr<PinnedNoteFollower> m_follower;
     std::unique_ptr<NoteVisibilityRules> m_visibility;
+    std::unique_ptr<NoteWindowMode> m_mode;
 };
