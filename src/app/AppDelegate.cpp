@@ -168,7 +168,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The engines the views share, and the one place that hands them over.
     PointerState &pointer = PointerState::shared();
     s.ghost = std::make_unique<GhostController>([&pointer] { return pointer.sample(); }, Events::shared());
-    s.apps = std::make_unique<AppIdentity>(Workspace::shared());
+    s.apps = std::make_unique<AppIdentity>(Workspace::shared(), WindowList::shared());
     s.wiring = std::make_unique<ViewWiring>(
         ViewWiring::Engines{Defaults::standard(), Events::shared(), PendingCrushes::shared(), *s.ghost, *s.apps,
                             pointer, Workspace::shared(), Accessibility::shared(), WindowList::shared()},

@@ -1,11 +1,13 @@
 #include "desktop/AppIdentity.h"
 
+#include "platform/WindowList.h"
 #include "platform/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 
-AppIdentity::AppIdentity(Workspace *workspace) : m_workspace(workspace) {}
+AppIdentity::AppIdentity(Workspace *workspace, WindowList *windows) : m_workspace(workspace), m_windows(windows) {}
 
 Workspace *AppIdentity::workspace() const { return m_workspace; }
 
@@ -63,12 +65,30 @@ std::optional<QIcon> AppIdentity::icon(const std::optional<QString> &bundleID)
     if (!ws)
         return std::nullopt;
     const auto entry = ws->desktopEntry(*bundleID);
-    if (!entry)
-        return std::nullopt;
-    const auto icon = iconFromEntryValue(entry->iconName);
+    std::optional<QIcon> icon = entry ? iconFromEntryValue(entry->iconName) : std::nullopt;
+    if (!icon)
+        icon = windowIcon(*bundleID);
     if (icon)
         m_icons.insert(*bundleID, *icon);
     return icon;
+}
+
+std::optional<QIcon> AppIdentity::windowIcon(const QString &bundleID) const
+{
+    if (!m_windows || !m_workspace)
+        return std::nullopt;
+    // The first running instance's front-most window that carries one.
+    for (const RunningApplication &app : m_workspace->runningApplications()) {
+        if (app.bundleIdentifier != bundleID || app.pid <= 0)
+            continue;
+        for (const ListedWindow &w : m_windows->windows(app.pid)) {
+            const QImage image = m_windows->icon(w.window, 32);
+            if (!image.isNull())
+                return QIcon(QPixmap::fromImage(image));
+        }
+        break;
+    }
+    return std::nullopt;
 }
 
 void AppIdentity::clearCache()

@@ -6,16 +6,19 @@
 
 #include <optional>
 
+class WindowList;
 class Workspace;
 
 // The display name and icon of an application given its bundle identifier: the name of
 // a running application, else the Name of its desktop entry; the icon from the entry's
-// Icon (an icon-theme name or an absolute path). Answers found are kept per identifier,
-// since the pin chip and the docked tab ask on every change they show.
+// Icon (an icon-theme name or an absolute path), else the icon a running window of it
+// carries. Answers found are kept per identifier, since the pin chip and the docked tab
+// ask on every change they show.
 class AppIdentity {
 public:
-    // `workspace` not owned; null: no running application is asked, only desktop entries.
-    explicit AppIdentity(Workspace *workspace = nullptr);
+    // Neither owned; a null `workspace`: no running application is asked, only desktop
+    // entries; a null `windows`: no window's own icon.
+    explicit AppIdentity(Workspace *workspace = nullptr, WindowList *windows = nullptr);
 
     std::optional<QString> name(const std::optional<QString> &bundleID);
     std::optional<QIcon> icon(const std::optional<QString> &bundleID);
@@ -28,8 +31,10 @@ public:
 
 private:
     Workspace *workspace() const;
+    std::optional<QIcon> windowIcon(const QString &bundleID) const;
 
     Workspace *m_workspace;
+    WindowList *m_windows;
     QHash<QString, QString> m_names;
     QHash<QString, QIcon> m_icons;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -44,6 +45,14 @@ public:
     virtual QList<ListedWindow> windows(qint64 pid = 0) const = 0;
     // The virtual desktop shown now; none when the window manager does not say.
     virtual std::optional<quint32> currentDesktop() const = 0;
+    // The window's own icon (_NET_WM_ICON), of the side nearest `side` that is not smaller
+    // when there is one; null when it has none.
+    virtual QImage icon(WindowRef window, int side) const
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(side);
+        return QImage();
+    }
 
 signals:
     // Windows were added to or removed from the list.

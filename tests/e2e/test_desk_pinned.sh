@@ -1,9 +1,10 @@
 # A note pinned to another application, with a small Qt application standing in for it: the
-# note docks at the top-right corner of that application's window as a 210 x 46 tab, follows
-# the window, hides while another application is in front, opens under the pointer and tucks
+# note docks at the top-right corner of that application's window as a 210 x 46 tab showing
+# the icon the application's window carries (its desktop entry names none), follows the
+# window, hides while another application is in front, opens under the pointer and tucks
 # again 0.8 s after it leaves, keeps a dragged offset across a restart and across a crush
-# undone, and hides when the application quits. With VASTRELKIN_DOCS_DIR set, pictures of the docked note and of the tab
-# are copied there.
+# undone, and hides when the application quits. With VASTRELKIN_DOCS_DIR set, pictures of
+# the docked note and of the tab are copied there.
 PIN_BIN=$(dirname "$VASTRELKIN_BIN")/../tests/PinTestApp
 [ -x "$PIN_BIN" ] || fail "PinTestApp is not built"
 pin_id=org.vastrelkin.PinTestApp
@@ -80,6 +81,13 @@ xdotool mousemove 5 795
 xdotool windowactivate --sync "$pin"
 wait_for 5 note_viewable || fail "the note did not show with its application in front"
 wait_for 5 docked_at -18 -64 210 46 || fail "not docked as a tab at the corner: $(where)"
+# Its desktop entry names no icon: the tab shows the one the application's window carries.
+tab_icon_shown() {
+    local r g b
+    read -r r g b <<<"$(window_pixel "$(note_window)" 26 21)"
+    [ -n "$b" ] && [ "$r" -ge 180 ] && [ "$g" -le 110 ] && [ "$b" -le 90 ]
+}
+wait_for 5 tab_icon_shown || fail "the tab does not show the window's own icon: $(window_pixel "$(note_window)" 26 21)"
 shoot pinned-tab
 
 # The window moves: the note follows.

@@ -1,5 +1,6 @@
 #include "desktop/AppIdentity.h"
 
+#include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
 
 #include <QImage>
@@ -91,3 +92,33 @@ TEST(AppIdentity, WithoutAWorkspaceEverythingIsNone)
 }
 
 } // namespace
+
+TEST(AppIdentity, WithoutAnEntryIconTheRunningWindowsOwnIcon)
+{
+    FakeWorkspace ws;
+    FakeWindowList windows;
+    ws.running = {RunningApplication{QStringLiteral("org.example.Plain"), 61, QStringLiteral("Plain")},
+                  RunningApplication{QStringLiteral("org.example.Themed"), 62, QStringLiteral("Themed")}};
+    ws.entries.insert(
+        QStringLiteral("org.example.Plain"),
+        entry(QStringLiteral("org.example.Plain"), QStringLiteral("Plain"), QStringLiteral("no-such-icon")));
+    QImage own(16, 16, QImage::Format_ARGB32);
+    own.fill(QColor(0x20, 0x80, 0xE0));
+    // Its front window carries none; the one behind it does.
+    const auto window = [](WindowRef id, qint64 pid) {
+        ListedWindow w;
+        w.window = id;
+        w.pid = pid;
+        return w;
+    };
+    windows.listed = {window(0x601, 61), window(0x602, 61), window(0x701, 62)};
+    windows.icons.insert(0x602, own);
+    AppIdentity identity(&ws, &windows);
+
+    const auto icon = identity.icon(QStringLiteral("org.example.Plain"));
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->pixmap(16).toImage().pixelColor(8, 8), QColor(0x20, 0x80, 0xE0));
+    // Neither the entry nor any window of it has one; nor has an application not running.
+    EXPECT_FALSE(identity.icon(QStringLiteral("org.example.Themed")).has_value());
+    EXPECT_FALSE(identity.icon(QStringLiteral("org.example.Gone")).has_value());
+}

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -150,6 +151,13 @@ public:
 
     // Returns once the server has handled every request sent so far.
     void sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    void setIcon(xcb_window_t w, const QList<quint32> &cardinals)
+    {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32,
+                            uint32_t(cardinals.size()), cardinals.constData());
+        xcb_flush(m_c);
+    }
 
     void destroy(xcb_window_t w)
     {
@@ -456,6 +464,13 @@ TEST_F(X11BackendTest, WindowListNamesEachWindowsProcessFrameAndKind)
     ASSERT_TRUE(dock.has_value());
     EXPECT_EQ(dock->kind, ListedWindow::Kind::Dock);
     EXPECT_EQ(dock->pid, fakePid + 1);
+
+    // The window's own icon, as its client set it.
+    client.setIcon(editor, {2, 1, 0xFF102030, 0x80405060});
+    const QImage icon = readUntil([&] { return list.icon(editor, 16); }, [](const QImage &i) { return !i.isNull(); });
+    ASSERT_EQ(icon.size(), QSize(2, 1));
+    EXPECT_EQ(icon.pixel(0, 0), 0xFF102030u);
+    EXPECT_EQ(icon.pixel(1, 0), 0x80405060u);
 
     // A client holding a server grab: the list answers in bounded time, as no windows.
     client.grabServer(true);

@@ -2,6 +2,9 @@
 
 #include "platform/WindowList.h"
 
+#include <QHash>
+#include <QImage>
+
 // A window list the test fills, front-most first.
 class FakeWindowList : public WindowList {
     Q_OBJECT
@@ -18,6 +21,7 @@ public:
         return out;
     }
     std::optional<quint32> currentDesktop() const override { return desktop; }
+    QImage icon(WindowRef window, int) const override { return icons.value(window); }
 
     // Replaces the list and says so.
     void set(const QList<ListedWindow> &windows)
@@ -27,6 +31,7 @@ public:
     }
 
     QList<ListedWindow> listed;
+    QHash<WindowRef, QImage> icons;
     std::optional<quint32> desktop = 0;
     mutable int reads = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -177,3 +178,45 @@ bool X11WindowList::nativeEventFilter(const QByteArray &eventType, void *message
 }
 
 std::unique_ptr<WindowList> WindowList::create(QObject *parent) { return std::make_unique<X11WindowList>(parent); }
+
+QImage X11WindowList::iconFromProperty(const QByteArray &value, int side)
+{
+    constexpr quint32 largestSide = 1024;
+    const auto *words = reinterpret_cast<const quint32 *>(value.constData());
+    const qsizetype count = value.size() / qsizetype(sizeof(quint32));
+    qsizetype best = -1;
+    quint32 bestW = 0, bestH = 0;
+    for (qsizetype at = 0; at + 2 <= count;) {
+        const quint32 w = words[at];
+        const quint32 h = words[at + 1];
+        if (w == 0 || h == 0 || w > largestSide || h > largestSide || qsizetype(w) * h > count - at - 2)
+            break; // nothing after a bad size can be trusted
+        const quint32 edge = std::max(w, h);
+        const quint32 bestEdge = std::max(bestW, bestH);
+        const bool fits = edge >= quint32(side);
+        const bool bestFits = best >= 0 && bestEdge >= quint32(side);
+        if (best < 0 || (fits && (!bestFits || edge < bestEdge)) || (!fits && !bestFits && edge > bestEdge)) {
+            best = at + 2;
+            bestW = w;
+            bestH = h;
+        }
+        at += 2 + qsizetype(w) * h;
+    }
+    if (best < 0)
+        return QImage();
+    QImage image(int(bestW), int(bestH), QImage::Format_ARGB32);
+    for (quint32 y = 0; y < bestH; ++y)
+        std::memcpy(image.scanLine(int(y)), words + best + qsizetype(y) * bestW, bestW * sizeof(quint32));
+    return image;
+}
+
+QImage X11WindowList::icon(WindowRef window, int side) const
+{
+    xcb_connection_t *c = XcbShell::connection();
+    if (!c || !window)
+        return QImage();
+    // Enough for a 512 x 512 icon and its smaller sides.
+    const QByteArray value = XcbWindowInfo::property(c, xcb_window_t(window), XcbShell::atom("_NET_WM_ICON"),
+                                                     XCB_ATOM_CARDINAL, 1400 * 1024);
+    return iconFromProperty(value, side);
+}

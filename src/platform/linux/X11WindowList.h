@@ -17,12 +17,17 @@ public:
 
     QList<ListedWindow> windows(qint64 pid = 0) const override;
     std::optional<quint32> currentDesktop() const override;
+    QImage icon(WindowRef window, int side) const override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // The kind of the first standard type among the window's _NET_WM_WINDOW_TYPE names;
     // none given is Normal.
     static ListedWindow::Kind kindOf(const QList<QByteArray> &typeNames);
+    // The image of a _NET_WM_ICON value (width, height, then that many ARGB cardinals, for
+    // each size in turn) whose side is nearest `side` without being smaller, else the
+    // largest; sizes that are empty, too large or cut short are skipped.
+    static QImage iconFromProperty(const QByteArray &value, int side);
 
 private:
     quint32 m_root = 0;

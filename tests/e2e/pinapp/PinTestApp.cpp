@@ -1,9 +1,13 @@
 // A plain application for the end-to-end tests to pin notes to. One 600 x 400 window titled
-// "Pin Test App"; its desktop entry id is org.vastrelkin.PinTestApp. It reads commands, one a
+// "Pin Test App", carrying a plain vermilion icon of its own; its desktop entry id is
+// org.vastrelkin.PinTestApp. It reads commands, one a
 // line, from standard input:
 //   move X Y WIDTH HEIGHT   moves and resizes the window (client area, root coordinates)
 //   quit                    quits
 #include <QApplication>
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -20,6 +24,9 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Pin Test App"));
     window.setStyleSheet(QStringLiteral("background: #2B6CB0;"));
     window.setGeometry(100, 120, 600, 400);
+    QPixmap icon(32, 32);
+    icon.fill(QColor(0xE0, 0x40, 0x2A));
+    window.setWindowIcon(QIcon(icon));
     window.show();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
