@@ -2,11 +2,13 @@
 # Kills the application at random moments while notes are created, edited, crushed and undone
 # through the board, for a fixed number of cycles. After every kill the store passes SQLite's
 # integrity check and holds every note that another connection had already seen saved (by its
-# id: a later cycle's edit may change its text).
+# id: a later cycle's edit may change its text). E2E_CRASH_SEED=N replays a run's kill delays.
 seed_settings
 cycles=${E2E_CRASH_CYCLES:-30}
 confirmed=()
-RANDOM=$(( $$ % 32768 ))
+seed=${E2E_CRASH_SEED:-$(( $$ % 32768 ))}
+RANDOM=$seed
+log "seed $seed (E2E_CRASH_SEED=$seed replays these delays), $cycles cycles"
 
 saved_id() { sql "SELECT id FROM Task WHERE text = 'note $1';" 2>/dev/null | head -n1; }
 note_saved() { [ -n "$(saved_id "$1")" ]; }
@@ -22,6 +24,7 @@ for c in $(seq 1 "$cycles"); do
     start_app
     # The kill: at a random moment from the start-up on, or at the end of the cycle's work.
     delay_ms=$(( RANDOM % ${E2E_CRASH_MAX_MS:-4000} ))
+    log "cycle $c: the kill comes $delay_ms ms after the start, or at the end of its work"
     ( sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"; kill -9 "$APP_PID" 2>/dev/null ) &
     killer=$!
 

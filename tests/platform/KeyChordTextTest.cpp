@@ -2,12 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct Case {
     const char *text;
     const char *native;
 };
+
+void PrintTo(const Case &c, std::ostream *os) { *os << '"' << c.text << "\" -> \"" << c.native << '"'; }
+
+// The case's place and what it turns into, in the letters a test name may hold.
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    std::string name = std::to_string(info.index);
+    bool gap = true;
+    for (const char *c = info.param.native; *c && name.size() < 40; ++c) {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (letter) {
+            if (gap)
+                name += '_';
+            name += *c;
+        }
+        gap = !letter;
+    }
+    return name;
+}
 
 class KeyChordTextNative : public ::testing::TestWithParam<Case> {};
 
@@ -31,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Vastrelkin: ⌘⇧T hotkey registration failed (status %d).",
                            "Vastrelkin: Super+Shift+T hotkey registration failed (status %d)."},
                       Case{"\"⌘Z\"", "\"Ctrl+Z\""}, Case{"⌥-drag", "Alt-drag"}, Case{"A → B", "A → B"},
-                      Case{"plain text, no keys", "plain text, no keys"}, Case{"", ""}));
+                      Case{"plain text, no keys", "plain text, no keys"}, Case{"", ""}),
+    caseName);
 
 TEST(KeyChordTextKeys, SplitsOneChordIntoItsKeys)
 {
