@@ -70,6 +70,7 @@ private:
     bool spawn(const std::vector<std::string> &argv)
     {
         std::vector<char *> args;
+        args.reserve(argv.size() + 1);
         for (const std::string &a : argv)
             args.push_back(const_cast<char *>(a.c_str()));
         args.push_back(nullptr);

@@ -200,7 +200,7 @@ bool FloatingPanel::isAnimating() const
 void FloatingPanel::completeAnimations()
 {
     // Each animation deletes itself when it stops; finishing one may start nothing new.
-    for (QPointer<QVariantAnimation> animation : {m_transform, m_fade}) {
+    for (const QPointer<QVariantAnimation> &animation : {m_transform, m_fade}) {
         if (animation)
             animation->setCurrentTime(animation->totalDuration());
     }

@@ -49,7 +49,7 @@ public:
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
             return;
         m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(m_notifier, &QSocketNotifier::activated, &app, [&app] {
+        QObject::connect(m_notifier, &QSocketNotifier::activated, &app, [] {
             char buffer[16];
             while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {}
             // exit(), not quit(): quit() first asks every window to close, and the board refuses.

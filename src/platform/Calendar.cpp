@@ -34,7 +34,7 @@ QList<Qt::DayOfWeek> systemWeekend()
 Calendar::Calendar() : m_timeZone(SystemTimeZone::current()), m_weekendDays(systemWeekend()) {}
 
 Calendar::Calendar(QTimeZone timeZone, QList<Qt::DayOfWeek> weekendDays)
-    : m_timeZone(timeZone.isValid() ? std::move(timeZone) : QTimeZone::utc()), m_weekendDays(std::move(weekendDays))
+    : m_timeZone(timeZone.isValid() ? timeZone : QTimeZone::utc()), m_weekendDays(std::move(weekendDays))
 {
 }
 

@@ -257,7 +257,7 @@ SqliteStatement *ModelContainer::statement(const QString &sql, QString *error)
                 *error = m_db->errorMessage();
             return nullptr;
         }
-        it = m_statements.insert(sql, std::move(statement));
+        it = m_statements.insert(sql, statement);
     }
     return it->get();
 }
