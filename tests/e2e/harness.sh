@@ -263,6 +263,8 @@ click_tray_icon() {
 }
 
 board_visible() { xdotool search --onlyvisible --name '^Vastrelkin Board$' >/dev/null 2>&1; }
+# The board ($board) has the keyboard focus: placed, shown and activated.
+board_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$board" ]; }
 note_windows() { xdotool search --onlyvisible --name '^Vastrelkin Note$' 2>/dev/null | wc -l; }
 
 # The colour of one pixel of a window, as "R G B" in 0..255. Given an id that names no window

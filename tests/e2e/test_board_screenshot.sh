@@ -61,8 +61,14 @@ grab() { import -window root -crop "${bw}x${bh}+${bx}+${by}" +repage "$shot"; }
 colours() { identify -format '%k' "$shot" 2>/dev/null || echo 0; }
 painted() { grab && [ "$(colours)" -ge 400 ]; }
 wait_for 10 painted || fail "the board was not painted: $(colours) colours"
-sleep 0.5 # let late frames (the card shadows, the strip) land before the picture is kept
-grab
+# Late frames (the card shadows, the strip) land after the first: kept once two pictures in a
+# row are the same.
+steady() {
+    local was
+    was=$(md5sum <"$shot")
+    grab && [ "$(md5sum <"$shot")" = "$was" ]
+}
+wait_for 10 steady || fail "the board's picture did not settle"
 log "board ${bw}x${bh}+${bx}+${by}, $(colours) colours"
 
 # Without a compositor the corners are cut away: there the screen beneath shows (a plain

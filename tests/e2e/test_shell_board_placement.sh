@@ -31,23 +31,31 @@ xdotool mousemove 200 300
 press_hotkey
 wait_for 5 board_visible || fail "the hot key did not drop the board"
 board=$(xdotool search --onlyvisible --name '^Vastrelkin Board$' | head -n1)
-sleep 0.3
+wait_for 5 board_focused || fail "the board did not take the keyboard focus"
 check_board "hot key before any click"
 press_hotkey
 wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Vastrelkin Board$"' || fail "the hot key did not tuck the board"
 
+clicked_at=$(date +%s%N)
 click_tray_icon
 wait_for 5 board_visible || fail "a click on the tray icon did not drop the board"
-sleep 0.3
+wait_for 5 board_focused || fail "the board did not take the keyboard focus"
 check_board "tray click"
 
-# Tucked with another click, dropped by the hot key at the same place.
-click_tray_icon
+# Tucked with another click, dropped by the hot key at the same place. The click must come
+# past the double-click time (400 ms) after the first, or it is the second half of a double
+# click, which leaves the board open.
+click_tray_icon_after() {
+    local due=$(( $1 + 500000000 ))
+    while [ "$(date +%s%N)" -lt "$due" ]; do sleep 0.05; done
+    click_tray_icon
+}
+click_tray_icon_after "$clicked_at"
 wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Vastrelkin Board$"' || fail "a second click did not tuck the board"
 xdotool mousemove 200 300
 press_hotkey
 wait_for 5 board_visible || fail "the hot key did not drop the board"
-sleep 0.3
+wait_for 5 board_focused || fail "the board did not take the keyboard focus"
 [ "$(window_frame "$board")" = "$bx $by $bw $bh" ] || fail "the hot key dropped the board elsewhere ($(window_frame "$board"))"
 
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0 on SIGTERM"

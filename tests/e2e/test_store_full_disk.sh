@@ -36,16 +36,19 @@ wait_socket
 wait_tray_icon
 fill_disk
 new_note "Written when space returns" 1
-sleep 1
+failed_saves() { grep -c "Saving the note store failed" "$E2E_WORK/app.log" || true; }
+failed_at_least() { [ "$(failed_saves)" -ge "$1" ]; }
+wait_for 10 failed_at_least 1 || fail "the failed save was not reported"
 saved "Written when space returns" && fail "the note was written to a full disk?"
-grep -q "Saving the note store failed" "$E2E_WORK/app.log" || fail "the failed save was not reported"
 free_disk
 wait_for 40 saved "Written when space returns" || fail "the pending note was not written once space returned"
 
 # Full again, and a quit before space returns: nothing silent about it.
 fill_disk
+before=$(failed_saves)
 new_note "Lost unless told" 2
-sleep 1
+# The quit comes once the note's save has failed too.
+wait_for 10 failed_at_least $((before + 1)) || fail "the second failed save was not reported"
 stop_app 15
 [ "$EXIT_STATUS" != 0 ] || fail "a quit with an unsaved note exited 0"
 grep -q "quitting with notes that could not be saved" "$E2E_WORK/app.log" || fail "the quit did not say notes were unsaved"
