@@ -45,7 +45,12 @@ ViewWiring::ViewWiring(Engines engines, AppDelegate &delegate) : m_engines(engin
         noteWindows(), [self](Task &task) { self->scheduleReminders(task); }, &m_engines.defaults);
 }
 
-ViewWiring::~ViewWiring() = default;
+ViewWiring::~ViewWiring()
+{
+    // The crush's effects hold the engines, which may go with the wiring.
+    DockTrashLocator::resetServices();
+    CrushToTrashAnimator::resetServices();
+}
 
 void ViewWiring::scheduleReminders(const Task &task) const { NotificationEngine::shared().schedule(task); }
 

@@ -80,7 +80,8 @@ public:
     StatusBarController::Actions statusBarActions() const;
     // The nightly burn's collaborators.
     TaskScheduler::Services scheduler(Clock clock) const;
-    // The desktop's Trash and the crush's landing sound and tap, for every crush.
+    // The desktop's Trash and the crush's landing sound and tap, for every crush, until the
+    // wiring goes.
     void installCrushEffects() const;
 
 private:
