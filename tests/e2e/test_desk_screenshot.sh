@@ -1,5 +1,5 @@
 # Desktop notes under a compositor, as pictures: a note of each paper and a checklist note
-# side by side, a ghost over the board, and a shred mid-fall. Each picture must be painted
+# side by side, a ghost over the board, a shred mid-fall and a note resized past its paper. Each picture must be painted
 # (many colours); with VASTRELKIN_DOCS_DIR set they are copied there.
 seed_settings
 start_app
@@ -84,6 +84,25 @@ shredding() {
 }
 wait_for 5 shredding || fail "the shred was not painted"
 [ -n "${VASTRELKIN_DOCS_DIR:-}" ] && cp "$shot" "$VASTRELKIN_DOCS_DIR/desktop-note-shred.png"
+
+# A note resized past the paper's largest side: the paper stays centred, and its header
+# buttons and shadow stay on it.
+big=
+for title_id in $(notes); do stands_at "$title_id" 560 300 && big=$title_id; done
+[ -n "$big" ] || fail "the checklist note is not in its place in the grid"
+xdotool windowmove "$big" 780 310
+xdotool windowsize "$big" 480 470
+big_sized() { eval "$(xdotool getwindowgeometry --shell "$big")"; [ "$WIDTH" = 480 ] && [ "$HEIGHT" = 470 ]; }
+wait_for 5 big_sized || fail "the note was not resized to 480x470 (${WIDTH}x${HEIGHT})"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+# The complete button's white disc, 8 in from the paper's top-right corner.
+big_header_shown() {
+    local r g b
+    read -r r g b <<<"$(window_pixel "$big" $((WIDTH / 2 + 180 - 14)) $((HEIGHT / 2 - 180 + 19)))"
+    [ -n "$b" ] && [ "$b" -ge 200 ]
+}
+wait_for 5 big_header_shown || fail "the resized note's header did not show on its paper"
+grab desktop-note-resized 500 490 $((X - 10)) $((Y - 10))
 stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
 
 # A ghost over the board.
