@@ -14,13 +14,12 @@ class QWindow;
 // The content of a desktop note window: hosts the note view and turns a press anywhere
 // on it into a window drag once the pointer has travelled past the threshold (never on
 // the press, so clicks and double clicks reach the view). A drag's release is swallowed,
-// so no button fires after it. A press in the few pixels along an edge resizes the window.
-// It watches its window's events before any child sees them.
+// so no button fires after it. A press on an edge (the window's own, or those its owner
+// names) resizes the window, while the button is still down. It watches its window's
+// events before any child sees them.
 class DraggableHostingView : public QWidget {
 public:
-    // The band along each window edge that resizes: the paper's 10-point margin and 8
-    // points of the paper (without a compositor the window is cut to the paper), short of
-    // the header buttons.
+    // The band along each window edge that resizes when no owner names the edges.
     static constexpr int edgeZone = 18;
 
     using Sampler = std::function<PointerSample()>;
