@@ -10,6 +10,7 @@
 #include "look/WashiTapeView.h"
 #include "model/ColorHex.h"
 #include "model/Events.h"
+#include "model/NoteText.h"
 #include "model/StickyChecklist.h"
 #include "model/SettingsKeys.h"
 #include "model/Task.h"
@@ -606,7 +607,7 @@ void TornStickyNoteView::saveEdit()
     if (!m_task)
         return;
     if (m_editor)
-        m_edit.setDraft(m_editor->toPlainText());
+        m_edit.setDraft(NoteText::typed(*m_editor->document()));
     m_edit.save(*m_task, m_services.bus(), m_services.scheduleReminders);
     syncEditor();
     invalidate();
@@ -651,7 +652,7 @@ void TornStickyNoteView::syncEditor()
         connect(m_editor, &QTextEdit::textChanged, this, [this] {
             if (!m_editor)
                 return;
-            m_edit.setDraft(m_editor->toPlainText());
+            m_edit.setDraft(NoteText::typed(*m_editor->document()));
             if (m_saveButton)
                 m_saveButton->setEnabled(m_edit.canSave());
         });
@@ -667,7 +668,7 @@ void TornStickyNoteView::syncEditor()
         connect(checklist, &QPushButton::clicked, this, [this] {
             if (!m_editor)
                 return;
-            m_edit.setDraft(m_editor->toPlainText());
+            m_edit.setDraft(NoteText::typed(*m_editor->document()));
             m_edit.makeChecklist();
             m_editor->setPlainText(m_edit.draft());
             m_editor->moveCursor(QTextCursor::End);

@@ -6,6 +6,7 @@
 #include "look/PaperTextureView.h"
 #include "look/StampBadgeView.h"
 #include "model/ColorHex.h"
+#include "model/NoteText.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,18 +20,7 @@ constexpr qreal padH = 12;
 constexpr qreal padTop = 10;
 constexpr qreal footHeight = 12;
 
-// Paragraph and line separators are how the field holds line breaks.
-QString separatorsAsLineBreaks(QString text)
-{
-    for (QChar &c : text)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    return text;
-}
-
-// The field's text as typed. toPlainText() also turns U+00A0 into a plain space, which
-// changed a note's text once any character of it was edited.
-QString typedText(const QTextEdit *field) { return separatorsAsLineBreaks(field->document()->toRawText()); }
+QString typedText(const QTextEdit *field) { return NoteText::typed(*field->document()); }
 } // namespace
 
 NotePaperCard::NotePaperCard(const QString &placeholder, std::function<void(const QString &)> textEdited,
@@ -77,7 +67,7 @@ QString NotePaperCard::text() const { return typedText(m_text); }
 
 void NotePaperCard::setText(const QString &text)
 {
-    if (separatorsAsLineBreaks(text) == typedText(m_text))
+    if (NoteText::separatorsAsLineBreaks(text) == typedText(m_text))
         return;
     m_syncing = true;
     // The note opens at its first line, the caret before it.

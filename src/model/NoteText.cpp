@@ -1,5 +1,7 @@
 #include "model/NoteText.h"
 
+#include <QTextDocument>
+
 namespace NoteText {
 
 QString normalizeLineEndings(const QString &text)
@@ -31,5 +33,15 @@ QString normalizeLineEndings(const QString &text)
 QString entered(const QString &text) { return normalizeLineEndings(text).trimmed(); }
 
 bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+
+QString separatorsAsLineBreaks(QString text)
+{
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
+}
+
+QString typed(const QTextDocument &field) { return separatorsAsLineBreaks(field.toRawText()); }
 
 } // namespace NoteText

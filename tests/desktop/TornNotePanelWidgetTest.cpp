@@ -525,6 +525,34 @@ TEST_F(TornNotePanelTest, DoubleClickOnTheTextEditsInPlace)
     EXPECT_EQ(task->text(), "New text");
 }
 
+TEST_F(TornNotePanelTest, AnInPlaceEditKeepsEveryUntouchedCharacter)
+{
+    Task *task = addNote(QStringLiteral("10\u00A0km run\n5\u202Fmin rest"));
+    auto panel = panelFor(task);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    view->beginEditing();
+    QTextEdit *field = view->editorField();
+    ASSERT_TRUE(field);
+    // Return starts a paragraph, Shift+Return a line of the same paragraph: both are line breaks.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("stretch"));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(field, QStringLiteral("done"));
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    ASSERT_FALSE(view->isEditing());
+    EXPECT_EQ(task->text(), QStringLiteral("10\u00A0km run\n5\u202Fmin rest\nstretch\ndone"));
+
+    // The Checklist button reads the field the same way.
+    view->beginEditing();
+    auto *checklist = view->findChild<QPushButton *>(QStringLiteral("inPlaceChecklist"));
+    ASSERT_TRUE(checklist);
+    QTest::mouseClick(checklist, Qt::LeftButton);
+    QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(task->text(), QStringLiteral("- [ ] 10\u00A0km run\n- [ ] 5\u202Fmin rest\n- [ ] stretch\n- [ ] done"));
+}
+
 TEST_F(TornNotePanelTest, ACrushClosesTheInPlaceEditorAndDropsItsDraft)
 {
     struct Way {
