@@ -56,8 +56,9 @@ TEST(FreedesktopNotificationCenter, KeepsPendingRequestsAndFiresThemInTimeOrder)
     center.add(request(QStringLiteral("b-due"), "2026-03-10 10:05"));
     center.add(request(QStringLiteral("c-due"), "2026-03-11 09:00"));
     center.add(request(QStringLiteral("a-due"), "2026-03-10 10:03", QStringLiteral("replaced"))); // replaces
-    EXPECT_EQ(ids(center.pendingRequests()), (QStringList{"b-due", "c-due", "a-due"}));
-    EXPECT_EQ(center.pendingRequests().last().body, QStringLiteral("replaced"));
+    // Held in firing order.
+    EXPECT_EQ(ids(center.pendingRequests()), (QStringList{"a-due", "b-due", "c-due"}));
+    EXPECT_EQ(center.pendingRequests().first().body, QStringLiteral("replaced"));
     EXPECT_EQ(center.nextCheck(), local("2026-03-10 10:03"));
 
     // A check is never further away than the cap, so a missed wake is caught up.

@@ -12,6 +12,23 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// A request's place in firing order: its wall-clock date and time, none last.
+qint64 wallClockKey(const QDateTime &fireDate)
+{
+    if (!fireDate.isValid())
+        return std::numeric_limits<qint64>::max();
+    return fireDate.date().toJulianDay() * 86'400'000 + fireDate.time().msecsSinceStartOfDay();
+}
+
+// Wall-clock order and the moments they resolve to differ only around a change of offset,
+// by an hour at most: a check reads this far past where the order says to stop.
+constexpr qint64 offsetChangeSlackMs = 2 * 3600 * 1000;
+
+} // namespace
 
 FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus, Clock clock, QObject *parent)
     : QObject(parent), m_bus(std::move(bus)), m_clock(clock ? std::move(clock) : systemClock())
@@ -92,7 +109,11 @@ void FreedesktopNotificationCenter::add(const NotificationRequest &request)
 {
     if (m_pendingIds.contains(request.identifier))
         m_pending.removeIf([&](const NotificationRequest &r) { return r.identifier == request.identifier; });
-    m_pending.append(request);
+    const qint64 key = wallClockKey(request.fireDate);
+    const auto at =
+        std::upper_bound(m_pending.begin(), m_pending.end(), key,
+                         [](qint64 k, const NotificationRequest &r) { return k < wallClockKey(r.fireDate); });
+    m_pending.insert(at, request);
     m_pendingIds.insert(request.identifier);
     armLater();
 }
@@ -141,18 +162,26 @@ void FreedesktopNotificationCenter::rearm() { fireDue(m_clock()); }
 QList<NotificationRequest> FreedesktopNotificationCenter::fireDue(const QDateTime &now)
 {
     QList<std::pair<QDateTime, NotificationRequest>> due;
-    QList<NotificationRequest> later;
-    for (const NotificationRequest &r : std::as_const(m_pending)) {
+    // Only the head of the list can be due.
+    const qint64 until = wallClockKey(Calendar::current().local(now)) + offsetChangeSlackMs;
+    qsizetype end = 0;
+    while (end < m_pending.size() && wallClockKey(m_pending.at(end).fireDate) <= until)
+        ++end;
+    QList<NotificationRequest> kept;
+    for (qsizetype i = 0; i < end; ++i) {
+        const NotificationRequest &r = m_pending.at(i);
         const QDateTime moment = fireMoment(r);
-        if (moment.isValid() && moment <= now)
+        if (moment.isValid() && moment <= now) {
             due.append({moment, r});
-        else
-            later.append(r);
+            m_pendingIds.remove(r.identifier);
+        } else {
+            kept.append(r);
+        }
     }
-    m_pending = later;
-    m_pendingIds.clear();
-    for (const NotificationRequest &r : std::as_const(m_pending))
-        m_pendingIds.insert(r.identifier);
+    if (!due.isEmpty()) {
+        kept.append(m_pending.mid(end));
+        m_pending = kept;
+    }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
     QList<NotificationRequest> fired;
@@ -178,7 +207,10 @@ void FreedesktopNotificationCenter::arm()
 {
     m_armStale = false;
     QDateTime earliest;
+    const qint64 first = m_pending.isEmpty() ? 0 : wallClockKey(m_pending.first().fireDate);
     for (const NotificationRequest &r : std::as_const(m_pending)) {
+        if (!r.fireDate.isValid() || wallClockKey(r.fireDate) > first + offsetChangeSlackMs)
+            break;
         const QDateTime moment = fireMoment(r);
         if (moment.isValid() && (!earliest.isValid() || moment < earliest))
             earliest = moment;

@@ -39,6 +39,7 @@ public:
     void add(const NotificationRequest &request) override;
     void removePending(const QStringList &identifiers) override;
     void removeAllPending() override;
+    // In firing order (their wall-clock times; equal ones in the order added).
     QList<NotificationRequest> pendingRequests() const override { return m_pending; }
     void present(const NotificationRequest &request) override;
 
@@ -82,6 +83,7 @@ private:
 
     QDBusConnection m_bus;
     Clock m_clock;
+    // Kept in firing order, so a check reads the head of the list, not every request.
     QList<NotificationRequest> m_pending;
     QSet<QString> m_pendingIds;
     bool m_armStale = false;
