@@ -91,11 +91,7 @@ void FloatingPanel::setContent(QWidget *rootView)
 
 QRegion FloatingPanel::roundedRegion(const QSize &size)
 {
-    if (size.isEmpty())
-        return QRegion();
-    const QPainterPath shape =
-        LiquidGlass::continuousRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), BoardGeometry::cornerRadius);
-    return QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill);
+    return LiquidGlass::continuousRoundedRegion(size, BoardGeometry::cornerRadius);
 }
 
 void FloatingPanel::updateShape()

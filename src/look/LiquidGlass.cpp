@@ -257,6 +257,14 @@ QPainterPath continuousCapsule(const QRectF &rect)
     return continuousRoundedRect(rect, std::min(rect.width(), rect.height()) / 2);
 }
 
+QRegion continuousRoundedRegion(const QSize &size, qreal cornerRadius)
+{
+    if (size.isEmpty())
+        return QRegion();
+    const QPainterPath shape = continuousRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), cornerRadius);
+    return QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
 QColor materialColor(bool translucent) { return materialColor(translucent, translucent && backdropBlurAvailable()); }
 
 QColor materialColor(bool translucent, bool blurred)

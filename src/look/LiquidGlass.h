@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +32,8 @@ namespace LiquidGlass {
 // rectangle can hold fall back to circular corners of half its shorter side.
 QPainterPath continuousRoundedRect(const QRectF &rect, qreal cornerRadius);
 QPainterPath continuousCapsule(const QRectF &rect);
+// The pixels of continuousRoundedRect() at the origin: a mask, an input or a blur region.
+QRegion continuousRoundedRegion(const QSize &size, qreal cornerRadius);
 
 // The frosted backdrop where the compositor blurs what lies behind: a black dimming fill
 // at this alpha over the blur, and no tone layer. The blur's strength is the compositor's

@@ -9,6 +9,7 @@
 #include "settings/WelcomeView.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -102,6 +103,15 @@ void WelcomeWindowController::show(std::function<void()> onFinish)
     if (Workspace *ws = workspace())
         ws->activateOwnApplication();
     window->show();
+    // The translucent material is a dimming fill laid over the compositor's blur; without the
+    // blur the windows behind would show through it sharp. Asked once the native window exists.
+    if (translucent) {
+        const QRegion blurred = LiquidGlass::continuousRoundedRegion(window->size(), glass->cornerRadius());
+        if (m_services.requestBlur)
+            m_services.requestBlur(window->windowHandle(), blurred);
+        else
+            requestBackdropBlur(window->windowHandle(), blurred);
+    }
     window->raise();
     window->activateWindow();
 }

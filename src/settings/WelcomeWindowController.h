@@ -8,7 +8,9 @@
 
 class Accessibility;
 class Defaults;
+class QRegion;
 class QWidget;
+class QWindow;
 class WelcomeView;
 class Workspace;
 
@@ -26,6 +28,8 @@ public:
         Workspace *workspace = nullptr;         // null: the application is not brought forward
         std::function<bool()> reduceMotion;     // empty: the desktop's preference
         std::function<bool()> translucent;      // empty: whether a compositor runs
+        // Asks for the blur behind a region of the window; empty: requestBackdropBlur.
+        std::function<void(QWindow *, const QRegion &)> requestBlur;
     };
 
     static inline const QString windowTitleText = QStringLiteral("Welcome to Vastrelkin");

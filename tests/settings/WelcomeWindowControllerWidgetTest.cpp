@@ -11,17 +11,24 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
 struct Fixture {
-    Fixture()
+    explicit Fixture(bool translucent = false)
         : controller(WelcomeWindowController::Services{&defaults, &accessibility, &workspace, [] { return true; },
-                                                       [] { return false; }})
+                                                       [translucent] { return translucent; },
+                                                       [this](QWindow *window, const QRegion &region) {
+                                                           blurs.append({window, region});
+                                                       }})
     {
     }
 
@@ -37,6 +44,7 @@ struct Fixture {
     Defaults defaults;
     FakeAccessibility accessibility;
     FakeWorkspace workspace;
+    QList<std::pair<QWindow *, QRegion>> blurs; // each blur asked for, and of which region
     WelcomeWindowController controller;
 };
 
@@ -53,6 +61,26 @@ TEST(WelcomeWindowController, ShowOpensOneCentredWindowOnTheFirstPage)
     EXPECT_EQ(f.controller.view()->page(), 0);
     EXPECT_EQ(f.workspace.ownActivations, 1);
     EXPECT_FALSE(f.defaults.contains(WelcomeFlag::hasSeenWelcomeKey));
+}
+
+TEST(WelcomeWindowController, TheGlassAsksForTheBlurBehindItWhereItIsTranslucent)
+{
+    for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent ? "translucent" : "opaque");
+        Fixture f(translucent);
+        f.controller.show([] {});
+        QWidget *window = f.controller.window();
+        ASSERT_NE(window, nullptr);
+        if (!translucent) {
+            // The opaque material needs nothing behind it.
+            EXPECT_TRUE(f.blurs.isEmpty());
+            continue;
+        }
+        // The material is the dimming fill over a blur: the blur is asked for the whole glass.
+        ASSERT_EQ(f.blurs.size(), 1);
+        EXPECT_EQ(f.blurs.at(0).first, window->windowHandle());
+        EXPECT_EQ(f.blurs.at(0).second, QRegion(window->rect()));
+    }
 }
 
 TEST(WelcomeWindowController, TheLastPageShowsAStatusOnlyWhereThePermissionExists)
@@ -146,7 +174,7 @@ TEST(WelcomeWindowController, TheFlagReachesTheSettingsFileOnFinish)
     QTemporaryDir folder;
     Defaults defaults(folder.filePath("settings.json"));
     WelcomeWindowController controller(
-        WelcomeWindowController::Services{&defaults, nullptr, nullptr, [] { return true; }, [] { return false; }});
+        WelcomeWindowController::Services{&defaults, nullptr, nullptr, [] { return true; }, [] { return false; }, {}});
     bool onDisk = false;
     controller.show([&] { onDisk = WelcomeFlag::isSet(Defaults(folder.filePath("settings.json"))); });
     for (int i = 0; i < WelcomeView::pageCount; ++i)
