@@ -415,6 +415,53 @@ TEST_F(X11BackendTest, AWindowTypeThatDoesNotComeInTimeIsUnknownNotANormalWindow
     client.destroy(plain);
 }
 
+TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsItWas)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
+    const quint32 terminalPid = fakePid + 4;
+    const xcb_window_t terminal = client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell", nullptr, terminalPid);
+    const auto isActive = [&](xcb_window_t w) {
+        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
+    };
+    // xfwm4 focuses a new window a while after it maps it: that is over once it is active.
+    client.activate(terminal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(terminal); }, 5000));
+    client.activate(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(editor); }, 5000));
+    X11Workspace workspace;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid == fakePid; }, 5000));
+    QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
+
+    // A client holding a server grab focuses the terminal; the workspace hears of a change,
+    // but its read of the active window gets no answer in time.
+    xcb_property_notify_event_t change{};
+    change.response_type = XCB_PROPERTY_NOTIFY;
+    change.window = XcbShell::defaultRoot();
+    change.atom = XcbShell::atom("_NET_ACTIVE_WINDOW");
+    change.state = XCB_PROPERTY_NEW_VALUE;
+    client.grabServer(true);
+    client.setActiveWindowProperty(terminal);
+    workspace.nativeEventFilter("xcb_generic_event_t", &change, nullptr);
+    client.grabServer(false);
+    EXPECT_TRUE(activations.isEmpty()) << "a read with no answer was taken for no active window";
+
+    // The change itself, heard once the grab is over, is read again: the terminal comes in front.
+    const auto announcedTerminal = [&] {
+        for (const QList<QVariant> &args : std::as_const(activations))
+            if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == terminalPid)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(announcedTerminal, 5000));
+    for (const QList<QVariant> &args : std::as_const(activations))
+        EXPECT_TRUE(args.at(0).value<std::optional<RunningApplication>>().has_value()) << "a front-less activation";
+    client.destroy(terminal);
+    client.destroy(editor);
+}
+
 TEST_F(X11BackendTest, OwnWindowIsThisApplication)
 {
     X11Workspace workspace;

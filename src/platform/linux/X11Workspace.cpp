@@ -208,7 +208,12 @@ std::optional<DesktopEntry> X11Workspace::desktopEntry(const QString &bundleIden
 
 void X11Workspace::activeWindowMayHaveChanged()
 {
-    const quint32 active = XcbWindowInfo::activeWindow(XcbShell::connection(), m_root);
+    // A read with no answer is unknown, not "no window": the front stays as it was, and the
+    // active window is read again at the next change.
+    const std::optional<quint32> read = XcbWindowInfo::readActiveWindow(XcbShell::connection(), m_root);
+    if (!read)
+        return;
+    const quint32 active = *read;
     if (active == m_activeWindow)
         return;
     // A panel or menu taking the focus leaves the application in front as it was; so does a

@@ -77,6 +77,14 @@ xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root)
     return value.isEmpty() ? 0 : value.first();
 }
 
+std::optional<xcb_window_t> readActiveWindow(xcb_connection_t *c, xcb_window_t root)
+{
+    const auto value = readCardinals(c, root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    if (!value)
+        return std::nullopt;
+    return value->isEmpty() ? 0 : value->first();
+}
+
 QList<xcb_window_t> clientListStacking(xcb_connection_t *c, xcb_window_t root)
 {
     QList<xcb_window_t> out;

@@ -26,6 +26,8 @@ std::optional<QList<quint32>> readCardinals(xcb_connection_t *c, xcb_window_t wi
                                             xcb_atom_t type = XCB_ATOM_CARDINAL);
 
 xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root);
+// As activeWindow(), but none when no answer came, told apart from no active window (0).
+std::optional<xcb_window_t> readActiveWindow(xcb_connection_t *c, xcb_window_t root);
 // Managed windows, bottom to top.
 QList<xcb_window_t> clientListStacking(xcb_connection_t *c, xcb_window_t root);
 qint64 pid(xcb_connection_t *c, xcb_window_t window);
