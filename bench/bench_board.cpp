@@ -229,10 +229,12 @@ void BM_BuildAndPaintBoardOverManyNotes(benchmark::State &st)
 BENCHMARK(BM_BuildAndPaintBoardOverManyNotes)->Args({4, 9996})->Args({10000, 0})->Unit(benchmark::kMillisecond);
 
 // The search of a board over `notes` notes (most finished, as in a long-used store), each
-// step up to its repainted frame: the field opening (and the turn after it, which folds
-// the notes' texts), the first key of the board's first search, and a first key again
-// once the field was emptied.
-enum class SearchStep { open, firstKey, keyAgain };
+// figure one main-thread turn (a pass over the posted events) up to its repainted frame:
+// the turn the field opens in, the largest of the idle turns that fold the notes' texts
+// after it, the first key of the board's first search once they are folded, that key typed
+// at once after the opening turn (it folds what is left), and a first key again once the
+// field was emptied.
+enum class SearchStep { open, slice, firstKey, keyMidFold, keyAgain };
 
 void searchStep(benchmark::State &st, SearchStep step)
 {
@@ -245,14 +247,21 @@ void searchStep(benchmark::State &st, SearchStep step)
     Events events;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     auto paint = [&frame](ContentView &board) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
         frame.fill(Qt::transparent);
         QPainter p(&frame);
         board.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     };
+    // One turn: the posted events of one pass, then the repaint.
+    auto turn = [&paint](ContentView &board) {
+        QCoreApplication::sendPostedEvents();
+        paint(board);
+    };
+    auto settle = [&turn](ContentView &board) {
+        for (int i = 0; i < 1000 && board.state().searchFoldPending(); ++i)
+            turn(board);
+        QCoreApplication::processEvents();
+    };
     for (auto _ : st) {
-        st.PauseTiming();
         ContentView::Services s;
         s.context = &store->container->mainContext();
         s.defaults = &defaults;
@@ -264,50 +273,109 @@ void searchStep(benchmark::State &st, SearchStep step)
         s.cardServices = CardCrush::Services{};
         auto board = std::make_unique<ContentView>(s);
         board->show();
+        QCoreApplication::processEvents();
         paint(*board);
+        BoardState &state = board->state();
+        QElapsedTimer timer;
+        qint64 ns = 0;
+        timer.start();
+        state.setShowSearch(true);
+        turn(*board);
         if (step == SearchStep::open)
-            st.ResumeTiming();
-        board->state().setShowSearch(true);
-        paint(*board);
-        if (step != SearchStep::open) {
-            if (step == SearchStep::keyAgain) {
-                board->state().setSearch(QStringLiteral("note"));
-                paint(*board);
-                board->state().setSearch(QString());
-                paint(*board);
+            ns = timer.nsecsElapsed();
+        if (step == SearchStep::slice) {
+            for (int i = 0; i < 1000 && state.searchFoldPending(); ++i) {
+                timer.start();
+                turn(*board);
+                ns = std::max(ns, timer.nsecsElapsed());
             }
-            st.ResumeTiming();
-            board->state().setSearch(QStringLiteral("w"));
-            paint(*board);
         }
+        if (step == SearchStep::firstKey || step == SearchStep::keyAgain)
+            settle(*board);
+        if (step == SearchStep::keyAgain) {
+            state.setSearch(QStringLiteral("note"));
+            turn(*board);
+            state.setSearch(QString());
+            turn(*board);
+        }
+        if (step == SearchStep::firstKey || step == SearchStep::keyMidFold || step == SearchStep::keyAgain) {
+            timer.start();
+            state.setSearch(QStringLiteral("w"));
+            turn(*board);
+            ns = timer.nsecsElapsed();
+        }
+        st.SetIterationTime(double(ns) / 1e9);
         benchmark::DoNotOptimize(frame.constBits());
-        st.PauseTiming();
+        settle(*board);
         board.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        st.ResumeTiming();
     }
 }
 
 void BM_SearchOpens(benchmark::State &st)
 {
     searchStep(st, SearchStep::open);
-    st.SetLabel("search field opens, texts folded on the next turn -> repaint");
+    st.SetLabel("the field opens, with the first fold slice -> repaint; goal: < 16 ms");
 }
-BENCHMARK(BM_SearchOpens)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOpens)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SearchFoldSlice(benchmark::State &st)
+{
+    searchStep(st, SearchStep::slice);
+    st.SetLabel("the largest idle turn folding the texts; goal: < 16 ms");
+}
+BENCHMARK(BM_SearchFoldSlice)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstSearchKey(benchmark::State &st)
 {
     searchStep(st, SearchStep::firstKey);
-    st.SetLabel("the board's first search: key -> repaint; goal at 100,000: < 16 ms");
+    st.SetLabel("the board's first search, texts folded: key -> repaint; goal: < 16 ms");
 }
-BENCHMARK(BM_FirstSearchKey)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKey)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FirstSearchKeyMidFold(benchmark::State &st)
+{
+    searchStep(st, SearchStep::keyMidFold);
+    st.SetLabel("the first key right after the opening turn, folding the rest -> repaint; goal: < 16 ms");
+}
+BENCHMARK(BM_FirstSearchKeyMidFold)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstSearchKeyAgain(benchmark::State &st)
 {
     searchStep(st, SearchStep::keyAgain);
-    st.SetLabel("a new search after the field emptied: key -> repaint; goal at 100,000: < 16 ms");
+    st.SetLabel("a new search after the field emptied: key -> repaint; goal: < 16 ms");
 }
-BENCHMARK(BM_FirstSearchKeyAgain)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKeyAgain)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A long-used store as the start-up bench makes it: a third finished, a third open with a
 // due date, a third open without one.
@@ -371,7 +439,7 @@ void printFirstSearchKey()
             board->show();
             board->state().setShowSearch(true);
             // What the opened search does on its own turns happens before the key, as it would.
-            for (int turn = 0; turn < 5; ++turn)
+            for (int turn = 0; turn < 1000 && (turn < 5 || board->state().searchFoldPending()); ++turn)
                 QCoreApplication::processEvents();
             QLineEdit *field = board->searchBar() ? board->searchBar()->field() : nullptr;
             if (!field) {

@@ -216,15 +216,26 @@ void BoardState::setShowSearch(bool show)
     m_showSearch = show;
     emit stripsChanged();
     emit changed();
-    // The notes' texts are folded on the turn after the field opens, so neither the opening
-    // frame nor the first key waits for them; they stay while the board lives.
-    if (show && m_context) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_showSearch && m_context)
-                m_rows.foldTexts(*m_context);
-        });
-    }
+    // The notes' texts are folded in slices on the turns after the field opens, so neither
+    // the opening frame nor any turn after it holds the board for long; they stay while the
+    // board lives.
+    if (show)
+        queueFoldSlice();
 }
+
+void BoardState::queueFoldSlice()
+{
+    if (!m_context || m_foldQueued)
+        return;
+    m_foldQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_foldQueued = false;
+        if (m_showSearch && !foldSearchSlice())
+            queueFoldSlice();
+    });
+}
+
+bool BoardState::foldSearchSlice() { return !m_context || m_rows.foldSome(*m_context, m_foldSliceRows); }
 
 void BoardState::setUndoToast(const std::optional<QString> &text)
 {

@@ -114,7 +114,15 @@ public:
     bool showTags() const { return m_showTags; }
     void setShowTags(bool show);
     bool showSearch() const { return m_showSearch; }
+    // Opening the field starts folding the notes' texts for the search, a slice per idle
+    // turn; a key typed before the last slice folds only what is left.
     void setShowSearch(bool show);
+    // One idle turn's slice of that fold, of `foldSliceRows` notes; true once it is complete.
+    bool foldSearchSlice();
+    // Whether a slice waits for its turn.
+    bool searchFoldPending() const { return m_foldQueued; }
+    static constexpr qsizetype defaultFoldSliceRows = 8192;
+    void setFoldSliceRows(qsizetype rows) { m_foldSliceRows = rows; }
     std::optional<QString> undoToast() const { return m_undoToast; }
     void setUndoToast(const std::optional<QString> &text);
     int dayTick() const { return m_dayTick; }
@@ -148,6 +156,7 @@ private:
     QList<Task *> tasksAt(const QList<qsizetype> &places) const;
     void noteFieldChanged(PersistentModel *object, int field);
     void emitList();
+    void queueFoldSlice();
 
     ModelContext *m_context = nullptr;
     mutable NoteRows m_rows;
@@ -164,6 +173,8 @@ private:
     TaskTag m_selectedTag = TaskTag::none;
     bool m_showTags = false;
     bool m_showSearch = false;
+    qsizetype m_foldSliceRows = defaultFoldSliceRows;
+    bool m_foldQueued = false;
     std::optional<QString> m_undoToast;
     int m_dayTick = 0;
 };

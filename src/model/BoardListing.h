@@ -35,7 +35,7 @@ struct BoardListing {
     int ashesFromLastNight = 0;
 
     // All five in one walk over the rows (what a redraw of the board reads). A search
-    // reads the rows' folded texts, so they must be there (NoteRows::foldTexts).
+    // reads the open notes' folded texts, so they must be there (NoteRows::foldTexts).
     // `gitRoot` null: no repository goes first.
     static BoardListing of(const NoteRows &rows, const Filter &filter, const QString &gitRoot, const QDateTime &now,
                            const Calendar &calendar);

@@ -57,6 +57,37 @@ NoteKey NoteKey::of(QAnyStringView key)
     return out;
 }
 
+bool NoteKey::isText(QAnyStringView key) const
+{
+    if (!text.isNull())
+        return QAnyStringView::equal(key, text);
+    if (key.size() != 36)
+        return false;
+    // The digits uuidText writes, compared where a read would convert them.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const uchar bytes[16] = {
+        uchar(uuid.data1 >> 24), uchar(uuid.data1 >> 16), uchar(uuid.data1 >> 8), uchar(uuid.data1),
+        uchar(uuid.data2 >> 8),  uchar(uuid.data2),       uchar(uuid.data3 >> 8), uchar(uuid.data3),
+        uuid.data4[0],           uuid.data4[1],           uuid.data4[2],          uuid.data4[3],
+        uuid.data4[4],           uuid.data4[5],           uuid.data4[6],          uuid.data4[7]};
+    std::array<char16_t, 36> want{};
+    qsizetype at = 0;
+    for (int b = 0; b < 16; ++b) {
+        if (b == 4 || b == 6 || b == 8 || b == 10)
+            want[size_t(at++)] = u'-';
+        want[size_t(at++)] = char16_t(digits[bytes[b] >> 4]);
+        want[size_t(at++)] = char16_t(digits[bytes[b] & 15]);
+    }
+    return key.visit([&want](auto view) {
+        const auto *data = view.data();
+        for (size_t i = 0; i < 36; ++i) {
+            if (unit(data[i]) != want[i])
+                return false;
+        }
+        return true;
+    });
+}
+
 QString NoteKey::toString() const { return text.isNull() ? uuidText(uuid) : text; }
 
 size_t qHash(const NoteKey &key, size_t seed) noexcept { return qHashMulti(seed, key.uuid, key.text); }

@@ -11,6 +11,8 @@ struct NoteKey {
     QString text; // null for a UUID key
 
     static NoteKey of(QAnyStringView key);
+    // Whether `key` is this key's text: NoteKey::of(key) == *this, without reading it.
+    bool isText(QAnyStringView key) const;
     QString toString() const;
     bool operator==(const NoteKey &other) const = default;
 };

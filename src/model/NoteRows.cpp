@@ -99,6 +99,13 @@ bool NoteRows::reload(ModelContext &context, QString *error)
     m_oddKeys.clear();
     const bool ok = context.visitRows(
         Task::entitySchema(), rowFields(), [this](const RowFields &f) { m_rows.append(read(f, nullptr)); }, error);
+    m_visited.resize(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_visited[i] = quint32(i);
+    // A walk in progress starts again over the new rows, past the texts they keep.
+    m_walkCursor.reset();
+    m_walked = 0;
+    m_byKey.clear();
     if (!folded.isEmpty()) {
         QList<quint32> live;
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
@@ -159,38 +166,95 @@ qsizetype NoteRows::update(const PersistentModel &note, int field)
     return -1;
 }
 
-void NoteRows::foldTexts(ModelContext &context)
+namespace {
+
+// Only open notes are searched.
+bool searchable(const NoteRow &row) { return !row.is(NoteRow::completed) && !row.is(NoteRow::burned); }
+
+constexpr qsizetype fewNotes = 64;
+
+} // namespace
+
+bool NoteRows::foldSome(ModelContext &context, qsizetype rows)
 {
-    QHash<NoteKey, qsizetype> missing;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].folded == NoteRow::none)
-            missing.insert(keyAt(i), i);
-    }
-    if (missing.isEmpty())
-        return;
-    // A few new notes since the last search are fetched alone; a walk reads every text.
-    if (missing.size() <= 64) {
-        for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-            const Task *note = context.fetchByKey<Task>(it.key().toString());
-            m_rows[*it].folded = m_folded.add(note ? note->text() : QString());
+    if (!m_walkCursor) {
+        qsizetype missing = 0;
+        for (const NoteRow &row : std::as_const(m_rows)) {
+            if (row.folded == NoteRow::none && searchable(row) && ++missing > fewNotes)
+                break;
         }
-        return;
+        if (missing == 0)
+            return true;
+        // A few new notes since the last search are fetched alone; a walk reads every text.
+        if (missing <= fewNotes) {
+            fetchUnfolded(context);
+            return true;
+        }
+        m_walkCursor = 0;
+        m_walked = 0;
     }
-    context.visitRows(Task::entitySchema(), textField(), [this, &missing](const RowFields &f) {
-        const auto it = missing.constFind(NoteKey::of(f.key()));
-        if (it != missing.cend())
-            m_rows[*it].folded = m_folded.add(f.text(0).value_or(QString()));
-    });
-    // A note the store no longer gives searches as an empty text.
-    for (qsizetype i : std::as_const(missing)) {
-        if (m_rows[i].folded == NoteRow::none)
-            m_rows[i].folded = m_folded.add(QString());
+    bool done = false;
+    const bool ok = context.visitRowsFrom(Task::entitySchema(), textField(), *m_walkCursor, rows, done,
+                                          [this](const RowFields &f) { foldVisited(f); });
+    if (ok && !done)
+        return false;
+    m_walkCursor.reset();
+    m_walked = 0;
+    m_byKey.clear();
+    // What the walk did not give: notes read after it passed them, or gone from the store.
+    fetchUnfolded(context);
+    return true;
+}
+
+void NoteRows::foldVisited(const RowFields &f)
+{
+    const qsizetype visit = m_walked++;
+    qsizetype i = visit < m_visited.size() ? qsizetype(m_visited[visit]) : -1;
+    if (i < 0 || !keyAt(i).isText(f.key())) {
+        // The store changed since the reload: find the row by its key from here on.
+        if (m_byKey.isEmpty()) {
+            m_byKey.reserve(m_rows.size());
+            for (qsizetype j = 0; j < m_rows.size(); ++j)
+                m_byKey.insert(keyAt(j), j);
+        }
+        i = m_byKey.value(NoteKey::of(f.key()), -1);
+        if (i < 0)
+            return;
+    }
+    NoteRow &row = m_rows[i];
+    if (row.folded == NoteRow::none && searchable(row))
+        row.folded = m_folded.add(f.text(0).value_or(QString()));
+}
+
+void NoteRows::fetchUnfolded(ModelContext &context)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        NoteRow &row = m_rows[i];
+        if (row.folded != NoteRow::none || !searchable(row))
+            continue;
+        // A note the store no longer gives searches as an empty text.
+        const Task *note = context.fetchByKey<Task>(keyAt(i).toString());
+        row.folded = m_folded.add(note ? note->text() : QString());
     }
 }
 
 void NoteRows::sortNewestFirst()
 {
     // As the store's newest-first fetch: no date last, ties in the order read.
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const NoteRow &a, const NoteRow &b) { return a.createdAtMs > b.createdAtMs; });
+    QList<quint32> order(m_rows.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](quint32 a, quint32 b) { return m_rows[a].createdAtMs > m_rows[b].createdAtMs; });
+    QList<NoteRow> sorted;
+    sorted.reserve(m_rows.size());
+    QList<quint32> placeOf(m_rows.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        sorted.append(m_rows[order[i]]);
+        placeOf[order[i]] = quint32(i);
+    }
+    m_rows = std::move(sorted);
+    for (quint32 &place : m_visited)
+        place = placeOf[place];
+    m_byKey.clear();
 }

@@ -4,12 +4,14 @@
 #include "model/NoteKey.h"
 #include "model/TaskTag.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 #include <limits>
+#include <optional>
 
 class ModelContext;
 class PersistentModel;
@@ -46,8 +48,12 @@ public:
     // Reads one note's row again from the object after a write to `field`. The place of
     // its row, or -1 when no row has its key.
     qsizetype update(const PersistentModel &note, int field);
-    // Gives every row its case-folded text, reading only the notes that have none yet.
-    void foldTexts(ModelContext &context);
+    // Gives every row a search can find (open, not burned) its case-folded text, reading only
+    // the notes that have none yet.
+    void foldTexts(ModelContext &context) { foldSome(context, -1); }
+    // The same in slices: reads at most `rows` more of the store's rows (-1: all that are
+    // left). True once every row a search can find has its text.
+    bool foldSome(ModelContext &context, qsizetype rows);
 
     const QList<NoteRow> &rows() const { return m_rows; }
     qsizetype size() const { return m_rows.size(); }
@@ -61,9 +67,19 @@ private:
     NoteRow read(const RowFields &fields, const NoteRow *again);
     quint32 intern(const QString &text);
     void sortNewestFirst();
+    void foldVisited(const RowFields &fields);
+    void fetchUnfolded(ModelContext &context);
 
     QList<NoteRow> m_rows;
     QStringList m_texts;
     QStringList m_oddKeys;
     FoldedTexts m_folded;
+    // The row of each note in the order the last reload visited them: a walk over the texts
+    // meets them in that order, so it finds a row without reading its key.
+    QList<quint32> m_visited;
+    // A walk over the texts in slices: where the store's rows resume, how many it visited.
+    std::optional<qint64> m_walkCursor;
+    qsizetype m_walked = 0;
+    // Rows by key, for a walk whose order no longer matches (built only then).
+    QHash<NoteKey, qsizetype> m_byKey;
 };

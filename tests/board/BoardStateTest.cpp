@@ -158,3 +158,74 @@ TEST(BoardStateTest, SearchFindsWhatTheNotesSayAcrossEditsAndSearches)
                  {"CAFÉ", {"Éclair au café"}},
                  {"new", {"new report"}}});
 }
+
+TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesFindsWhatTheNotesSay)
+{
+    StoreFixture store;
+    ModelContext &context = store.context();
+    Notes n;
+    // Stored in this order, so the walk passes the first ones before the changes below.
+    Task *reopened = n.add("reopened MILK");
+    reopened->setIsCompleted(true);
+    for (int i = 0; i < 80; ++i)
+        n.add(QStringLiteral("filler %1").arg(i));
+    Task *removed = n.owned[30].get();
+    Task *milk = n.add("Buy milk");
+    n.add("Crème brûlée");
+    Task *finished = n.add("finished milk");
+    finished->setIsCompleted(true);
+    n.add("milk again");
+    for (auto &t : n.owned)
+        context.insert(t.release());
+    ASSERT_TRUE(context.save());
+
+    BoardState state(nullptr, fixedClock(at(2026, 12, 18, 10)));
+    state.setContext(&context);
+    state.setFoldSliceRows(8);
+    // What a search must find: the open notes whose text holds it, whatever the case.
+    const auto expectFound = [&state](const char *when, const QString &search) {
+        state.setSearch(QString());
+        QStringList expected;
+        for (Task *t : state.activeTasks()) {
+            if (t->text().contains(search, Qt::CaseInsensitive))
+                expected << t->text();
+        }
+        state.setSearch(search);
+        QStringList found;
+        for (Task *t : state.activeTasks())
+            found << t->text();
+        EXPECT_EQ(found, expected) << when << ": " << search.toStdString();
+        EXPECT_FALSE(found.isEmpty()) << when << ": " << search.toStdString();
+    };
+
+    state.setShowSearch(true);
+    EXPECT_FALSE(state.foldSearchSlice());
+    // Between slices: a note the walk has not reached goes (the rest come one place early),
+    // one is edited, one it passed while finished is open again, one is added.
+    context.remove(removed);
+    milk->setText(QStringLiteral("Buy OAT milk"));
+    reopened->setIsCompleted(false);
+    context.insert(new Task(QStringLiteral("new MILK"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none,
+                            TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
+                            Task::defaultBoard, false, false, QStringList{}, 0, at(2026, 12, 18, 13)));
+    EXPECT_FALSE(state.foldSearchSlice());
+    expectFound("a key before the last slice", QStringLiteral("milk"));
+    expectFound("a key before the last slice", QStringLiteral("oat"));
+    EXPECT_TRUE(state.foldSearchSlice()); // the key folded what was left
+
+    // The field closed and opened again after a reload, with a key on its first slice.
+    state.setSearch(QString());
+    state.setShowSearch(false);
+    state.reloadTasks();
+    for (int i = 0; i < 70; ++i) // enough notes without a text for a walk of their own
+        context.insert(new Task(QStringLiteral("later %1").arg(i), QStringLiteral("#FFE169"), std::nullopt,
+                                Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
+                                PaperTheme::plain, TaskStamp::none, Task::defaultBoard, false, false, QStringList{}, 0,
+                                at(2026, 12, 18, 14)));
+    state.reloadTasks();
+    state.setShowSearch(true);
+    EXPECT_FALSE(state.foldSearchSlice());
+    expectFound("after a reload", QStringLiteral("MILK"));
+    expectFound("after a reload", QStringLiteral("later 6"));
+    expectFound("after a reload", QStringLiteral("CRÈME"));
+}

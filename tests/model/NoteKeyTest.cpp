@@ -26,4 +26,19 @@ TEST(NoteKeyTest, OnlyTheStoresOwnUuidTextIsHeldAsAUuidAndEveryKeyReadsBackAsItW
         EXPECT_NE(k, uuid) << key.toStdString();
     }
     EXPECT_NE(NoteKey::of(QStringLiteral("note-a")), NoteKey::of(QStringLiteral("note-b")));
+
+    // A key tells its own text from any other, however the text is held.
+    EXPECT_TRUE(uuid.isText(canonical));
+    EXPECT_TRUE(uuid.isText(QUtf8StringView("0A1B2C3D-0000-4000-8000-00000000ABCD")));
+    EXPECT_TRUE(uuid.isText(QLatin1StringView("0A1B2C3D-0000-4000-8000-00000000ABCD")));
+    EXPECT_FALSE(uuid.isText(QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCE")));
+    const NoteKey other = NoteKey::of(QStringLiteral("FEDCBA98-7654-4321-8FED-CBA987654321"));
+    EXPECT_TRUE(other.isText(QStringLiteral("FEDCBA98-7654-4321-8FED-CBA987654321")));
+    EXPECT_FALSE(other.isText(canonical));
+    for (const QString &key : odd) {
+        EXPECT_FALSE(uuid.isText(key)) << key.toStdString();
+        EXPECT_TRUE(NoteKey::of(key).isText(key)) << key.toStdString();
+        EXPECT_FALSE(NoteKey::of(key).isText(canonical)) << key.toStdString();
+    }
+    EXPECT_FALSE(NoteKey::of(QStringLiteral("note-a")).isText(QStringLiteral("note-b")));
 }

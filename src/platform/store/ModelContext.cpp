@@ -505,6 +505,15 @@ void ObjectFields::hold(const PersistentModel *object)
 bool ModelContext::visitRows(const EntitySchema &schema, const QList<int> &fields,
                              const std::function<void(const RowFields &)> &visit, QString *error)
 {
+    qint64 cursor = 0;
+    bool done = false;
+    return visitRowsFrom(schema, fields, cursor, -1, done, visit, error);
+}
+
+bool ModelContext::visitRowsFrom(const EntitySchema &schema, const QList<int> &fields, qint64 &cursor, qsizetype limit,
+                                 bool &done, const std::function<void(const RowFields &)> &visit, QString *error)
+{
+    done = false;
     if (!m_container) {
         setError(error, QStringLiteral("The note store is closed."));
         return false;
@@ -523,17 +532,26 @@ bool ModelContext::visitRows(const EntitySchema &schema, const QList<int> &field
     QStringList names{quoted(schema.fields[0].name)};
     for (int f : fields)
         names << quoted(schema.fields[f].name);
-    SqliteStatement *statement = m_container->statement(
-        QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), quoted(schema.table)), error);
+    // The rowid comes last, after the columns the readers count.
+    SqliteStatement *statement =
+        m_container->statement(QStringLiteral("SELECT %1,rowid FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT ?")
+                                   .arg(names.join(QLatin1Char(',')), quoted(schema.table)),
+                               error);
     if (!statement)
         return false;
     StatementUse use{statement};
+    statement->bindInt(1, cursor);
+    statement->bindInt(2, limit);
+    const int rowidColumn = int(fields.size()) + 1;
     std::vector<TextReuse> reuse(size_t(fields.size()));
     const StatementFields stored(*statement, reuse.data());
     ObjectFields held(fields);
     const bool plain = deleted.isEmpty() && changed.isEmpty();
+    qsizetype read = 0;
     SqliteStatement::Step step;
     while ((step = statement->step()) == SqliteStatement::Step::Row) {
+        ++read;
+        statement->readInt(rowidColumn, &cursor);
         if (plain) {
             visit(stored);
             continue;
@@ -552,12 +570,15 @@ bool ModelContext::visitRows(const EntitySchema &schema, const QList<int> &field
         setError(error, statement->errorMessage());
         return false;
     }
+    if (limit >= 0 && read == limit)
+        return true;
     for (const PersistentModel *object : std::as_const(m_inserted)) {
         if (&object->schema() == &schema) {
             held.hold(object);
             visit(held);
         }
     }
+    done = true;
     return true;
 }
 

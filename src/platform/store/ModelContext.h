@@ -56,6 +56,12 @@ public:
     // object for a row it does not hold. False with `error` set when the store fails.
     bool visitRows(const EntitySchema &schema, const QList<int> &fields,
                    const std::function<void(const RowFields &)> &visit, QString *error = nullptr);
+    // The same visit in slices, so a long one can share the turns: the stored rows after
+    // `cursor` (0 before the first slice), at most `limit` of them (-1: all), in table order;
+    // `cursor` moves past them. The slice that finds no stored row left also visits the
+    // unsaved inserts and sets `done`.
+    bool visitRowsFrom(const EntitySchema &schema, const QList<int> &fields, qint64 &cursor, qsizetype limit,
+                       bool &done, const std::function<void(const RowFields &)> &visit, QString *error = nullptr);
     // The object with this key, or null.
     PersistentModel *fetchByKey(const EntitySchema &schema, const QString &key, QString *error = nullptr);
 

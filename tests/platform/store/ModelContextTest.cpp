@@ -442,14 +442,28 @@ TEST_F(ModelContextTest, AVisitReadsRowsAsAFetchWouldWithoutMakingObjects)
     context().insert(newNote(QStringLiteral("fresh"), at(4, 9)));
     store.reopen(); // nothing held, nothing pending
     // In the table's order, then the unsaved inserts.
-    auto visit = [this] {
-        QStringList rows;
-        const QList<int> fields{int(Task::Field::text), int(Task::Field::boardRaw), int(Task::Field::createdAt)};
-        EXPECT_TRUE(context().visitRows(Task::entitySchema(), fields, [&rows](const RowFields &f) {
+    const QList<int> fields{int(Task::Field::text), int(Task::Field::boardRaw), int(Task::Field::createdAt)};
+    auto line = [](QStringList &rows) {
+        return [&rows](const RowFields &f) {
             rows << QStringLiteral("%1 %2 %3")
                         .arg(f.text(0).value_or(QStringLiteral("-")), f.text(1).value_or(QStringLiteral("-")))
                         .arg(f.number(2).value_or(0) == at(1, 9).toMSecsSinceEpoch() ? "day1" : "later");
-        }));
+        };
+    };
+    // A visit in slices of each size reads the same rows in the same order as one visit.
+    auto visit = [this, &fields, &line] {
+        QStringList rows;
+        EXPECT_TRUE(context().visitRows(Task::entitySchema(), fields, line(rows)));
+        for (const qsizetype limit : {1, 2, 3}) {
+            QStringList sliced;
+            qint64 cursor = 0;
+            bool done = false;
+            int slices = 0;
+            while (!done && slices++ < 10)
+                EXPECT_TRUE(context().visitRowsFrom(Task::entitySchema(), fields, cursor, limit, done, line(sliced)));
+            EXPECT_EQ(sliced, rows) << "slices of " << limit;
+            EXPECT_EQ(slices, 3 / limit + 1) << "slices of " << limit;
+        }
         return rows;
     };
     auto sorted = [](QStringList rows) {
