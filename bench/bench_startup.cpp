@@ -713,8 +713,10 @@ int main(int argc, char **argv)
         std::printf("notes=%-6d hot key pressed as the tray icon is painted -> board mapped: %s (goal < 16 ms; "
                     "only the board's build is waited for)\n",
                     r.notes, fmt(r.keyAtTray).c_str());
-        std::printf("notes=%-6d CPU of the board's first show: %s, of a later show: %s (goal: first < 16 ms)\n",
-                    r.notes, fmt(r.firstShow).c_str(), fmt(r.laterShow).c_str());
+        std::printf(
+            "notes=%-6d CPU of the board's first show (whole process, which bounds the main thread's): %s, of a "
+            "later show: %s (goal: main thread, first < 16 ms)\n",
+            r.notes, fmt(r.firstShow).c_str(), fmt(r.laterShow).c_str());
     }
     // Per 1,000 notes between two counts; n/a where either was not measured.
     auto growth = [](double a, double b, double per) {
