@@ -262,6 +262,10 @@ click_tray_icon() {
     xdotool mousemove $(( x + w / 2 )) $(( y + h / 2 )) click 1
 }
 
+# A binary built with AddressSanitizer (the asan preset): its memory figures run about three
+# times the plain build's.
+app_sanitized() { ldd "$VASTRELKIN_BIN" 2>/dev/null | grep -q libasan; }
+
 board_visible() { xdotool search --onlyvisible --name '^Vastrelkin Board$' >/dev/null 2>&1; }
 # The board ($board) has the keyboard focus: placed, shown and activated.
 board_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$board" ]; }

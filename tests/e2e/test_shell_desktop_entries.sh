@@ -15,6 +15,8 @@ wait_tray_icon
 press_hotkey
 wait_for 10 board_visible || fail "the hot key did not drop the board"
 peak=$(peak_kb)
+limit_mb=100
+app_sanitized && limit_mb=300
 log "peak resident memory ${peak} kB"
-[ -n "$peak" ] && [ "$peak" -lt 102400 ] || fail "peak resident memory ${peak} kB, over 100 MB"
+[ -n "$peak" ] && [ "$peak" -lt $((limit_mb * 1024)) ] || fail "peak resident memory ${peak} kB, over $limit_mb MB"
 app_running || fail "the app ended"
