@@ -232,8 +232,8 @@ BENCHMARK(BM_BuildAndPaintBoardOverManyNotes)->Args({4, 9996})->Args({10000, 0})
 // figure one main-thread turn (a pass over the posted events) up to its repainted frame:
 // the turn the field opens in, the largest of the idle turns that fold the notes' texts
 // after it, the first key of the board's first search once they are folded, that key typed
-// at once after the opening turn (it folds what is left), and a first key again once the
-// field was emptied.
+// at once after the opening turn (the largest turn until its result is painted), and a
+// first key again once the field was emptied.
 enum class SearchStep { open, slice, firstKey, keyMidFold, keyAgain };
 
 void searchStep(benchmark::State &st, SearchStep step)
@@ -261,6 +261,7 @@ void searchStep(benchmark::State &st, SearchStep step)
             turn(board);
         QCoreApplication::processEvents();
     };
+    double toResultMs = 0;
     for (auto _ : st) {
         ContentView::Services s;
         s.context = &store->container->mainContext();
@@ -299,10 +300,24 @@ void searchStep(benchmark::State &st, SearchStep step)
             turn(*board);
         }
         if (step == SearchStep::firstKey || step == SearchStep::keyMidFold || step == SearchStep::keyAgain) {
+            QElapsedTimer sinceKey;
+            sinceKey.start();
             timer.start();
             state.setSearch(QStringLiteral("w"));
             turn(*board);
             ns = timer.nsecsElapsed();
+            if (step == SearchStep::keyMidFold) {
+                // The turns that fold the rest, then the one that lists the result.
+                for (int i = 0; i < 1000 && state.searchFoldPending(); ++i) {
+                    timer.start();
+                    turn(*board);
+                    ns = std::max(ns, timer.nsecsElapsed());
+                }
+                timer.start();
+                turn(*board);
+                ns = std::max(ns, timer.nsecsElapsed());
+                toResultMs += sinceKey.nsecsElapsed() / 1e6;
+            }
         }
         st.SetIterationTime(double(ns) / 1e9);
         benchmark::DoNotOptimize(frame.constBits());
@@ -310,6 +325,8 @@ void searchStep(benchmark::State &st, SearchStep step)
         board.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    if (step == SearchStep::keyMidFold)
+        st.counters["to_result_ms"] = benchmark::Counter(toResultMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_SearchOpens(benchmark::State &st)
@@ -354,7 +371,8 @@ BENCHMARK(BM_FirstSearchKey)
 void BM_FirstSearchKeyMidFold(benchmark::State &st)
 {
     searchStep(st, SearchStep::keyMidFold);
-    st.SetLabel("the first key right after the opening turn, folding the rest -> repaint; goal: < 16 ms");
+    st.SetLabel("the first key right after the opening turn: its largest turn until the result is painted "
+                "(to_result_ms: the whole wait); goal: < 16 ms");
 }
 BENCHMARK(BM_FirstSearchKeyMidFold)
     ->Arg(1000)

@@ -109,13 +109,16 @@ void BoardState::emitList()
     emit changed();
 }
 
-BoardState::Filter BoardState::filter() const { return Filter{m_selectedBoard, m_search, m_selectedTag, m_showTags}; }
+BoardState::Filter BoardState::filter() const
+{
+    return Filter{m_selectedBoard, m_listedSearch, m_selectedTag, m_showTags};
+}
 
 BoardState::Listing BoardState::listing() const
 {
     // Reading the day tick is what makes the lists follow a change of day: `now` is read afresh.
     (void)m_dayTick;
-    if (!m_search.isEmpty() && m_context)
+    if (!m_listedSearch.isEmpty() && m_context)
         m_rows.foldTexts(*m_context);
     return BoardListing::of(m_rows, filter(), m_gitRoot, m_clock(), Calendar::current());
 }
@@ -189,6 +192,14 @@ void BoardState::setSearch(const QString &search)
     if (search == m_search)
         return;
     m_search = search;
+    // While the texts are still read in slices, the list keeps its last search until the
+    // rest are read on the next turns, a larger slice each: no turn waits for all of them.
+    if (!search.isEmpty() && m_rows.folding()) {
+        queueFoldSlice();
+        emit changed();
+        return;
+    }
+    m_listedSearch = search;
     emitList();
 }
 
@@ -230,12 +241,21 @@ void BoardState::queueFoldSlice()
     m_foldQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_foldQueued = false;
-        if (m_showSearch && !foldSearchSlice())
+        if ((m_showSearch || m_listedSearch != m_search) && !foldSearchSlice())
             queueFoldSlice();
     });
 }
 
-bool BoardState::foldSearchSlice() { return !m_context || m_rows.foldSome(*m_context, m_foldSliceRows); }
+bool BoardState::foldSearchSlice()
+{
+    const bool waiting = m_listedSearch != m_search;
+    const bool done = !m_context || m_rows.foldSome(*m_context, waiting ? 4 * m_foldSliceRows : m_foldSliceRows);
+    if (done && waiting) {
+        m_listedSearch = m_search;
+        emitList();
+    }
+    return done;
+}
 
 void BoardState::setUndoToast(const std::optional<QString> &text)
 {

@@ -107,6 +107,7 @@ public:
     void setShowBurned(bool show, bool animated = true);
     bool showStats() const { return m_showStats; }
     void setShowStats(bool show);
+    // As typed; the lists follow it once the texts it reads are folded.
     QString search() const { return m_search; }
     void setSearch(const QString &search);
     TaskTag selectedTag() const { return m_selectedTag; }
@@ -115,9 +116,10 @@ public:
     void setShowTags(bool show);
     bool showSearch() const { return m_showSearch; }
     // Opening the field starts folding the notes' texts for the search, a slice per idle
-    // turn; a key typed before the last slice folds only what is left.
+    // turn; a search typed before the last slice is listed once the rest are folded.
     void setShowSearch(bool show);
-    // One idle turn's slice of that fold, of `foldSliceRows` notes; true once it is complete.
+    // One idle turn's slice of that fold, of `foldSliceRows` notes (four times as many while
+    // a search waits for it); true once it is complete.
     bool foldSearchSlice();
     // Whether a slice waits for its turn.
     bool searchFoldPending() const { return m_foldQueued; }
@@ -170,6 +172,7 @@ private:
     bool m_showBurned = false;
     bool m_showStats = false;
     QString m_search;
+    QString m_listedSearch; // what the lists filter by
     TaskTag m_selectedTag = TaskTag::none;
     bool m_showTags = false;
     bool m_showSearch = false;

@@ -54,6 +54,8 @@ public:
     // The same in slices: reads at most `rows` more of the store's rows (-1: all that are
     // left). True once every row a search can find has its text.
     bool foldSome(ModelContext &context, qsizetype rows);
+    // Whether a walk over the texts is under way (slices left).
+    bool folding() const { return m_walkCursor.has_value(); }
 
     const QList<NoteRow> &rows() const { return m_rows; }
     qsizetype size() const { return m_rows.size(); }

@@ -159,7 +159,7 @@ TEST(BoardStateTest, SearchFindsWhatTheNotesSayAcrossEditsAndSearches)
                  {"new", {"new report"}}});
 }
 
-TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesFindsWhatTheNotesSay)
+TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesListsWhatTheNotesSayOnceTheyAreRead)
 {
     StoreFixture store;
     ModelContext &context = store.context();
@@ -182,20 +182,34 @@ TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesFindsWhatTheNotesSay
     BoardState state(nullptr, fixedClock(at(2026, 12, 18, 10)));
     state.setContext(&context);
     state.setFoldSliceRows(8);
-    // What a search must find: the open notes whose text holds it, whatever the case.
-    const auto expectFound = [&state](const char *when, const QString &search) {
+    const auto texts = [&state] {
+        QStringList out;
+        for (Task *t : state.activeTasks())
+            out << t->text();
+        return out;
+    };
+    // A search typed while slices are left: the list stays as it was (never a part of the
+    // result) until the slices are through, then it holds the open notes whose text has
+    // the search, whatever the case.
+    const auto expectFound = [&](const char *when, const QString &search, bool waits) {
         state.setSearch(QString());
+        const QStringList all = texts();
         QStringList expected;
-        for (Task *t : state.activeTasks()) {
-            if (t->text().contains(search, Qt::CaseInsensitive))
-                expected << t->text();
+        for (const QString &text : all) {
+            if (text.contains(search, Qt::CaseInsensitive))
+                expected << text;
         }
         state.setSearch(search);
-        QStringList found;
-        for (Task *t : state.activeTasks())
-            found << t->text();
-        EXPECT_EQ(found, expected) << when << ": " << search.toStdString();
-        EXPECT_FALSE(found.isEmpty()) << when << ": " << search.toStdString();
+        EXPECT_EQ(state.search(), search);
+        int slices = 0;
+        if (waits) {
+            EXPECT_EQ(texts(), all) << when << ": " << search.toStdString();
+            while (!state.foldSearchSlice() && slices < 100)
+                ++slices;
+        }
+        EXPECT_EQ(texts(), expected) << when << ": " << search.toStdString();
+        EXPECT_FALSE(expected.isEmpty()) << when << ": " << search.toStdString();
+        return slices;
     };
 
     state.setShowSearch(true);
@@ -209,15 +223,14 @@ TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesFindsWhatTheNotesSay
                             TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
                             Task::defaultBoard, false, false, QStringList{}, 0, at(2026, 12, 18, 13)));
     EXPECT_FALSE(state.foldSearchSlice());
-    expectFound("a key before the last slice", QStringLiteral("milk"));
-    expectFound("a key before the last slice", QStringLiteral("oat"));
-    EXPECT_TRUE(state.foldSearchSlice()); // the key folded what was left
+    EXPECT_GT(expectFound("a key before the last slice", QStringLiteral("milk"), true), 0);
+    expectFound("once folded", QStringLiteral("oat"), false);
 
-    // The field closed and opened again after a reload, with a key on its first slice.
+    // The field closed and opened again after a reload with notes enough for a walk of
+    // their own, with a key on its first slice.
     state.setSearch(QString());
     state.setShowSearch(false);
-    state.reloadTasks();
-    for (int i = 0; i < 70; ++i) // enough notes without a text for a walk of their own
+    for (int i = 0; i < 70; ++i)
         context.insert(new Task(QStringLiteral("later %1").arg(i), QStringLiteral("#FFE169"), std::nullopt,
                                 Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
                                 PaperTheme::plain, TaskStamp::none, Task::defaultBoard, false, false, QStringList{}, 0,
@@ -225,7 +238,22 @@ TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesFindsWhatTheNotesSay
     state.reloadTasks();
     state.setShowSearch(true);
     EXPECT_FALSE(state.foldSearchSlice());
-    expectFound("after a reload", QStringLiteral("MILK"));
-    expectFound("after a reload", QStringLiteral("later 6"));
-    expectFound("after a reload", QStringLiteral("CRÈME"));
+    expectFound("after a reload", QStringLiteral("MILK"), true);
+    expectFound("after a reload", QStringLiteral("later 6"), false);
+    expectFound("after a reload", QStringLiteral("CRÈME"), false);
+
+    // Emptied while it waits, the search is not listed once the slices are through.
+    state.setSearch(QString());
+    for (int i = 0; i < 70; ++i)
+        context.insert(new Task(QStringLiteral("last %1").arg(i), QStringLiteral("#FFE169"), std::nullopt,
+                                Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
+                                PaperTheme::plain, TaskStamp::none, Task::defaultBoard, false, false, QStringList{}, 0,
+                                at(2026, 12, 18, 15)));
+    state.reloadTasks();
+    EXPECT_FALSE(state.foldSearchSlice());
+    const QStringList all = texts();
+    state.setSearch(QStringLiteral("milk"));
+    state.setSearch(QString());
+    for (int i = 0; i < 100 && !state.foldSearchSlice(); ++i) {}
+    EXPECT_EQ(texts(), all);
 }
