@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -88,17 +89,51 @@ NoteRow NoteRows::read(const RowFields &f, const NoteRow *again)
 
 bool NoteRows::reload(ModelContext &context, QString *error)
 {
-    // Folded texts follow their notes across the reload.
-    QHash<NoteKey, quint32> folded;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].folded != NoteRow::none)
-            folded.insert(keyAt(i), m_rows[i].folded);
-    }
-    m_rows.clear();
+    // Folded texts follow their notes across the reload. The walk mostly meets the notes
+    // where it met them last time, so a note's key is compared with the one at its place
+    // then, and the notes are looked up by key only where they differ.
+    const QList<NoteRow> before = std::exchange(m_rows, {});
+    const QStringList oddBefore = std::exchange(m_oddKeys, {});
+    const QList<quint32> visitedBefore = std::exchange(m_visited, {});
     m_texts.clear();
-    m_oddKeys.clear();
+    const bool anyFolded =
+        std::any_of(before.cbegin(), before.cend(), [](const NoteRow &r) { return r.folded != NoteRow::none; });
+    const auto keyOf = [](const NoteRow &row, const QStringList &odd) {
+        NoteKey key;
+        key.uuid = row.id;
+        if (row.oddKey != NoteRow::none)
+            key.text = odd.at(row.oddKey);
+        return key;
+    };
+    QHash<NoteKey, quint32> foldedByKey;
+    QList<quint32> live;
     const bool ok = context.visitRows(
-        Task::entitySchema(), rowFields(), [this](const RowFields &f) { m_rows.append(read(f, nullptr)); }, error);
+        Task::entitySchema(), rowFields(),
+        [&](const RowFields &f) {
+            NoteRow row = read(f, nullptr);
+            if (anyFolded) {
+                const qsizetype visit = m_rows.size();
+                const NoteKey key = keyOf(row, m_oddKeys);
+                quint32 place = NoteRow::none;
+                if (visit < visitedBefore.size() && keyOf(before[visitedBefore[visit]], oddBefore) == key) {
+                    place = before[visitedBefore[visit]].folded;
+                } else {
+                    if (foldedByKey.isEmpty()) {
+                        for (const NoteRow &r : before) {
+                            if (r.folded != NoteRow::none)
+                                foldedByKey.insert(keyOf(r, oddBefore), r.folded);
+                        }
+                    }
+                    place = foldedByKey.value(key, NoteRow::none);
+                }
+                if (place != NoteRow::none) {
+                    row.folded = quint32(live.size());
+                    live.append(place);
+                }
+            }
+            m_rows.append(row);
+        },
+        error);
     m_visited.resize(m_rows.size());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_visited[i] = quint32(i);
@@ -106,19 +141,11 @@ bool NoteRows::reload(ModelContext &context, QString *error)
     m_walkCursor.reset();
     m_walked = 0;
     m_byKey.clear();
-    if (!folded.isEmpty()) {
-        QList<quint32> live;
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            if (const auto it = folded.constFind(keyAt(i)); it != folded.cend()) {
-                m_rows[i].folded = quint32(live.size());
-                live.append(*it);
-            }
-        }
-        // The deleted notes' texts go; the kept ones are renumbered in row order.
+    // The deleted notes' texts go; the kept ones are renumbered in row order.
+    if (anyFolded)
         m_folded.keepOnly(live);
-    } else {
+    else
         m_folded = {};
-    }
     sortNewestFirst();
     return ok;
 }
