@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -13,6 +14,7 @@ class FoldedTexts {
 public:
     // Folds `text` and gives its place.
     quint32 add(const QString &text);
+    quint32 add(QAnyStringView text);
     // Folds `text` again in place of the one at `place`.
     void replace(quint32 place, const QString &text);
     QStringView at(quint32 place) const

@@ -250,7 +250,7 @@ void NoteRows::foldVisited(const RowFields &f)
     }
     NoteRow &row = m_rows[i];
     if (row.folded == NoteRow::none && searchable(row))
-        row.folded = m_folded.add(f.text(0).value_or(QString()));
+        row.folded = m_folded.add(f.textView(0).value_or(QAnyStringView()));
 }
 
 void NoteRows::fetchUnfolded(ModelContext &context)

@@ -172,6 +172,7 @@ TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesListsWhatTheNotesSay
     Task *removed = n.owned[30].get();
     Task *milk = n.add("Buy milk");
     n.add("Crème brûlée");
+    n.add("MILK the cow");
     Task *finished = n.add("finished milk");
     finished->setIsCompleted(true);
     n.add("milk again");

@@ -462,6 +462,13 @@ public:
             return std::nullopt;
         return m_reuse[i].get(utf8);
     }
+    std::optional<QAnyStringView> textView(int i) const override
+    {
+        QByteArrayView utf8;
+        if (!m_row.readText(i + 1, &utf8))
+            return std::nullopt;
+        return QUtf8StringView(utf8.data(), utf8.size());
+    }
 
 private:
     const SqliteStatement &m_row;
@@ -494,6 +501,15 @@ std::optional<QString> ObjectFields::text(int i) const
     if (m_object->schema().fields[m_fields[i]].type == FieldType::Uuid)
         return uuidText(v.value<QUuid>());
     return v.toString();
+}
+
+std::optional<QAnyStringView> ObjectFields::textView(int i) const
+{
+    std::optional<QString> t = text(i);
+    if (!t)
+        return std::nullopt;
+    m_viewed = std::move(*t);
+    return QAnyStringView(m_viewed);
 }
 
 void ObjectFields::hold(const PersistentModel *object)

@@ -14,6 +14,9 @@ public:
     // No value for NULL. Numbers: integers, flags 0/1, dates in ms UTC.
     virtual std::optional<qint64> number(int i) const = 0;
     virtual std::optional<QString> text(int i) const = 0;
+    // The same text where the row holds it, with no string of its own: for a reader that
+    // copies it anyway. Valid until the next read of this row.
+    virtual std::optional<QAnyStringView> textView(int i) const = 0;
 
 protected:
     ~RowFields() = default;
@@ -31,9 +34,11 @@ public:
     QAnyStringView key() const override { return m_keyText; }
     std::optional<qint64> number(int i) const override;
     std::optional<QString> text(int i) const override;
+    std::optional<QAnyStringView> textView(int i) const override;
 
 private:
     const QList<int> &m_fields;
     const PersistentModel *m_object = nullptr;
     QString m_keyText;
+    mutable QString m_viewed; // what textView last gave
 };

@@ -445,6 +445,10 @@ TEST_F(ModelContextTest, AVisitReadsRowsAsAFetchWouldWithoutMakingObjects)
     const QList<int> fields{int(Task::Field::text), int(Task::Field::boardRaw), int(Task::Field::createdAt)};
     auto line = [](QStringList &rows) {
         return [&rows](const RowFields &f) {
+            for (int i : {0, 1}) { // a text in place reads as the text itself, no value as none
+                const std::optional<QAnyStringView> view = f.textView(i);
+                EXPECT_EQ(view ? std::optional<QString>(view->toString()) : std::nullopt, f.text(i));
+            }
             rows << QStringLiteral("%1 %2 %3")
                         .arg(f.text(0).value_or(QStringLiteral("-")), f.text(1).value_or(QStringLiteral("-")))
                         .arg(f.number(2).value_or(0) == at(1, 9).toMSecsSinceEpoch() ? "day1" : "later");
