@@ -72,6 +72,8 @@ shoot() {
 
 start_app
 wait_socket
+# Desktop notes come on screen once the tray icon is shown.
+wait_tray_icon
 wait_for 10 note_viewable || fail "the pinned note was not shown at launch"
 xdotool windowactivate --sync "$other"
 wait_for 5 note_hidden || fail "the note stayed while another application was in front"
@@ -156,6 +158,8 @@ stop_app; [ "$EXIT_STATUS" = 0 ] || fail "vastrelkin did not exit 0"
 grep -q "appNoteOffset.$id" "$SETTINGS" || fail "the offset was not stored: $(cat "$SETTINGS")"
 start_app
 wait_socket
+# Desktop notes come on screen once the tray icon is shown.
+wait_tray_icon
 wait_for 10 note_viewable || fail "the pinned note was not shown after the restart"
 xdotool windowactivate --sync "$other"
 wait_for 5 note_hidden || fail "the note stayed for another application after the restart"
