@@ -7,6 +7,7 @@
 #include "platform/linux/X11Accessibility.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbBoundedReply.h"
 #include "platform/linux/XcbShell.h"
 #include "platform/linux/XcbWindowInfo.h"
 
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <xcb/xcb.h>
 
@@ -413,6 +415,34 @@ TEST_F(X11BackendTest, AWindowTypeThatDoesNotComeInTimeIsUnknownNotANormalWindow
     client.grabServer(false);
     client.destroy(panel);
     client.destroy(plain);
+}
+
+TEST_F(X11BackendTest, OnceTheServerAnswersAgainAReadHasItsUsualBound)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    xcb_connection_t *c = XcbShell::connection();
+    const auto read = [&] {
+        return XcbBoundedReply::reply<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c),
+                                                                   XcbBoundedReply::fromNow());
+    };
+    client.grabServer(true);
+    EXPECT_FALSE(read()) << "a read during a grab was answered";
+    client.grabServer(false);
+    // The server answers this connection again (a reply comes in the order of the requests).
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+
+    // A server slower than the stalled bound, as a loaded one is: every reply takes longer
+    // than it. A grab held a while from another thread stands in for that.
+    client.grabServer(true);
+    std::thread slowServer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        client.grabServer(false);
+    });
+    const bool answered = bool(read());
+    slowServer.join();
+    EXPECT_TRUE(answered) << "after the server answered again, a read still had only the stalled bound";
+    EXPECT_FALSE(XcbBoundedReply::stalled());
 }
 
 TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsItWas)

@@ -15,7 +15,8 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 // The usual bound for one read from the main thread: long enough that a busy server always
 // meets it. Once a read has gone unanswered, later reads wait only `stalledBound` until the
-// server answers one again, so a grab held for long costs one long wait, not one per read.
+// server has answered that read, so a grab held for long costs one long wait, not one per
+// read, and a server merely slower than `stalledBound` gets the usual bound back.
 constexpr std::chrono::milliseconds defaultBound{1000};
 constexpr std::chrono::milliseconds stalledBound{20};
 bool stalled();
