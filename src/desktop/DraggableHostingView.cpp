@@ -165,7 +165,10 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (m_move.takeFedRelease() | m_resize.takeFedRelease())
+        // Both are taken: a fed release answers one of them, never a press.
+        const bool movedFed = m_move.takeFedRelease();
+        const bool resizedFed = m_resize.takeFedRelease();
+        if (movedFed || resizedFed)
             return true;
         if (m_resize.isMoving()) {
             m_resize.released(mouse->globalPosition().toPoint());
