@@ -64,8 +64,9 @@ xdotool key --clearmodifiers Return Down
 # Closing the field comes after the keys: once it is closed, they were handled.
 tap 330 26
 wait_for 5 band_is "$closed" || fail "the search button did not close the search field (Return left the list?)"
-notes after
-alike listed after || fail "Return in the search field left the list"
+# The list moves back up once the field's room goes, at the end of its fade.
+back_on_list() { notes after && alike listed after; }
+wait_for 5 back_on_list || fail "Return in the search field left the list"
 
 # The next presses still reach the board: a double tap on the empty right column opens the form.
 xdotool mousemove --window "$board" 300 170 mousedown 1 mouseup 1 mousedown 1 mouseup 1
