@@ -8,8 +8,11 @@ start_app
 wait_socket
 wait_for 10 welcome_visible || fail "the first launch showed no welcome window"
 win=$(welcome_window)
-# The window manager's close (Alt+F4 in openbox) on the focused welcome window.
-xdotool windowactivate --sync "$win" || true
+# The window manager's close (Alt+F4 in openbox) on the focused welcome window: the keys go
+# to whatever has the focus, so they wait until the window manager has given it the welcome.
+welcome_focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]; }
+xdotool windowactivate "$win" 2>/dev/null || true
+wait_for 5 welcome_focused || fail "the welcome window did not take the focus (active: $(xdotool getactivewindow 2>&1))"
 xdotool key --clearmodifiers alt+F4
 wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Welcome to Vastrelkin$" >/dev/null' \
     || fail "the window manager's close did not close the welcome"
