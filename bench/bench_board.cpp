@@ -1,4 +1,5 @@
 // The board's note lists over 10,000 notes (every derivation the board reads per redraw),
+// the board reading its notes again after an insert at 10,000 and 100,000,
 // building the whole board with 200 open notes up to its first painted frame, and the first
 // key typed in the search field up to the repainted board at 0 to 100,000 notes.
 #include "board/BoardListView.h"
@@ -91,6 +92,76 @@ void BM_DeriveBoardLists(benchmark::State &st)
     st.SetLabel("all five lists in one walk, as a redraw reads them; goal at 100,000: < 10 ms, linear");
 }
 BENCHMARK(BM_DeriveBoardLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A store of many years: all but one note in 200 finished (one in 400 of those burned).
+std::unique_ptr<NoteStore> makePileOfFinished(int count)
+{
+    auto store = std::make_unique<NoteStore>();
+    store->container = ModelContainer::open(QDir(store->dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
+                                            Task::storeSchemas());
+    if (!store->container)
+        return nullptr;
+    ModelContext &context = store->container->mainContext();
+    for (int i = 0; i < count; ++i) {
+        auto *t = new Task(QStringLiteral("Note number %1 about the weekly report").arg(i), QStringLiteral("#FFE169"),
+                           std::nullopt, Recurrence::none, TaskTag::none, std::nullopt, std::nullopt, std::nullopt,
+                           PaperTheme::plain, TaskStamp::none, QStringLiteral("Work"), false, false, QStringList{}, 0,
+                           benchNow.addSecs(-60 * i));
+        if (i % 200 != 0) {
+            t->setIsCompleted(true);
+            t->setCompletedAt(benchNow.addSecs(-60 * i + 30));
+        }
+        if (i % 400 == 1) {
+            t->setIsBurned(true);
+            t->setBurnedAt(benchNow.addSecs(-3600 * (i % 48)).toUTC());
+        }
+        context.insert(t);
+    }
+    context.save();
+    context.releaseUnchanged();
+    return store;
+}
+
+// The board reading its notes again, as after an insert or a removal: arguments the note
+// count and the store (0: a third finished, 1: nearly all finished); with `insert`, one
+// unsaved note was just added, as a new note does.
+void reloadRows(benchmark::State &st, bool insert)
+{
+    const int count = int(st.range(0));
+    const auto store = st.range(1) == 0 ? makeStore(count) : makePileOfFinished(count);
+    if (!store) {
+        st.SkipWithError("no store");
+        return;
+    }
+    ModelContext &context = store->container->mainContext();
+    BoardState state(nullptr, fixedClock(benchNow));
+    state.setContext(&context);
+    for (auto _ : st) {
+        Task *added = nullptr;
+        if (insert) {
+            st.PauseTiming();
+            added = new Task(QStringLiteral("a new note"), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none,
+                             TaskTag::none, std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain,
+                             TaskStamp::none, Task::defaultBoard, false, false, QStringList{}, 0, benchNow);
+            context.insert(added);
+            st.ResumeTiming();
+        }
+        state.reloadTasks();
+        benchmark::DoNotOptimize(state.taskCount());
+        if (added) {
+            st.PauseTiming();
+            context.remove(added);
+            QCoreApplication::processEvents(); // the removed object goes
+            st.ResumeTiming();
+        }
+    }
+    st.SetLabel(st.range(1) == 0 ? "a third finished; goal: within a frame (< 16 ms)"
+                                 : "nearly all finished; goal: within a frame (< 16 ms)");
+}
+void BM_BoardReload(benchmark::State &st) { reloadRows(st, false); }
+void BM_BoardReloadAfterInsert(benchmark::State &st) { reloadRows(st, true); }
+BENCHMARK(BM_BoardReload)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardReloadAfterInsert)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The whole board built over `open` open notes and `finished` finished ones, up to its
 // first rendered frame at the given device pixel ratio.

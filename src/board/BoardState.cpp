@@ -79,8 +79,11 @@ void BoardState::noteFieldChanged(PersistentModel *object, int field)
 {
     if (&object->schema() != &Task::entitySchema() || object->isDeleted())
         return;
-    if (m_rows.update(*object, field) >= 0)
+    bool reread = false;
+    if (m_rows.update(*object, field, &reread) >= 0)
         emitList();
+    else if (reread && m_context)
+        reloadTasks(); // a finished note taken back (undo): it had no row
 }
 
 void BoardState::setGitRoot(const QString &gitRoot)

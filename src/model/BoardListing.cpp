@@ -20,6 +20,7 @@ BoardListing BoardListing::of(const NoteRows &rows, const Filter &filter, const 
                               const Calendar &calendar)
 {
     BoardListing out;
+    out.completedTasksCount = rows.finishedWithoutRow();
     const bool focus = filter.selectedBoard == NoteBoards::focus;
     const bool all = filter.selectedBoard == NoteBoards::all;
     // A board or repository no note names matches none of them.

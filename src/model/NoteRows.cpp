@@ -107,16 +107,24 @@ bool NoteRows::reload(ModelContext &context, QString *error)
     };
     QHash<NoteKey, quint32> foldedByKey;
     QList<quint32> live;
+    m_finishedWithoutRow = 0;
     const bool ok = context.visitRows(
         Task::entitySchema(), rowFields(),
         [&](const RowFields &f) {
+            const qsizetype visit = m_visited.size();
+            // Only counted: two numbers read, no key, no text.
+            if (f.number(completed).value_or(0) != 0 && f.number(burned).value_or(0) == 0) {
+                ++m_finishedWithoutRow;
+                m_visited.append(NoteRow::none);
+                return;
+            }
             NoteRow row = read(f, nullptr);
             if (anyFolded) {
-                const qsizetype visit = m_rows.size();
                 const NoteKey key = keyOf(row, m_oddKeys);
                 quint32 place = NoteRow::none;
-                if (visit < visitedBefore.size() && keyOf(before[visitedBefore[visit]], oddBefore) == key) {
-                    place = before[visitedBefore[visit]].folded;
+                const quint32 was = visit < visitedBefore.size() ? visitedBefore[visit] : NoteRow::none;
+                if (was != NoteRow::none && keyOf(before[was], oddBefore) == key) {
+                    place = before[was].folded;
                 } else {
                     if (foldedByKey.isEmpty()) {
                         for (const NoteRow &r : before) {
@@ -131,12 +139,10 @@ bool NoteRows::reload(ModelContext &context, QString *error)
                     live.append(place);
                 }
             }
+            m_visited.append(quint32(m_rows.size()));
             m_rows.append(row);
         },
         error);
-    m_visited.resize(m_rows.size());
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_visited[i] = quint32(i);
     // A walk in progress starts again over the new rows, past the texts they keep.
     m_walkCursor.reset();
     m_walked = 0;
@@ -150,7 +156,7 @@ bool NoteRows::reload(ModelContext &context, QString *error)
     return ok;
 }
 
-qsizetype NoteRows::update(const PersistentModel &note, int field)
+qsizetype NoteRows::update(const PersistentModel &note, int field, bool *reread)
 {
     const NoteKey key = NoteKey::of(note.key());
     // A change is rare beside the walks, so a search for its row beats keeping an index.
@@ -189,6 +195,12 @@ qsizetype NoteRows::update(const PersistentModel &note, int field)
             }
         }
         return i;
+    }
+    // Only these two fields take a note out of the finished ones the reload only counted.
+    if (reread && (field == int(F::isCompleted) || field == int(F::isBurned))) {
+        ObjectFields fields(rowFields());
+        fields.hold(&note);
+        *reread = fields.number(completed).value_or(0) == 0 || fields.number(burned).value_or(0) != 0;
     }
     return -1;
 }
@@ -236,7 +248,14 @@ bool NoteRows::foldSome(ModelContext &context, qsizetype rows)
 void NoteRows::foldVisited(const RowFields &f)
 {
     const qsizetype visit = m_walked++;
-    qsizetype i = visit < m_visited.size() ? qsizetype(m_visited[visit]) : -1;
+    qsizetype i = -1;
+    if (visit < m_visited.size()) {
+        // A finished note the reload only counted is never searched; a searchable note the
+        // walk meets there after a change of the store is fetched once the walk is over.
+        if (m_visited[visit] == NoteRow::none)
+            return;
+        i = qsizetype(m_visited[visit]);
+    }
     if (i < 0 || !keyAt(i).isText(f.key())) {
         // The store changed since the reload: find the row by its key from here on.
         if (m_byKey.isEmpty()) {
@@ -281,7 +300,9 @@ void NoteRows::sortNewestFirst()
         placeOf[order[i]] = quint32(i);
     }
     m_rows = std::move(sorted);
-    for (quint32 &place : m_visited)
-        place = placeOf[place];
+    for (quint32 &place : m_visited) {
+        if (place != NoteRow::none)
+            place = placeOf[place];
+    }
     m_byKey.clear();
 }

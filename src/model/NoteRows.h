@@ -37,17 +37,20 @@ struct NoteRow {
     bool is(Flag f) const { return flags & f; }
 };
 
-// The rows of every note of a context, newest first: what the board keeps of its notes.
+// The rows of the notes of a context, newest first: what the board keeps of its notes.
 // Every row is built by one reader of the stored fields, whether the whole store is
-// walked or one note changed.
+// walked or one note changed. Finished notes pile up over the years and the board only
+// counts them, so a reload keeps no row of a completed note that is not burned, only
+// their number; a note finished since keeps its row until the next reload.
 class NoteRows {
 public:
     // Reads every note of the context again (its unsaved changes included). Folded texts
     // already read stay with their notes. False with `error` set when the store fails.
     bool reload(ModelContext &context, QString *error = nullptr);
     // Reads one note's row again from the object after a write to `field`. The place of
-    // its row, or -1 when no row has its key.
-    qsizetype update(const PersistentModel &note, int field);
+    // its row, or -1 when no row has its key; `reread`, when given, is set when a note
+    // without a row may have come back from the finished ones (reload to list it).
+    qsizetype update(const PersistentModel &note, int field, bool *reread = nullptr);
     // Gives every row a search can find (open, not burned) its case-folded text, reading only
     // the notes that have none yet.
     void foldTexts(ModelContext &context) { foldSome(context, -1); }
@@ -59,6 +62,8 @@ public:
 
     const QList<NoteRow> &rows() const { return m_rows; }
     qsizetype size() const { return m_rows.size(); }
+    // The completed, unburned notes the last reload counted without a row.
+    int finishedWithoutRow() const { return m_finishedWithoutRow; }
     NoteKey keyAt(qsizetype index) const;
     QStringView foldedAt(qsizetype index) const { return m_folded.at(m_rows[index].folded); }
     // The place of a board or repository text among the rows' texts; -1 when no row names it.
@@ -76,9 +81,11 @@ private:
     QStringList m_texts;
     QStringList m_oddKeys;
     FoldedTexts m_folded;
-    // The row of each note in the order the last reload visited them: a walk over the texts
-    // meets them in that order, so it finds a row without reading its key.
+    // The row of each note in the order the last reload visited them (none for a finished
+    // note it only counted): a walk over the texts meets them in that order, so it finds a
+    // row without reading its key.
     QList<quint32> m_visited;
+    int m_finishedWithoutRow = 0;
     // A walk over the texts in slices: where the store's rows resume, how many it visited.
     std::optional<qint64> m_walkCursor;
     qsizetype m_walked = 0;

@@ -258,3 +258,68 @@ TEST(BoardStateTest, AKeyTypedWhileTheTextsAreFoldedInSlicesListsWhatTheNotesSay
     for (int i = 0; i < 100 && !state.foldSearchSlice(); ++i) {}
     EXPECT_EQ(texts(), all);
 }
+
+TEST(BoardStateTest, FinishedNotesCountUntilTakenBackFromTheStoreAndTheContext)
+{
+    StoreFixture store;
+    Notes n;
+    const QString openId = n.add("open note")->idText();
+    const QString onceId = n.add("done once")->idText();
+    const QString twiceId = n.add("done twice")->idText();
+    n.add("done thrice")->setIsCompleted(true);
+    const QString pendingId = n.add("finished unsaved")->idText();
+    Task *ash = n.add("ash done");
+    ash->setIsCompleted(true);
+    ash->setIsBurned(true);
+    ash->setBurnedAt(at(2026, 12, 18, 0, 5));
+    n.owned[1]->setIsCompleted(true);
+    n.owned[2]->setIsCompleted(true);
+    for (auto &t : n.owned)
+        store.context().insert(t.release());
+    ASSERT_TRUE(store.context().save());
+    // Nothing held: the board reads the finished notes from the file alone.
+    store.reopen();
+    ModelContext &context = store.context();
+    const auto note = [&context](const QString &id) { return context.fetchByKey<Task>(id); };
+    // Unsaved changes of the context count as they stand.
+    note(pendingId)->setIsCompleted(true);
+    note(twiceId)->setIsCompleted(false);
+    context.releaseUnchanged();
+
+    BoardState state(nullptr, fixedClock(at(2026, 12, 18, 10)));
+    state.setContext(&context);
+    const auto texts = [&state] {
+        QStringList out;
+        for (Task *t : state.activeTasks())
+            out << t->text();
+        return out;
+    };
+    const auto expectListing = [&](const char *when, const QStringList &active, int completed) {
+        const BoardListing l = state.listing();
+        EXPECT_EQ(texts(), active) << when;
+        EXPECT_EQ(l.completedTasksCount, completed) << when;
+        EXPECT_EQ(state.burnedTasks().size(), 1) << when;
+        EXPECT_EQ(l.ashesFromLastNight, 1) << when;
+    };
+    expectListing("read", {"open note", "done twice"}, 4);
+
+    // Taken back (an undo) while the board kept no row of it.
+    QSignalSpy list(&state, &BoardState::listChanged);
+    note(onceId)->setIsCompleted(false);
+    EXPECT_GE(list.count(), 1);
+    expectListing("taken back", {"open note", "done once", "done twice"}, 3);
+
+    state.setShowSearch(true);
+    QCoreApplication::processEvents();
+    state.setSearch(QStringLiteral("DONE"));
+    EXPECT_EQ(texts(), (QStringList{"done once", "done twice"}));
+    state.setSearch(QString());
+
+    // Finished while listed, then read again.
+    note(openId)->setIsCompleted(true);
+    expectListing("finished", {"done once", "done twice"}, 4);
+    state.reloadTasks();
+    expectListing("reloaded", {"done once", "done twice"}, 4);
+    state.setSearch(QStringLiteral("done"));
+    EXPECT_EQ(texts(), (QStringList{"done once", "done twice"}));
+}
