@@ -116,4 +116,27 @@ void SystemMove::cancelWindowManagerMove(QWindow *window)
     if (!c || !window || !window->handle())
         return;
     sendMoveResize(c, window, QPoint(), moveResizeCancel);
+    // Some window managers (xfwm4) ignore the cancel: one that took the pointer after the
+    // button came up keeps moving or resizing until a release, so it is sent one, queued
+    // behind the request. It ends nothing once the operation is over.
+    const xcb_window_t root = XcbShell::defaultRoot();
+    xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    if (!pointer)
+        return;
+    xcb_button_release_event_t event{};
+    event.response_type = XCB_BUTTON_RELEASE;
+    event.detail = primaryButton;
+    event.time = XCB_CURRENT_TIME;
+    event.root = root;
+    event.event = root;
+    event.child = XCB_NONE;
+    event.root_x = pointer->root_x;
+    event.root_y = pointer->root_y;
+    event.event_x = pointer->root_x;
+    event.event_y = pointer->root_y;
+    event.state = uint16_t((pointer->mask & 0xff) | XCB_BUTTON_MASK_1);
+    event.same_screen = pointer->same_screen;
+    std::free(pointer);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_BUTTON_RELEASE, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
 }
