@@ -10,8 +10,10 @@
 
 DraggableHostingView::DraggableHostingView(QWidget *hosted, Sampler sampler, QWidget *parent)
     : QWidget(parent), m_hosted(hosted), m_sampler(std::move(sampler)),
-      m_move(SystemMove::Hooks{[this] { return m_sampler().primaryButtonDown; }, {}, {}, {}}),
-      m_resize(SystemMove::Hooks{[this] { return m_sampler().primaryButtonDown; }, {}, {}, {}})
+      m_move(SystemMove::Hooks{
+          [this] { return m_sampler().primaryButtonDown; }, {}, {}, {}, [this] { return m_sampler().position; }}),
+      m_resize(SystemMove::Hooks{
+          [this] { return m_sampler().primaryButtonDown; }, {}, {}, {}, [this] { return m_sampler().position; }})
 {
     Q_ASSERT(m_sampler);
     setObjectName(QStringLiteral("draggableHostingView"));

@@ -17,6 +17,10 @@ bool primaryButtonDown(const SystemMove::Hooks &hooks)
 {
     return hooks.buttonDown ? hooks.buttonDown() : PointerState::shared().sample().primaryButtonDown;
 }
+QPoint pointerAt(const SystemMove::Hooks &hooks)
+{
+    return hooks.pointer ? hooks.pointer() : PointerState::shared().sample().position;
+}
 } // namespace
 
 bool SystemMove::start(QWindow *window, QPoint press, Qt::Edges edges)
@@ -70,6 +74,8 @@ void SystemMove::finish(std::optional<QPoint> releasedAt, bool feed)
             if (!m_edges)
                 m_window->setPosition(m_origin + (*releasedAt - m_press));
         } else if (feed) {
+            if (!m_edges && m_window->position() == m_origin)
+                m_window->setPosition(m_origin + (pointerAt(m_hooks) - m_press));
             m_fedRelease = m_hooks.feedRelease ? m_hooks.feedRelease(m_window) : feedRelease(m_window);
         }
     }

@@ -27,6 +27,7 @@ public:
         std::function<bool(QWindow *, QPoint, Qt::Edges)> start; // null: startWindowManagerMove
         std::function<void(QWindow *)> cancel;                   // null: cancelWindowManagerMove
         std::function<bool(QWindow *)> feedRelease;              // null: feedRelease
+        std::function<QPoint()> pointer;                         // null: the shared pointer state
     };
 
     explicit SystemMove(Hooks hooks = {}, QObject *parent = nullptr);
@@ -42,7 +43,9 @@ public:
     // pointer took it.
     void released(QPoint at);
     // Reads the button (every 30 ms while moving): once it is up the move is over, and a
-    // move the window manager took after the release is cancelled.
+    // move the window manager took after the release is cancelled. A window it never moved
+    // (it took the pointer after the last motion, and moves only on motion) goes by the
+    // pointer's travel from the press.
     void check();
 
     // Drops the window manager's move where it stands (Escape): the button, still held,

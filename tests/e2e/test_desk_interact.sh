@@ -46,7 +46,9 @@ wait_for 5 moved_by 60 42 || fail "the drag did not move the note by 60,42 (from
 
 # The window manager moves the note from past the drag distance on, by the whole travel from
 # the press; the application, busy (stopped) for 0.3 s over the release, learns of it only
-# from the button's state, after the window manager has ended its move.
+# from the button's state, after the window manager has ended its move. A window manager that
+# took the pointer after the last motion has not moved the note by then, so only the landing
+# is checked.
 geometry; x0=$X; y0=$Y
 px=$((X + 120)); py=$((Y + 120))
 xdotool mousemove "$px" "$py"
@@ -54,7 +56,6 @@ xdotool mousemove "$px" "$py"
 wait_for 5 header_shown || fail "the header did not show again under the pointer after the drag"
 xdotool mousedown 1
 for step in 1 2 3 4 5; do xdotool mousemove $((px - step * 8)) $((py - step * 6)); sleep 0.05; done
-wait_for 5 moved_by -40 -30 || fail "the window manager did not move the note by the drag (from $x0,$y0 to $X,$Y)"
 kill -STOP "$APP_PID"
 xdotool mouseup 1
 sleep 0.3

@@ -14,6 +14,7 @@ struct Display {
     int ends = 0;
     int fedReleases = 0;
     QPoint anchor = {};
+    QPoint pointer = {};
 };
 
 SystemMove::Hooks hooksOn(Display &d)
@@ -30,6 +31,7 @@ SystemMove::Hooks hooksOn(Display &d)
         ++d.fedReleases;
         return true;
     };
+    hooks.pointer = [&d] { return d.pointer; };
     return hooks;
 }
 
@@ -113,6 +115,15 @@ TEST(SystemMoveWidgetTest, AReleaseSeenHerePlacesTheWindowByTheWholeDrag)
     d.buttonDown = false;
     move.check();
     EXPECT_EQ(window.position(), QPoint(400, 400));
+
+    // It took the pointer after the last motion and moves only on motion: on the release it
+    // kept, the window had not moved, and goes by the whole drag.
+    d.buttonDown = true;
+    ASSERT_TRUE(move.start(&window, QPoint(410, 410)));
+    d.pointer = QPoint(460, 440);
+    d.buttonDown = false;
+    move.check();
+    EXPECT_EQ(window.position(), QPoint(450, 430));
 }
 
 TEST(SystemMoveWidgetTest, TheWindowManagerMovesFromThePressAndAReleaseItKeptIsFedBack)
