@@ -24,7 +24,7 @@ eval "$(xdotool getwindowgeometry --shell "$note")"
 # Light grey pixels in the lower part of the note: the editor's buttons. The paper, its text
 # and the strips are yellow or dark.
 editor_pixels() {
-    xwininfo -id "$note" >/dev/null 2>&1 || { echo gone; return; }
+    xwininfo -id "$note" 2>/dev/null | grep -q 'IsViewable' || { echo gone; return; }
     timeout 5 import -silent -window "$note" -crop "230x120+10+100" +repage -depth 8 txt:- 2>/dev/null \
         | sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' \
         | awk '{ a = $1 - $2; b = $2 - $3; if (a < 0) a = -a; if (b < 0) b = -b;
@@ -51,14 +51,16 @@ menu_open() {
 }
 wait_for 5 menu_open || fail "the right click did not open the note's menu"
 xdotool key Up Return
-# A frame of the crush (read while the note is not finished yet, so its window still shows
-# the crush) with no editor in it. Before that the editor may still show for a moment.
+# A frame of the crush (read while the note's window still shows, as it does until the crush
+# is finished) with no editor in it. Before that the editor may still show for a moment. Each
+# look is one frame read and nothing else, so a loaded machine still reads several in the
+# second the strips fall.
 clear_frame=""
 deadline=$(( $(date +%s) + 5 ))
 while [ "$(date +%s)" -lt "$deadline" ]; do
     n=$(editor_pixels)
-    [ "$(field isCompleted)" = 0 ] || break
-    if [ "$n" != gone ] && [ "$n" -lt 30 ]; then clear_frame=$n; break; fi
+    [ "$n" != gone ] || break
+    if [ "$n" -lt 30 ]; then clear_frame=$n; break; fi
 done
 [ -n "$clear_frame" ] || fail "the editor stayed over the crushing note until it was finished"
 done_in_store() { [ "$(field isCompleted)" = 1 ]; }
