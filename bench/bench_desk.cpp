@@ -161,12 +161,13 @@ int main(int argc, char **argv)
         pointer = &moving;
         GhostController ghost([&] { return moving.sample(); }, events);
         const double start = cpuSeconds();
-        for (int i = 0; i < polls / 10; ++i) {
+        constexpr int movingPolls = polls / 10;
+        for (int i = 0; i < movingPolls; ++i) {
             windowsGhost.tick();
             ghost.tick();
             QApplication::processEvents();
         }
-        const double perPoll = (cpuSeconds() - start) / (polls / 10);
+        const double perPoll = (cpuSeconds() - start) / movingPolls;
         std::printf("ghost poll, pointer moving over %d ghosts: %.1f us a poll = %.3f%% of a core at 15 Hz "
                     "(goal < 0.5%% when still; this is the busiest case)\n",
                     count, perPoll * 1e6, perPoll * 15 * 100);
