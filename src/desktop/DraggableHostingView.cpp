@@ -117,6 +117,10 @@ bool DraggableHostingView::windowEvent(QWindow *window, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // A press means the button came up since: a move or resize the window manager
+        // ended on a release it kept is over, or this click's release would end it.
+        m_resize.abort();
+        m_move.abort();
         // One still to come belongs to no press.
         m_move.takeFedRelease();
         m_resize.takeFedRelease();

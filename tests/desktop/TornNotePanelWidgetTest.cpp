@@ -475,6 +475,45 @@ TEST_F(TornNotePanelTest, TickingABoxSavesPostsAndRebuilds)
     EXPECT_EQ(view->renderTick(), tick + 1);
 }
 
+TEST_F(TornNotePanelTest, AClickAfterAResizeWhoseReleaseWentToTheWindowManagerStillTicks)
+{
+    Task *task = addNote("Groceries\n- [ ] bread");
+    auto panel = panelFor(task);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    TornStickyNoteView *view = panel->noteView();
+    DraggableHostingView *host = panel->hostingView();
+    bool buttonDown = false;
+    SystemMove::Hooks hooks;
+    hooks.buttonDown = [&] { return buttonDown; };
+    hooks.start = [](QWindow *, QPoint, Qt::Edges) { return true; };
+    hooks.cancel = [](QWindow *) {};
+    hooks.feedRelease = [](QWindow *) { return false; };
+    host->setWindowOperationHooks(hooks);
+    Pointer mouse{panel->windowHandle()};
+    const QRectF body = view->bodyRect();
+    QPoint box;
+    for (qreal y = body.top(); y < body.bottom() && box.isNull(); y += 2) {
+        const QPoint p = view->paperTransform().map(QPointF(body.left() + 6, y)).toPoint();
+        mouse.press(p);
+        mouse.release(p);
+        if (task->text() != "Groceries\n- [ ] bread")
+            box = p;
+    }
+    ASSERT_FALSE(box.isNull());
+    ASSERT_EQ(task->text(), "Groceries\n- [x] bread");
+
+    // The window manager resized and kept the release; a click comes in before the button
+    // is next read, and it is the click's own.
+    buttonDown = true;
+    mouse.press(QPoint(panel->width() / 2, panel->height() - 17));
+    ASSERT_TRUE(host->isResizingWindow());
+    mouse.press(box);
+    mouse.release(box);
+    EXPECT_FALSE(host->isResizingWindow());
+    EXPECT_EQ(task->text(), "Groceries\n- [ ] bread");
+}
+
 TEST_F(TornNotePanelTest, DoubleClickOnTheTextEditsInPlace)
 {
     Task *task = addNote("Old text");
