@@ -455,6 +455,14 @@ TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsIt
     const auto isActive = [&](xcb_window_t w) {
         return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
     };
+    // The window manager focuses a window as it takes it on, which may come after our own
+    // activations on a loaded server: both are framed, and so taken on, before any of them.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return client.hasProperty(editor, "_NET_FRAME_EXTENTS")
+                && client.hasProperty(terminal, "_NET_FRAME_EXTENTS");
+        },
+        5000));
     // xfwm4 focuses a new window a while after it maps it: that is over once it is active.
     client.activate(terminal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(terminal); }, 5000));
