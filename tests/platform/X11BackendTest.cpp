@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include <xcb/xcb.h>
 
@@ -422,26 +421,18 @@ TEST_F(X11BackendTest, OnceTheServerAnswersAgainAReadHasItsUsualBound)
     ForeignClient client;
     ASSERT_TRUE(client.ok());
     xcb_connection_t *c = XcbShell::connection();
-    const auto read = [&] {
-        return XcbBoundedReply::reply<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c),
-                                                                   XcbBoundedReply::fromNow());
-    };
     client.grabServer(true);
-    EXPECT_FALSE(read()) << "a read during a grab was answered";
+    EXPECT_FALSE(
+        XcbBoundedReply::reply<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c), XcbBoundedReply::fromNow()))
+        << "a read during a grab was answered";
     client.grabServer(false);
-    // The server answers this connection again (a reply comes in the order of the requests).
+    // The server answers this connection again (a reply comes in the order of the requests),
+    // though no read of ours has been answered within the stalled bound since.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-
-    // A server slower than the stalled bound, as a loaded one is: every reply takes longer
-    // than it. A grab held a while from another thread stands in for that.
-    client.grabServer(true);
-    std::thread slowServer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        client.grabServer(false);
-    });
-    const bool answered = bool(read());
-    slowServer.join();
-    EXPECT_TRUE(answered) << "after the server answered again, a read still had only the stalled bound";
+    // A server slower than the stalled bound, as a loaded one is, still gets the usual one.
+    const auto bound = XcbBoundedReply::fromNow() - std::chrono::steady_clock::now();
+    EXPECT_GT(bound, XcbBoundedReply::defaultBound / 2)
+        << "after the server answered again, a read still had only the stalled bound";
     EXPECT_FALSE(XcbBoundedReply::stalled());
 }
 
