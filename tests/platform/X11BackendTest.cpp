@@ -491,6 +491,49 @@ TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsIt
     client.destroy(editor);
 }
 
+TEST_F(X11BackendTest, AnActiveWindowChangeReadDuringAGrabIsReadAgainOnceTheServerAnswers)
+{
+    ForeignClient client;
+    ASSERT_TRUE(client.ok());
+    const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
+    const quint32 terminalPid = fakePid + 6;
+    const xcb_window_t terminal = client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell", nullptr, terminalPid);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return client.hasProperty(editor, "_NET_FRAME_EXTENTS")
+                && client.hasProperty(terminal, "_NET_FRAME_EXTENTS");
+        },
+        5000));
+    client.activate(editor);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == editor; }, 5000));
+    X11Workspace workspace;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid == fakePid; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !XcbBoundedReply::stalled(); }, 5000));
+    QSignalSpy activations(&workspace, &Workspace::didActivateApplication);
+
+    // The terminal comes in front while a client holds a grab: the change is heard, and its read
+    // gets no answer. No other change follows.
+    client.grabServer(true);
+    client.setActiveWindowProperty(terminal);
+    const bool readDuringTheGrab = QTest::qWaitFor([] { return XcbBoundedReply::stalled(); }, 5000);
+    client.grabServer(false);
+    ASSERT_TRUE(readDuringTheGrab) << "the change was not read while the grab was held";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &args : std::as_const(activations))
+                if (const auto app = args.at(0).value<std::optional<RunningApplication>>();
+                    app && app->pid == terminalPid)
+                    return true;
+            return false;
+        },
+        5000))
+        << "the change read during the grab was never read again";
+    client.destroy(terminal);
+    client.destroy(editor);
+}
+
 TEST_F(X11BackendTest, OwnWindowIsThisApplication)
 {
     X11Workspace workspace;

@@ -13,6 +13,7 @@
 #include <QSysInfo>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
@@ -35,6 +36,9 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
         if (const auto left = std::exchange(m_leaving, std::nullopt))
             emit didDeactivateApplication(*left);
     });
+    m_reread = new QTimer(this);
+    m_reread->setSingleShot(true);
+    connect(m_reread, &QTimer::timeout, this, &X11Workspace::activeWindowMayHaveChanged);
     if (m_frontApplication)
         watchForExit(*m_frontApplication, m_frontWindow);
     connect(&m_exits, &ProcessExitWatcher::exited, this, [this](qint64 pid) {
@@ -211,9 +215,12 @@ void X11Workspace::activeWindowMayHaveChanged()
     // A read with no answer is unknown, not "no window": the front stays as it was, and the
     // active window is read again at the next change.
     const std::optional<quint32> read = XcbWindowInfo::readActiveWindow(XcbShell::connection(), m_root);
-    if (!read)
+    if (!read) {
+        rereadLater();
         return;
+    }
     const quint32 active = *read;
+    m_reread->setInterval(0);
     if (active == m_activeWindow)
         return;
     // A panel or menu taking the focus leaves the application in front as it was; so does a
@@ -221,6 +228,8 @@ void X11Workspace::activeWindowMayHaveChanged()
     bool typeKnown = true;
     const quint32 front = frontWindowFor(active, m_lastApplicationWindow, &typeKnown);
     m_activeWindow = typeKnown ? active : goneWindow;
+    if (!typeKnown)
+        rereadLater();
     watchForDestruction(active);
     if (front != 0 && front == active)
         m_lastApplicationWindow = front;
@@ -230,6 +239,14 @@ void X11Workspace::activeWindowMayHaveChanged()
     const auto application = applicationOf(front);
     applicationMayHaveChanged(application, front);
     emit didActivateApplication(application);
+}
+
+void X11Workspace::rereadLater()
+{
+    if (m_reread->isActive())
+        return;
+    m_reread->setInterval(std::clamp(m_reread->interval() * 2, rereadFirstMs, rereadLongestMs));
+    m_reread->start();
 }
 
 void X11Workspace::applicationMayHaveChanged(const std::optional<RunningApplication> &front, quint32 window)

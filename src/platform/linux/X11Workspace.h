@@ -64,8 +64,14 @@ private:
     // Window managers clear the active window for a moment between two windows of one
     // application; a deactivation waits that long before it counts.
     static constexpr int noWindowSettleMs = 120;
+    // A read of the active window (or of its type) that got no answer is tried again after
+    // this, doubling up to the longest, until one is answered: no later change may come.
+    static constexpr int rereadFirstMs = 250;
+    static constexpr int rereadLongestMs = 4000;
     std::optional<RunningApplication> m_leaving;
     QTimer *m_leaveSettle = nullptr;
+    QTimer *m_reread = nullptr;
+    void rereadLater();
     ProcessExitWatcher m_exits;
     QHash<qint64, RunningApplication> m_exitWatched; // by pid, watched through pidfds
     QList<RunningApplication> m_windowWatched;       // watched through the client list
