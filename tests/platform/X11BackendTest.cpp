@@ -426,9 +426,10 @@ TEST_F(X11BackendTest, OnceTheServerAnswersAgainAReadHasItsUsualBound)
         XcbBoundedReply::reply<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c), XcbBoundedReply::fromNow()))
         << "a read during a grab was answered";
     client.grabServer(false);
-    // The server answers this connection again (a reply comes in the order of the requests),
-    // though no read of ours has been answered within the stalled bound since.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    // The server answers the read it kept waiting, though no read of ours has been answered
+    // within the stalled bound since.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !XcbBoundedReply::stalled(); }, 5000))
+        << "the read made during the grab was never seen answered";
     // A server slower than the stalled bound, as a loaded one is, still gets the usual one.
     const auto bound = XcbBoundedReply::fromNow() - std::chrono::steady_clock::now();
     EXPECT_GT(bound, XcbBoundedReply::defaultBound / 2)
