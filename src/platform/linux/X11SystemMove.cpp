@@ -1,6 +1,7 @@
 #include "platform/SystemMove.h"
 
 #include "platform/linux/XcbShell.h"
+#include "platform/linux/XcbWindowInfo.h"
 
 #include <QWindow>
 
@@ -12,22 +13,30 @@ constexpr uint32_t moveResizeCancel = 11; // _NET_WM_MOVERESIZE_CANCEL
 constexpr uint32_t primaryButton = 1;
 constexpr uint32_t sourceApplication = 1;
 
-bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t wanted)
+// A release of the primary button where the pointer stands, sent to `to` as if the server
+// reported it there.
+bool sendPrimaryRelease(xcb_connection_t *c, xcb_window_t to, uint32_t eventMask)
 {
-    const xcb_atom_t supported = XcbShell::atom("_NET_SUPPORTED");
-    if (supported == XCB_ATOM_NONE || wanted == XCB_ATOM_NONE)
+    xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, to), nullptr);
+    if (!pointer)
         return false;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, XcbShell::defaultRoot(), supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
-    bool found = false;
-    if (reply) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count && !found; ++i)
-            found = atoms[i] == wanted;
-    }
-    std::free(reply);
-    return found;
+    xcb_button_release_event_t event{};
+    event.response_type = XCB_BUTTON_RELEASE;
+    event.detail = primaryButton;
+    event.time = XCB_CURRENT_TIME;
+    event.root = pointer->root;
+    event.event = to;
+    event.child = XCB_NONE;
+    event.root_x = pointer->root_x;
+    event.root_y = pointer->root_y;
+    event.event_x = pointer->win_x;
+    event.event_y = pointer->win_y;
+    event.state = uint16_t((pointer->mask & 0xff) | XCB_BUTTON_MASK_1);
+    event.same_screen = pointer->same_screen;
+    std::free(pointer);
+    xcb_send_event(c, 0, to, eventMask, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+    return true;
 }
 
 void sendMoveResize(xcb_connection_t *c, QWindow *window, QPoint at, uint32_t action)
@@ -72,7 +81,7 @@ bool SystemMove::startWindowManagerMove(QWindow *window, QPoint anchor, Qt::Edge
         return false;
     if (!c)
         return edges ? window->startSystemResize(edges) : window->startSystemMove();
-    if (!window->handle() || !windowManagerSupports(c, XcbShell::atom("_NET_WM_MOVERESIZE")))
+    if (!window->handle() || !XcbWindowInfo::windowManagerSupports(c, XcbShell::atom("_NET_WM_MOVERESIZE")))
         return false;
     // Qt's own request names the pointer as it is now, past the drag distance, and the window
     // manager would drop that much of the drag. The implicit grab of the press goes first, or
@@ -87,27 +96,7 @@ bool SystemMove::feedRelease(QWindow *window)
     xcb_connection_t *c = XcbShell::connection();
     if (!c || !window || !window->handle())
         return false;
-    const xcb_window_t id = xcb_window_t(window->winId());
-    xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr);
-    if (!pointer)
-        return false;
-    xcb_button_release_event_t event{};
-    event.response_type = XCB_BUTTON_RELEASE;
-    event.detail = primaryButton;
-    event.time = XCB_CURRENT_TIME;
-    event.root = pointer->root;
-    event.event = id;
-    event.child = XCB_NONE;
-    event.root_x = pointer->root_x;
-    event.root_y = pointer->root_y;
-    event.event_x = pointer->win_x;
-    event.event_y = pointer->win_y;
-    event.state = uint16_t((pointer->mask & 0xff) | XCB_BUTTON_MASK_1);
-    event.same_screen = pointer->same_screen;
-    std::free(pointer);
-    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-    xcb_flush(c);
-    return true;
+    return sendPrimaryRelease(c, xcb_window_t(window->winId()), XCB_EVENT_MASK_NO_EVENT);
 }
 
 void SystemMove::cancelWindowManagerMove(QWindow *window)
@@ -119,24 +108,5 @@ void SystemMove::cancelWindowManagerMove(QWindow *window)
     // Some window managers (xfwm4) ignore the cancel: one that took the pointer after the
     // button came up keeps moving or resizing until a release, so it is sent one, queued
     // behind the request. It ends nothing once the operation is over.
-    const xcb_window_t root = XcbShell::defaultRoot();
-    xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
-    if (!pointer)
-        return;
-    xcb_button_release_event_t event{};
-    event.response_type = XCB_BUTTON_RELEASE;
-    event.detail = primaryButton;
-    event.time = XCB_CURRENT_TIME;
-    event.root = root;
-    event.event = root;
-    event.child = XCB_NONE;
-    event.root_x = pointer->root_x;
-    event.root_y = pointer->root_y;
-    event.event_x = pointer->root_x;
-    event.event_y = pointer->root_y;
-    event.state = uint16_t((pointer->mask & 0xff) | XCB_BUTTON_MASK_1);
-    event.same_screen = pointer->same_screen;
-    std::free(pointer);
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_BUTTON_RELEASE, reinterpret_cast<const char *>(&event));
-    xcb_flush(c);
+    sendPrimaryRelease(c, XcbShell::defaultRoot(), XCB_EVENT_MASK_BUTTON_RELEASE);
 }

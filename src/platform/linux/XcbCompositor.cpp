@@ -1,6 +1,7 @@
 #include "platform/Compositor.h"
 
 #include "platform/linux/XcbShell.h"
+#include "platform/linux/XcbWindowInfo.h"
 
 #include <QRegion>
 #include <QWindow>
@@ -25,24 +26,8 @@ bool compositorActive()
 
 bool backdropBlurAvailable()
 {
-    static const bool available = [] {
-        xcb_connection_t *c = XcbShell::connection();
-        const xcb_atom_t supported = XcbShell::atom("_NET_SUPPORTED");
-        const xcb_atom_t blur = XcbShell::atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
-        if (!c || supported == XCB_ATOM_NONE || blur == XCB_ATOM_NONE)
-            return false;
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, XcbShell::defaultRoot(), supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
-        bool found = false;
-        if (reply) {
-            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-            for (int i = 0; i < count && !found; ++i)
-                found = atoms[i] == blur;
-        }
-        std::free(reply);
-        return found;
-    }();
+    static const bool available =
+        XcbWindowInfo::windowManagerSupports(XcbShell::connection(), XcbShell::atom("_KDE_NET_WM_BLUR_BEHIND_REGION"));
     return available;
 }
 

@@ -55,6 +55,12 @@ QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const QByteAr
     return asCardinals(property(c, window, XcbShell::atom(name), type));
 }
 
+bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t wanted)
+{
+    return wanted != XCB_ATOM_NONE
+        && cardinals(c, XcbShell::defaultRoot(), "_NET_SUPPORTED", XCB_ATOM_ATOM).contains(wanted);
+}
+
 std::optional<QList<quint32>> readCardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name,
                                             xcb_atom_t type)
 {

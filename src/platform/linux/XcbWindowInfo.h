@@ -25,6 +25,9 @@ QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const QByteAr
 std::optional<QList<quint32>> readCardinals(xcb_connection_t *c, xcb_window_t window, const QByteArray &name,
                                             xcb_atom_t type = XCB_ATOM_CARDINAL);
 
+// Whether the window manager lists `wanted` in the root's _NET_SUPPORTED.
+bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t wanted);
+
 xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root);
 // As activeWindow(), but none when no answer came, told apart from no active window (0).
 std::optional<xcb_window_t> readActiveWindow(xcb_connection_t *c, xcb_window_t root);
