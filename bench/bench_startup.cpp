@@ -3,10 +3,10 @@
 //  - the hot key's X key press -> the board window mapped (the first press after launch,
 //    and the median of later presses);
 //  - resident memory one second after the tray icon painted (the launch's deferred work done);
-//  - CPU time from exec to then: the main thread's (the kernel counts it in 10 ms ticks) and
-//    the whole process's (exact; the font loading thread runs beside the launch);
+//  - CPU time from exec to then: the main thread's and the whole process's (the font loading
+//    thread runs beside the launch);
 //  - the CPU time of the board's first show (hot key -> mapped and painted, and half a second
-//    after), beside later shows;
+//    after), the main thread's and the whole process's, beside later shows;
 // at 0, 1,000, 10,000 and 100,000 notes, each launch with a fresh HOME, beside xpad's first
 // window painted in the same session where xpad is installed (with no notes: see peerOnce).
 // Runs its own Xvfb, openbox, trayer and session bus. Prints figures only.
@@ -141,18 +141,16 @@ struct Child {
         return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
     }
 
-    // CPU time of the main thread, in the kernel's ticks.
+    // CPU time of the main thread, exact: the scheduler's own count in nanoseconds (stat's
+    // utime and stime come in 10 ms ticks, too coarse for one show of the board).
     double mainThreadCpuMs() const
     {
-        QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+        QFile stat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             return -1;
-        const QByteArray text = stat.readAll();
-        // The fields after the command name in parentheses; utime and stime are the 14th and 15th.
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13)
-            return -1;
-        return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+        bool ok = false;
+        const qlonglong ns = stat.readAll().split(' ').value(0).toLongLong(&ok);
+        return ok ? ns / 1e6 : -1;
     }
 
     long residentKb() const
@@ -536,9 +534,11 @@ struct Launch {
     double mainCpuMs = -1;    // main thread, exec -> settled
     double processCpuMs = -1; // whole process, exec -> settled
     double firstKeyMs = -1;
-    double firstShowCpuMs = -1;
+    double firstShowCpuMs = -1;     // whole process
+    double firstShowMainCpuMs = -1; // main thread
     std::vector<double> laterKeyMs;
     std::vector<double> laterShowCpuMs;
+    std::vector<double> laterShowMainCpuMs;
 };
 
 // The hot key pressed the moment the tray icon is painted, while the launch's deferred
@@ -586,6 +586,7 @@ Launch launchOnce(Session &session, const std::string &binary, const QString &te
     for (int press = 0; press < 6 && out.trayMs >= 0; ++press) {
         session.clearMapped();
         const double cpuBefore = app.processCpuMs();
+        const double mainBefore = app.mainThreadCpuMs();
         const auto key = session.pressHotKey();
         if (!session.waitFor(3000, [&] { return session.mappedAt("Vastrelkin Board").has_value(); }))
             break;
@@ -594,12 +595,15 @@ Launch launchOnce(Session &session, const std::string &binary, const QString &te
         // The show's work: its paint and whatever follows it within half a second.
         session.waitFor(500, [] { return false; });
         const double showCpu = app.processCpuMs() - cpuBefore;
+        const double showMainCpu = app.mainThreadCpuMs() - mainBefore;
         if (press == 0) {
             out.firstKeyMs = ms;
             out.firstShowCpuMs = showCpu;
+            out.firstShowMainCpuMs = showMainCpu;
         } else {
             out.laterKeyMs.push_back(ms);
             out.laterShowCpuMs.push_back(showCpu);
+            out.laterShowMainCpuMs.push_back(showMainCpu);
         }
         session.pressHotKey(); // tuck it away again
         session.waitFor(3000, [&] { return !session.isViewable("Vastrelkin Board"); });
@@ -656,7 +660,8 @@ int main(int argc, char **argv)
 
     struct Row {
         int notes;
-        double tray, rss, firstKey, laterKey, peer, keyAtTray, mainCpu, processCpu, firstShow, laterShow;
+        double tray, rss, firstKey, laterKey, peer, keyAtTray, mainCpu, processCpu, firstShow, laterShow, firstShowMain,
+            laterShowMain;
     };
     std::vector<Row> rows;
     for (int notes : {0, 1000, 10000, 100000}) {
@@ -665,7 +670,8 @@ int main(int argc, char **argv)
             std::printf("notes=%d: could not seed the store\n", notes);
             continue;
         }
-        std::vector<double> tray, rss, firstKey, laterKey, peer, keyAtTray, mainCpu, processCpu, firstShow, laterShow;
+        std::vector<double> tray, rss, firstKey, laterKey, peer, keyAtTray, mainCpu, processCpu, firstShow, laterShow,
+            firstShowMain, laterShowMain;
         for (int i = 0; i < runs; ++i) {
             keyAtTray.push_back(launchAndPressAtOnce(session, binary, templ, work.path() + "/home").keyAtTrayMs);
             // Interleaved, so both programs see the same load.
@@ -678,11 +684,14 @@ int main(int argc, char **argv)
             laterKey.push_back(median(l.laterKeyMs));
             firstShow.push_back(l.firstShowCpuMs);
             laterShow.push_back(median(l.laterShowCpuMs));
+            firstShowMain.push_back(l.firstShowMainCpuMs);
+            laterShowMain.push_back(median(l.laterShowMainCpuMs));
             if (peerInstalled && notes == 0)
                 peer.push_back(peerOnce(session, work.path() + "/peer-home"));
         }
         rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer),
-                        median(keyAtTray), median(mainCpu), median(processCpu), median(firstShow), median(laterShow)});
+                        median(keyAtTray), median(mainCpu), median(processCpu), median(firstShow), median(laterShow),
+                        median(firstShowMain), median(laterShowMain)});
     }
 
     for (const Row &r : rows) {
@@ -704,7 +713,7 @@ int main(int argc, char **argv)
                         : r.notes == 10000  ? "< 50 MB"
                         : r.notes == 100000 ? "< 60 MB"
                                             : "none; the base");
-        std::printf("notes=%-6d CPU exec -> settled: main thread %s (10 ms ticks), whole process %s (goal: none; "
+        std::printf("notes=%-6d CPU exec -> settled: main thread %s, whole process %s (goal: none; "
                     "its growth below)\n",
                     r.notes, fmt(r.mainCpu).c_str(), fmt(r.processCpu).c_str());
         std::printf(
@@ -713,10 +722,10 @@ int main(int argc, char **argv)
         std::printf("notes=%-6d hot key pressed as the tray icon is painted -> board mapped: %s (goal < 16 ms; "
                     "only the board's build is waited for)\n",
                     r.notes, fmt(r.keyAtTray).c_str());
-        std::printf(
-            "notes=%-6d CPU of the board's first show (whole process, which bounds the main thread's): %s, of a "
-            "later show: %s (goal: main thread, first < 16 ms)\n",
-            r.notes, fmt(r.firstShow).c_str(), fmt(r.laterShow).c_str());
+        std::printf("notes=%-6d CPU of the board's first show: main thread %s (goal < 16 ms), whole process %s; of a "
+                    "later show: main thread %s, whole process %s\n",
+                    r.notes, fmt(r.firstShowMain).c_str(), fmt(r.firstShow).c_str(), fmt(r.laterShowMain).c_str(),
+                    fmt(r.laterShow).c_str());
     }
     // Per 1,000 notes between two counts; n/a where either was not measured.
     auto growth = [](double a, double b, double per) {
@@ -730,11 +739,13 @@ int main(int argc, char **argv)
         const Row &a = rows[i], &b = rows[i + 1];
         const double per = (b.notes - a.notes) / 1000.0;
         std::printf("growth %d -> %d notes, per 1,000 notes: %s ms to the tray icon (goal < 10 ms), %s MB resident "
-                    "(goal < %s), %s ms main-thread CPU to settled, %s ms of the board's first show, %s ms hot key "
+                    "(goal < %s), %s ms main-thread CPU to settled, %s ms main-thread CPU of the board's first show, "
+                    "%s ms hot key "
                     "at the tray paint -> mapped\n",
                     a.notes, b.notes, growth(a.tray, b.tray, per).c_str(), growth(a.rss, b.rss, per).c_str(),
                     a.notes >= 10000 ? "0.3 MB" : "1.2 MB", growth(a.mainCpu, b.mainCpu, per).c_str(),
-                    growth(a.firstShow, b.firstShow, per).c_str(), growth(a.keyAtTray, b.keyAtTray, per).c_str());
+                    growth(a.firstShowMain, b.firstShowMain, per).c_str(),
+                    growth(a.keyAtTray, b.keyAtTray, per).c_str());
     }
     return 0;
 }
