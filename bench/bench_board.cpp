@@ -8,6 +8,7 @@
 #include "board/strips/BoardSearchBar.h"
 #include "look/BoardGeometry.h"
 #include "model/Events.h"
+#include "model/NoteRowsPreload.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContainer.h"
@@ -162,6 +163,25 @@ void BM_BoardReload(benchmark::State &st) { reloadRows(st, false); }
 void BM_BoardReloadAfterInsert(benchmark::State &st) { reloadRows(st, true); }
 BENCHMARK(BM_BoardReload)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardReloadAfterInsert)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The board's rows read at launch on threads beside the main thread (the second argument
+// their most), from the start of the read to the rows taken; the main thread waits only
+// for what is left of it when the board is asked for.
+void BM_BoardRowsPreload(benchmark::State &st)
+{
+    const auto store = makeStore(int(st.range(0)));
+    if (!store) {
+        st.SkipWithError("no store");
+        return;
+    }
+    for (auto _ : st) {
+        NoteRowsPreload preload(*store->container, int(st.range(1)));
+        std::optional<NoteRows> rows = preload.take(store->container->mainContext());
+        benchmark::DoNotOptimize(rows ? rows->size() : -1);
+    }
+    st.SetLabel("wall time; at launch it runs beside the rest of the launch (bench_startup)");
+}
+BENCHMARK(BM_BoardRowsPreload)->ArgsProduct({{10000, 100000}, {1, 2, 4}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The whole board built over `open` open notes and `finished` finished ones, up to its
 // first rendered frame at the given device pixel ratio.

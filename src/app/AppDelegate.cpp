@@ -16,6 +16,7 @@
 #include "model/CrushUndoStore.h"
 #include "model/PendingCrushes.h"
 #include "model/Events.h"
+#include "model/NoteRowsPreload.h"
 #include "model/NotificationEngine.h"
 #include "model/SettingsKeys.h"
 #include "model/Task.h"
@@ -58,6 +59,8 @@ struct AppDelegate::Services {
     std::unique_ptr<AppIdentity> apps;
     std::unique_ptr<ViewWiring> wiring;
     std::unique_ptr<ModelContainer> container;
+    // The board's rows, read from the launch on until the board takes them.
+    std::unique_ptr<NoteRowsPreload> rowsPreload;
     std::unique_ptr<TaskScheduler> scheduler;
     std::unique_ptr<FloatingPanel> panel;
     std::unique_ptr<DesktopNoteRegistry> noteWindows;
@@ -163,6 +166,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     applyOnceOnlyDefaults();
     if (!openStore())
         return false;
+    // Before the nightly burn: what it saves is read again when the board takes the rows.
+    s.rowsPreload = std::make_unique<NoteRowsPreload>(*s.container);
 
     QPointer<AppDelegate> self(this);
     // The engines the views share, and the one place that hands them over.
@@ -226,7 +231,13 @@ void AppDelegate::buildBoard()
     // The board, hidden, and the registry of its desktop notes.
     ContentView::Services board = s.wiring->contentView(s.container->mainContext());
     board.clock = m_clock;
+    if (s.rowsPreload) {
+        NoteRowsPreload *preload = s.rowsPreload.get();
+        ModelContext *context = &s.container->mainContext();
+        board.firstRows = [preload, context] { return preload->take(*context); };
+    }
     s.panel = std::make_unique<FloatingPanel>(new ContentView(std::move(board)), s.wiring->boardWindow());
+    s.rowsPreload.reset();
     s.panel->hide();
     if (s.anchor)
         s.panel->setAnchorButton(std::move(s.anchor));

@@ -40,7 +40,7 @@ BoardState::BoardState(Defaults *defaults, Clock clock, QObject *parent)
 
 // --- Inputs ------------------------------------------------------------------------------
 
-void BoardState::setContext(ModelContext *context)
+void BoardState::setContext(ModelContext *context, std::optional<NoteRows> rows)
 {
     if (m_context)
         disconnect(m_context, nullptr, this, nullptr);
@@ -48,6 +48,11 @@ void BoardState::setContext(ModelContext *context)
     // One connection for every note, where one per note would cost a connection each.
     if (m_context)
         connect(m_context, &ModelContext::objectFieldChanged, this, &BoardState::noteFieldChanged);
+    if (m_context && rows) {
+        m_rows = std::move(*rows);
+        emitList();
+        return;
+    }
     reloadTasks();
 }
 

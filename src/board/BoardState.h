@@ -69,7 +69,8 @@ public:
     // Follows every note of the context, newest first: its inserts and deletions on
     // reloadTasks(), its field changes as they happen. Only what the lists read is kept of
     // each note; a note's object is fetched when taskAt() asks for it. Emits listChanged.
-    void setContext(ModelContext *context);
+    // `rows`, when given, are the context's rows already read (at launch, off the main thread).
+    void setContext(ModelContext *context, std::optional<NoteRows> rows = std::nullopt);
     // Reads the context's notes again.
     void reloadTasks();
     qsizetype taskCount() const { return m_rows.size(); }

@@ -101,7 +101,7 @@ ContentView::ContentView(Services services, QWidget *parent) : QWidget(parent), 
             fromRawValue<BoardMood>(std::optional<QString>(m_state->boardMoodRaw()), BoardMood::obsidian));
     });
 
-    m_state->setContext(m_services.context);
+    m_state->setContext(m_services.context, m_services.firstRows ? m_services.firstRows() : std::optional<NoteRows>());
     m_list->reload();
     refreshStrips();
     m_list->show();

@@ -70,6 +70,8 @@ public:
         MakeAddTaskView makeAddTaskView;
         MakeTaskNoteView makeTaskNoteView;
         bool followDayChange = true; // a timer to each local midnight
+        // The context's rows read ahead (at launch); empty, or no value: the board reads them.
+        std::function<std::optional<NoteRows>()> firstRows;
     };
     explicit ContentView(Services services, QWidget *parent = nullptr);
     ~ContentView() override;

@@ -20,6 +20,7 @@ enum Column { completed, burned, recurrence, daily3, due, burnedAt, createdAt, t
 
 const QList<int> &rowFields()
 {
+    // The order of Column.
     static const QList<int> fields{int(F::isCompleted), int(F::isBurned),   int(F::recurrence), int(F::isDaily3),
                                    int(F::dueDate),     int(F::burnedAt),   int(F::createdAt),  int(F::tag),
                                    int(F::boardRaw),    int(F::gitRepoPath)};
@@ -87,6 +88,85 @@ NoteRow NoteRows::read(const RowFields &f, const NoteRow *again)
     return row;
 }
 
+const QList<int> &NoteRows::fields() { return rowFields(); }
+
+const NoteRow *NoteRows::add(const RowFields &f)
+{
+    // Only counted: two numbers read, no key, no text.
+    if (f.number(completed).value_or(0) != 0 && f.number(burned).value_or(0) == 0) {
+        ++m_finishedWithoutRow;
+        m_visited.append(NoteRow::none);
+        return nullptr;
+    }
+    m_visited.append(quint32(m_rows.size()));
+    m_rows.append(read(f, nullptr));
+    return &m_rows.last();
+}
+
+NoteRows NoteRows::joined(QList<NoteRows> parts)
+{
+    NoteRows out;
+    qsizetype rows = 0;
+    qsizetype visited = 0;
+    for (const NoteRows &part : std::as_const(parts)) {
+        rows += part.m_rows.size();
+        visited += part.m_visited.size();
+    }
+    out.m_rows.reserve(rows);
+    out.m_visited.reserve(visited);
+    for (const NoteRows &part : std::as_const(parts)) {
+        const quint32 base = quint32(out.m_rows.size());
+        const quint32 oddBase = quint32(out.m_oddKeys.size());
+        QList<quint32> textAt;
+        textAt.reserve(part.m_texts.size());
+        for (const QString &text : part.m_texts)
+            textAt.append(out.intern(text));
+        out.m_oddKeys.append(part.m_oddKeys);
+        for (NoteRow row : part.m_rows) {
+            if (row.board != NoteRow::none)
+                row.board = textAt[row.board];
+            if (row.repo != NoteRow::none)
+                row.repo = textAt[row.repo];
+            if (row.oddKey != NoteRow::none)
+                row.oddKey += oddBase;
+            out.m_rows.append(row);
+        }
+        for (quint32 place : part.m_visited)
+            out.m_visited.append(place == NoteRow::none ? place : place + base);
+        out.m_finishedWithoutRow += part.m_finishedWithoutRow;
+    }
+    out.sortNewestFirst();
+    return out;
+}
+
+bool NoteRows::reread(ModelContext &context, const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return true;
+    QHash<NoteKey, qsizetype> places;
+    places.reserve(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        places.insert(keyAt(i), i);
+    ObjectFields fields(rowFields());
+    for (const QString &key : keys) {
+        const Task *note = context.fetchByKey<Task>(key);
+        if (!note)
+            return false;
+        fields.hold(note);
+        const auto place = places.constFind(NoteKey::of(key));
+        if (place == places.cend()) {
+            // Without a row it was a finished note the read only counted; so it must stay.
+            if (fields.number(completed).value_or(0) == 0 || fields.number(burned).value_or(0) != 0)
+                return false;
+            continue;
+        }
+        NoteRow &row = m_rows[*place];
+        row = read(fields, &row);
+    }
+    sortNewestFirst();
+    return true;
+}
+
 bool NoteRows::reload(ModelContext &context, QString *error)
 {
     // Folded texts follow their notes across the reload. The walk mostly meets the notes
@@ -112,35 +192,27 @@ bool NoteRows::reload(ModelContext &context, QString *error)
         Task::entitySchema(), rowFields(),
         [&](const RowFields &f) {
             const qsizetype visit = m_visited.size();
-            // Only counted: two numbers read, no key, no text.
-            if (f.number(completed).value_or(0) != 0 && f.number(burned).value_or(0) == 0) {
-                ++m_finishedWithoutRow;
-                m_visited.append(NoteRow::none);
+            const NoteRow *added = add(f);
+            if (!added || !anyFolded)
                 return;
-            }
-            NoteRow row = read(f, nullptr);
-            if (anyFolded) {
-                const NoteKey key = keyOf(row, m_oddKeys);
-                quint32 place = NoteRow::none;
-                const quint32 was = visit < visitedBefore.size() ? visitedBefore[visit] : NoteRow::none;
-                if (was != NoteRow::none && keyOf(before[was], oddBefore) == key) {
-                    place = before[was].folded;
-                } else {
-                    if (foldedByKey.isEmpty()) {
-                        for (const NoteRow &r : before) {
-                            if (r.folded != NoteRow::none)
-                                foldedByKey.insert(keyOf(r, oddBefore), r.folded);
-                        }
+            const NoteKey key = keyOf(*added, m_oddKeys);
+            quint32 place = NoteRow::none;
+            const quint32 was = visit < visitedBefore.size() ? visitedBefore[visit] : NoteRow::none;
+            if (was != NoteRow::none && keyOf(before[was], oddBefore) == key) {
+                place = before[was].folded;
+            } else {
+                if (foldedByKey.isEmpty()) {
+                    for (const NoteRow &r : before) {
+                        if (r.folded != NoteRow::none)
+                            foldedByKey.insert(keyOf(r, oddBefore), r.folded);
                     }
-                    place = foldedByKey.value(key, NoteRow::none);
                 }
-                if (place != NoteRow::none) {
-                    row.folded = quint32(live.size());
-                    live.append(place);
-                }
+                place = foldedByKey.value(key, NoteRow::none);
             }
-            m_visited.append(quint32(m_rows.size()));
-            m_rows.append(row);
+            if (place != NoteRow::none) {
+                m_rows.last().folded = quint32(live.size());
+                live.append(place);
+            }
         },
         error);
     // A walk in progress starts again over the new rows, past the texts they keep.

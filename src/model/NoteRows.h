@@ -47,6 +47,18 @@ public:
     // Reads every note of the context again (its unsaved changes included). Folded texts
     // already read stay with their notes. False with `error` set when the store fails.
     bool reload(ModelContext &context, QString *error = nullptr);
+    // What a row reads of a note after its key, in the order a visit of the store gives them.
+    static const QList<int> &fields();
+    // Adds the row of one more note a visit of the store gives (the key, then fields()), in
+    // the visit's order, as a reload reads it; null when the note is only counted. Rows read
+    // this way on another thread, over parts of the store, are joined by joined().
+    const NoteRow *add(const RowFields &fields);
+    // The rows of parts read with add() over consecutive stretches of the store, in that
+    // order: the rows a reload of the whole store would give.
+    static NoteRows joined(QList<NoteRows> parts);
+    // Reads the rows of these notes again from the context's objects (notes saved since the
+    // rows were read). False when one of them has to gain or lose its row: reload then.
+    bool reread(ModelContext &context, const QStringList &keys);
     // Reads one note's row again from the object after a write to `field`. The place of
     // its row, or -1 when no row has its key; `reread`, when given, is set when a note
     // without a row may have come back from the finished ones (reload to list it).

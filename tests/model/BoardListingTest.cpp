@@ -1,5 +1,6 @@
 #include "model/BoardListing.h"
 #include "model/NoteRows.h"
+#include "model/NoteRowsPreload.h"
 #include "model/Task.h"
 #include "platform/Calendar.h"
 #include "support/StoreFixture.h"
@@ -15,6 +16,10 @@ namespace {
 const QTimeZone berlin("Europe/Berlin");
 Calendar calendar() { return Calendar(berlin, {Qt::Saturday, Qt::Sunday}); }
 QDateTime at(int y, int mo, int d, int h, int mi = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi), berlin); }
+
+// How the rows are read: from the context's unsaved notes, from the file after a reopen,
+// or from the file by the launch's reader in three threads of a few rows each.
+enum class Read { unsaved, stored, preloaded };
 
 // Notes in a real store, created a minute apart, newest first; each test says how a note
 // differs from an open one on "General". The lists are read back as the board reads them:
@@ -33,14 +38,20 @@ struct Notes {
         store.context().insert(t);
         return t;
     }
-    // `saved`: read from the file after a reopen; otherwise the context's unsaved notes.
-    void read(bool saved)
+    void read(Read how)
     {
-        if (saved) {
+        if (how != Read::unsaved) {
             EXPECT_TRUE(store.context().save());
             store.reopen();
         }
-        EXPECT_TRUE(rows.reload(store.context()));
+        if (how == Read::preloaded) {
+            NoteRowsPreload preload(store.container(), 3, 3);
+            std::optional<NoteRows> read = preload.take(store.context());
+            ASSERT_TRUE(read.has_value());
+            rows = std::move(*read);
+        } else {
+            EXPECT_TRUE(rows.reload(store.context()));
+        }
         rows.foldTexts(store.context());
     }
     QStringList texts(const QList<qsizetype> &places)
@@ -64,7 +75,7 @@ BoardListing::Filter filter(const QString &board = NoteBoards::all, const QStrin
 
 } // namespace
 
-class BoardListingTest : public ::testing::TestWithParam<bool> {};
+class BoardListingTest : public ::testing::TestWithParam<Read> {};
 
 TEST_P(BoardListingTest, ActiveNotesFollowBoardSearchTagSleepAndRepository)
 {
@@ -155,5 +166,9 @@ TEST_P(BoardListingTest, CountersIgnoreBoardAndSearch)
     EXPECT_EQ(n.list(filter(), at(2026, 12, 19, 10)).ashesFromLastNight, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(UnsavedAndStored, BoardListingTest, ::testing::Bool(),
-                         [](const auto &info) { return info.param ? "stored" : "unsaved"; });
+INSTANTIATE_TEST_SUITE_P(UnsavedStoredAndPreloaded, BoardListingTest,
+                         ::testing::Values(Read::unsaved, Read::stored, Read::preloaded), [](const auto &info) {
+                             return info.param == Read::unsaved ? "unsaved"
+                                 : info.param == Read::stored   ? "stored"
+                                                                : "preloaded";
+                         });

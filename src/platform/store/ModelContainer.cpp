@@ -297,6 +297,7 @@ void ModelContainer::lockMet()
 void ModelContainer::didCommit(ModelContext *origin, const StoreChanges &changes)
 {
     ++m_commits;
+    emit committed(changes);
     QList<QPointer<ModelContext>> others;
     for (ModelContext *context : std::as_const(m_contexts)) {
         if (context != origin)

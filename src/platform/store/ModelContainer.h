@@ -50,6 +50,8 @@ public:
 signals:
     // hasFailedSave() or failedSaveReason() changed in one of its contexts.
     void saveFailureChanged();
+    // A context's save was committed: the rows it wrote, before other contexts merge them.
+    void committed(const StoreChanges &changes);
 
 private:
     friend class ModelContext;
