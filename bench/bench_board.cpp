@@ -181,7 +181,10 @@ void BM_BoardRowsPreload(benchmark::State &st)
     }
     st.SetLabel("wall time; at launch it runs beside the rest of the launch (bench_startup)");
 }
-BENCHMARK(BM_BoardRowsPreload)->ArgsProduct({{10000, 100000}, {1, 2, 4}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardRowsPreload)
+    ->ArgsProduct({{10000, 100000}, {1, 2, 4, 6}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The whole board built over `open` open notes and `finished` finished ones, up to its
 // first rendered frame at the given device pixel ratio.

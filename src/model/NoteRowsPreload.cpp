@@ -68,7 +68,7 @@ int NoteRowsPreload::defaultThreads()
 {
     // Beside the main thread and the font loader.
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 2, 1, 4);
+    return std::clamp(cores - 2, 1, 6);
 }
 
 NoteRowsPreload::NoteRowsPreload(ModelContainer &container, int threads, qint64 leastRowsPerThread)
