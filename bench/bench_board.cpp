@@ -9,6 +9,7 @@
 #include "look/BoardGeometry.h"
 #include "model/Events.h"
 #include "model/NoteRowsPreload.h"
+#include "model/PendingCrushes.h"
 #include "model/Task.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContainer.h"
@@ -32,6 +33,16 @@
 namespace {
 
 const QDateTime benchNow(QDate(2026, 12, 18), QTime(15, 0));
+
+// What a card needs of the outside; these benchmarks crush nothing.
+CardCrush::Services cardServices(Defaults &defaults, Events &events, PendingCrushes &pending)
+{
+    CardCrush::Services s;
+    s.defaults = &defaults;
+    s.events = &events;
+    s.pending = &pending;
+    return s;
+}
 
 // A mix like a long-used store: most notes finished, some burned, some repeating, a few
 // on other boards or in a repository, saved in a store of its own folder.
@@ -211,6 +222,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
     context.save();
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize) * dpr, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(dpr);
     for (auto _ : st) {
@@ -226,7 +238,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
         s.reduceMotion = [] { return true; };
         s.followDayChange = false;
         s.actions = BoardActions::Services{};
-        s.cardServices = CardCrush::Services{};
+        s.cardServices = cardServices(defaults, events, pending);
         auto board = std::make_unique<ContentView>(s);
         board->show(); // lays the strips out, so the grid builds the cards of the rows in view
         frame.fill(Qt::transparent);
@@ -286,6 +298,7 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
     context.save();
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
         ContentView::Services s;
@@ -296,7 +309,7 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
         s.reduceMotion = [] { return true; };
         s.followDayChange = false;
         s.actions = BoardActions::Services{};
-        s.cardServices = CardCrush::Services{};
+        s.cardServices = cardServices(defaults, events, pending);
         auto board = std::make_unique<ContentView>(s);
         board->show();
         frame.fill(Qt::transparent);
@@ -339,6 +352,7 @@ void searchStep(benchmark::State &st, SearchStep step)
     }
     Defaults defaults;
     Events events;
+    PendingCrushes pending;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     auto paint = [&frame](ContentView &board) {
         frame.fill(Qt::transparent);
@@ -365,7 +379,7 @@ void searchStep(benchmark::State &st, SearchStep step)
         s.reduceMotion = [] { return true; };
         s.followDayChange = false;
         s.actions = BoardActions::Services{};
-        s.cardServices = CardCrush::Services{};
+        s.cardServices = cardServices(defaults, events, pending);
         auto board = std::make_unique<ContentView>(s);
         board->show();
         QCoreApplication::processEvents();
@@ -534,6 +548,7 @@ void printFirstSearchKey()
         }
         Defaults defaults;
         Events events;
+        PendingCrushes pending;
         QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
         std::vector<double> times;
         for (int run = 0; run < 7; ++run) {
@@ -546,7 +561,7 @@ void printFirstSearchKey()
             s.reduceMotion = [] { return true; };
             s.followDayChange = false;
             s.actions = BoardActions::Services{};
-            s.cardServices = CardCrush::Services{};
+            s.cardServices = cardServices(defaults, events, pending);
             auto board = std::make_unique<ContentView>(s);
             board->show();
             board->state().setShowSearch(true);
