@@ -42,8 +42,9 @@ void paintFrame(benchmark::State &st, double hover)
     look.angle = state.angle;
     look.hover = hover;
     look.scale = 1 + 0.02 * hover;
-    const auto layers =
-        CardFacePainter::renderLayers(layout, face, QSize(196, 180), QPointF(16, 16), state.angle, false, 2);
+    auto layers = CardFacePainter::renderLayers(layout, face, QSize(196, 180), QPointF(16, 16), state.angle, false, 2);
+    if (hover > 0)
+        CardFacePainter::addHoverLayers(layers, layout);
     for (auto _ : st) {
         QPainter p(&img);
         CardFacePainter::paintLayers(p, layers, layout, look);

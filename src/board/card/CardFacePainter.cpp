@@ -313,6 +313,61 @@ void CardFacePainter::paintCard(QPainter &p, QPointF origin, const Layout &layou
     p.restore();
 }
 
+namespace {
+
+// A canvas-sized layer drawn under the card's tilt.
+QPixmap renderTilted(const CardFacePainter::Layers &layers, const CardFacePainter::Layout &layout,
+                     const std::function<void(QPainter &)> &draw)
+{
+    QImage img(layers.canvas * layers.devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(layers.devicePixelRatio);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    CardFacePainter::Look look;
+    look.angle = layers.angle;
+    p.setTransform(CardFacePainter::transform(layout.size, layers.origin, look));
+    draw(p);
+    p.end();
+    return QPixmap::fromImage(std::move(img));
+}
+
+void paintShadow(QPainter &p, QSizeF size, qreal radius, QPointF offset, qreal alphaF, qreal dpr)
+{
+    const QPixmap pm = CardFaceShadow::roundedRect(size, CardFacePainter::cornerRadius, black(alphaF), radius, dpr);
+    const int m = CardFaceShadow::spread(radius);
+    p.drawPixmap(offset - QPointF(m, m), pm);
+}
+
+// The shadows depend only on the card's size, tilt and place on the canvas, so cards of
+// the same size and tilt share them (there are only nine resting tilts).
+QString shadowKey(const CardFacePainter::Layers &layers, QSizeF size)
+{
+    return QStringLiteral("%1x%2/%3x%4/%5,%6/%7/%8")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(layers.canvas.width())
+        .arg(layers.canvas.height())
+        .arg(layers.origin.x())
+        .arg(layers.origin.y())
+        .arg(layers.angle, 0, 'g', 17)
+        .arg(layers.devicePixelRatio);
+}
+
+QPixmap sharedLayer(QHash<QString, QPixmap> &cache, const QString &key, const std::function<QPixmap()> &make)
+{
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    const QPixmap made = make();
+    if (cache.size() > 32)
+        cache.clear();
+    cache.insert(key, made);
+    return made;
+}
+
+} // namespace
+
 CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, const QPixmap &face, QSize canvas,
                                                       QPointF origin, double angle, bool selected, qreal dpr)
 {
@@ -320,80 +375,51 @@ CardFacePainter::Layers CardFacePainter::renderLayers(const Layout &layout, cons
     out.angle = angle;
     out.selected = selected;
     out.origin = origin;
-    const auto render = [&](const std::function<void(QPainter &)> &draw) {
-        QImage img(canvas * dpr, QImage::Format_ARGB32_Premultiplied);
-        img.setDevicePixelRatio(dpr);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        Look look;
-        look.angle = angle;
-        p.setTransform(transform(layout.size, origin, look));
-        draw(p);
-        p.end();
-        return QPixmap::fromImage(std::move(img));
-    };
+    out.canvas = canvas;
+    out.devicePixelRatio = dpr;
     const QSizeF size = layout.size;
-    const auto shadow = [&](QPainter &p, qreal radius, QPointF offset, qreal alphaF) {
-        const QPixmap pm = CardFaceShadow::roundedRect(size, cornerRadius, black(alphaF), radius, dpr);
-        const int m = CardFaceShadow::spread(radius);
-        p.drawPixmap(offset - QPointF(m, m), pm);
-    };
-    // The shadows depend only on the card's size, tilt and place on the canvas, so cards of
-    // the same size and tilt share them (there are only nine resting tilts).
-    const QString key = QStringLiteral("%1x%2/%3x%4/%5,%6/%7/%8")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(canvas.width())
-                            .arg(canvas.height())
-                            .arg(origin.x())
-                            .arg(origin.y())
-                            .arg(angle, 0, 'g', 17)
-                            .arg(dpr);
-    static QHash<QString, std::pair<QPixmap, QPixmap>> shadowCache;
-    if (const auto found = shadowCache.constFind(key); found != shadowCache.constEnd()) {
-        out.restShadow = found->first;
-        out.hoverShadow = found->second;
-    } else {
-        out.restShadow = render([&](QPainter &p) {
-            shadow(p, 6, QPointF(1, 3), 0.18);
-            shadow(p, 2, QPointF(0, 1), 0.08);
+    static QHash<QString, QPixmap> restShadows;
+    out.restShadow = sharedLayer(restShadows, shadowKey(out, size), [&] {
+        return renderTilted(out, layout, [&](QPainter &p) {
+            paintShadow(p, size, 6, QPointF(1, 3), 0.18, dpr);
+            paintShadow(p, size, 2, QPointF(0, 1), 0.08, dpr);
         });
-        out.hoverShadow = render([&](QPainter &p) {
-            shadow(p, 10, QPointF(1, 6), 0.3);
-            shadow(p, 2, QPointF(0, 1), 0.08);
-        });
-        if (shadowCache.size() > 32)
-            shadowCache.clear();
-        shadowCache.insert(key, {out.restShadow, out.hoverShadow});
-    }
-    out.face = render([&](QPainter &p) {
-        Look look;
-        look.selected = selected;
+    });
+    out.face = renderTilted(out, layout, [&](QPainter &p) {
         // Only the face and ring: paintCard's shadows are drawn by the shadow layers.
         p.drawPixmap(QPointF(-1, -1), face);
         if (selected)
             paintSelectionRing(p, size, dpr);
     });
-    const QRectF b = layout.crushButton;
-    const QString checkKey = key + QStringLiteral("/%1,%2,%3,%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
-    static QHash<QString, QPixmap> checkCache;
-    if (const auto found = checkCache.constFind(checkKey); found != checkCache.constEnd()) {
-        out.check = *found;
-    } else {
-        out.check = render([&](QPainter &p) {
-            const qreal side = SymbolIcon::boxSide(8);
-            p.setOpacity(0.75);
-            SymbolIcon::paint(p, QStringLiteral("checkmark"),
-                              QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), black(0.7),
-                              Weight::bold);
-        });
-        if (checkCache.size() > 32)
-            checkCache.clear();
-        checkCache.insert(checkKey, out.check);
-    }
     return out;
+}
+
+void CardFacePainter::addHoverLayers(Layers &layers, const Layout &layout)
+{
+    if (layers.isNull() || layers.hasHover())
+        return;
+    const QSizeF size = layout.size;
+    const qreal dpr = layers.devicePixelRatio;
+    const QString key = shadowKey(layers, size);
+    static QHash<QString, QPixmap> hoverShadows;
+    layers.hoverShadow = sharedLayer(hoverShadows, key, [&] {
+        return renderTilted(layers, layout, [&](QPainter &p) {
+            paintShadow(p, size, 10, QPointF(1, 6), 0.3, dpr);
+            paintShadow(p, size, 2, QPointF(0, 1), 0.08, dpr);
+        });
+    });
+    const QRectF b = layout.crushButton;
+    static QHash<QString, QPixmap> checks;
+    layers.check = sharedLayer(
+        checks, key + QStringLiteral("/%1,%2,%3,%4").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()), [&] {
+            return renderTilted(layers, layout, [&](QPainter &p) {
+                const qreal side = SymbolIcon::boxSide(8);
+                p.setOpacity(0.75);
+                SymbolIcon::paint(p, QStringLiteral("checkmark"),
+                                  QRectF(b.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), black(0.7),
+                                  Weight::bold);
+            });
+        });
 }
 
 bool CardFacePainter::paintLayers(QPainter &p, const Layers &layers, const Layout &layout, const Look &look)
@@ -402,9 +428,11 @@ bool CardFacePainter::paintLayers(QPainter &p, const Layers &layers, const Layou
         return false;
     if (look.selected && look.ring < 1.0 - 1e-6) // a fading ring is drawn each frame
         return false;
+    const double h = std::clamp(look.hover, 0.0, 1.0);
+    if (h > 0 && !layers.hasHover())
+        return false;
     if (look.opacity <= 0.001)
         return true;
-    const double h = std::clamp(look.hover, 0.0, 1.0);
     p.save();
     if (std::abs(look.scale - 1.0) > 1e-6) {
         const QPointF c = layers.origin + QPointF(layout.size.width() / 2, layout.size.height() / 2);

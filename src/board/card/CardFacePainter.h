@@ -62,15 +62,22 @@ public:
         double angle = 0;
         bool selected = false;
         QPointF origin;
+        QSize canvas;
+        qreal devicePixelRatio = 1;
         QPixmap restShadow;  // lift shadow at rest + contact shadow
         QPixmap hoverShadow; // lift shadow hovered + contact shadow
         QPixmap face;        // the face and, when selected, the ring
         QPixmap check;       // the crush button's check mark at full strength
         bool isNull() const { return face.isNull(); }
+        bool hasHover() const { return !hoverShadow.isNull(); }
     };
+    // The resting layers; the hover's (its lift shadow and the check mark) come from
+    // addHoverLayers, at the card's first hover: most cards on a board are never hovered.
     static Layers renderLayers(const Layout &layout, const QPixmap &face, QSize canvas, QPointF origin, double angle,
                                bool selected, qreal devicePixelRatio);
+    static void addHoverLayers(Layers &layers, const Layout &layout);
     // Paints a frame from the layers when the look only differs from them by the hover
-    // (and its scale); false when it does not (a crushing card), and nothing is drawn.
+    // (and its scale); false when it does not (a crushing card, a hovered one without its
+    // hover layers), and nothing is drawn.
     static bool paintLayers(QPainter &painter, const Layers &layers, const Layout &layout, const Look &look);
 };

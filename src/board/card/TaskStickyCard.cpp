@@ -302,6 +302,8 @@ void TaskStickyCard::paintEvent(QPaintEvent *)
         || m_layers.face.size() != size() * dpr)
         m_layers =
             CardFacePainter::renderLayers(layout, m_face, size(), QPointF(m, m), current.angle, current.selected, dpr);
+    if (current.hover > 0)
+        CardFacePainter::addHoverLayers(m_layers, layout);
     if (!CardFacePainter::paintLayers(p, m_layers, layout, current))
         CardFacePainter::paintCard(p, QPointF(m, m), layout, m_face, current);
 }

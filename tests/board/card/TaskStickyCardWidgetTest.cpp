@@ -183,6 +183,34 @@ TEST(TaskStickyCardWidget, HoverAndCrushingLooks)
     EXPECT_TRUE(task->isCompleted());
 }
 
+// The resting frame is painted from layers without the hover's parts; hovered, the card
+// must still show the check mark in its crush button.
+TEST(TaskStickyCardWidget, AHoveredCardShowsTheCheckMarkInItsButton)
+{
+    StoreFixture store;
+    Log log; // reduced motion: the hover lands at once
+    Task *task = tiltedNote(store.context(), QStringLiteral("hover"));
+    TaskStickyCard card(task, {}, false, &store.context(), nullptr, log.services());
+    card.resize(TaskStickyCard::sizeForCardWidth(164));
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    const QPointF centre = card.mapFromCard(card.faceLayout().crushButton.center());
+    // The darkest pixel inside the button's ring: its light fill at rest, the mark hovered.
+    const auto darkest = [&] {
+        const QImage frame = card.grab().toImage();
+        const qreal dpr = frame.devicePixelRatio();
+        int gray = 255;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                gray = std::min(gray, qGray(frame.pixel(((centre + QPointF(dx, dy)) * dpr).toPoint())));
+        return gray;
+    };
+    const int resting = darkest();
+    QTest::mouseMove(&card, card.mapFromCard(QPointF(80, 70)).toPoint());
+    ASSERT_TRUE(card.isHovered());
+    EXPECT_LT(darkest(), resting - 40);
+}
+
 TEST(TaskStickyCardWidget, TheSelectionRingEasesInAndOutOverATenthOfASecond)
 {
     StoreFixture store;
