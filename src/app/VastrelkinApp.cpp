@@ -14,6 +14,7 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIcon>
@@ -133,6 +134,11 @@ int VastrelkinApp::run(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", platformToUse(qgetenv("QT_QPA_PLATFORM")));
 
     QApplication app(argc, argv);
+    // Qt's raster engine splits each fill of more than a few dozen spans over the global
+    // pool and waits for the parts. For windows of this size the wake-ups cost the main
+    // thread more than the fills (a tilted card's layer: 0.19 ms against 0.03 with one
+    // pooled thread). Nothing else here uses that pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QString::fromLatin1(AppId::applicationName));
     QApplication::setApplicationVersion(AppVersion::current());
     QGuiApplication::setDesktopFileName(AppId::id());
