@@ -101,11 +101,6 @@ TEST(NoteRowsPreloadTest, NotesComingOrGoingUnsavedChangesOrAnUnreadableFileGive
              other.remove(other.fetchByKey<Task>(n.keys[4]));
              ASSERT_TRUE(other.save());
          }},
-        {"a finished note taken back",
-         [](SavedNotes &n, ModelContext &other) {
-             other.fetchByKey<Task>(n.keys[3])->setIsCompleted(false);
-             ASSERT_TRUE(other.save());
-         }},
         {"unsaved changes in the board's context",
          [](SavedNotes &n, ModelContext &) { n.store.context().fetchByKey<Task>(n.keys[2])->setText("edited"); }},
     };
@@ -116,6 +111,16 @@ TEST(NoteRowsPreloadTest, NotesComingOrGoingUnsavedChangesOrAnUnreadableFileGive
         c.meanwhile(n, *other);
         EXPECT_FALSE(preload.take(n.store.context()).has_value()) << c.name;
     }
+
+    // A finished note taken back has no row in rows read before: only a reload lists it.
+    // (Read after the save, the threads gave it a row, and the rows stand.)
+    SavedNotes back;
+    NoteRows early;
+    ASSERT_TRUE(early.reload(back.store.context()));
+    const std::unique_ptr<ModelContext> other = back.store.container().makeContext();
+    other->fetchByKey<Task>(back.keys[3])->setIsCompleted(false);
+    ASSERT_TRUE(other->save());
+    EXPECT_FALSE(early.reread(back.store.context(), {back.keys[3]}));
 
     SavedNotes gone;
     ASSERT_TRUE(QFile::remove(gone.store.path()));
