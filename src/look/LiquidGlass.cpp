@@ -58,10 +58,66 @@ QColor white(qreal opacity)
     return c;
 }
 
-// A separable Gaussian blur of a premultiplied image, standard deviation `sigma` pixels.
-QImage blurred(const QImage &source, qreal sigma)
+// The blur of an image whose four channels are equal (white at any opacity), on one
+// plane: each pixel's sum takes the same terms in the same order as the four-channel passes
+// below, less the zero ones, which add nothing to a float sum, so the result is theirs to
+// the bit. Each lit pixel is spread over its window, and the empty middle of a ring costs
+// nothing.
+void blurOneChannel(QImage &image, const std::vector<float> &kernel, int radius)
 {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width();
+    const int h = image.height();
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    const auto level = [](float sum) { return sum == 0 ? 0 : std::clamp(int(std::lround(sum)), 0, 255); };
+    std::vector<quint8> across(size_t(w) * size_t(h));
+    std::vector<float> sums(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const QRgb *row = bits + y * stride;
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0)
+                continue;
+            const float a = float(qAlpha(row[x]));
+            for (int i = std::max(0, x - radius); i <= std::min(w - 1, x + radius); ++i)
+                sums[size_t(i)] += kernel[size_t(x - i + radius)] * a;
+        }
+        quint8 *out = across.data() + qsizetype(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = quint8(level(sums[size_t(x)]));
+    }
+    // Down the columns, row by row: the rows still taking sums sit in a ring of 2r + 1.
+    const int window = 2 * radius + 1;
+    std::vector<float> pending(size_t(window) * size_t(w), 0.0f);
+    const auto slot = [&](int y) { return pending.data() + qsizetype(y % window) * w; };
+    for (int y = 0; y < h + radius; ++y) {
+        if (y < h) {
+            const quint8 *row = across.data() + qsizetype(y) * w;
+            for (int x = 0; x < w; ++x) {
+                if (row[x] == 0)
+                    continue;
+                const float a = float(row[x]);
+                for (int i = std::max(0, y - radius); i <= std::min(h - 1, y + radius); ++i)
+                    slot(i)[x] += kernel[size_t(y - i + radius)] * a;
+            }
+        }
+        const int done = y - radius; // no later row reaches it
+        if (done < 0)
+            continue;
+        float *sum = slot(done);
+        QRgb *out = bits + done * stride;
+        for (int x = 0; x < w; ++x) {
+            out[x] = QRgb(level(sum[x])) * 0x01010101u;
+            sum[x] = 0;
+        }
+    }
+}
+
+} // namespace
+
+QImage LiquidGlass::gaussianBlur(QImage source, qreal sigma)
+{
+    QImage image = std::move(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int radius = std::max(1, int(std::ceil(sigma * 3)));
     std::vector<float> kernel(size_t(2 * radius + 1));
     float sum = 0;
@@ -85,6 +141,10 @@ QImage blurred(const QImage &source, qreal sigma)
         const QRgb *row = bits + y * stride;
         for (int x = 0; x < w && oneChannel; ++x)
             oneChannel = row[x] == qAlpha(row[x]) * 0x01010101u;
+    }
+    if (oneChannel) {
+        blurOneChannel(image, kernel, radius);
+        return image;
     }
     auto pass = [&](bool horizontal) {
         const int length = horizontal ? w : h;
@@ -135,6 +195,8 @@ QImage blurred(const QImage &source, qreal sigma)
     pass(false);
     return image;
 }
+
+namespace {
 
 // The rim's soft outer line, drawn and blurred once per size, radius and pixel ratio, with
 // the parts of the image that hold anything: the ring leaves most of it empty.
@@ -195,7 +257,7 @@ SoftRim softRimLine(const QSizeF &size, qreal cornerRadius, qreal ratio, int mar
         p.drawPath(LiquidGlass::continuousRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius));
     }
     SoftRim rim;
-    rim.image = blurred(image, 1.0 * ratio);
+    rim.image = LiquidGlass::gaussianBlur(std::move(image), 1.0 * ratio);
     rim.image.setDevicePixelRatio(ratio);
     rim.parts = nonEmptyParts(rim.image);
     cache.insert(key, new SoftRim(rim));

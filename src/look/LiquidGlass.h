@@ -51,6 +51,9 @@ void paintBackground(QPainter &painter, const QRectF &rect, qreal cornerRadius, 
 void paintSheen(QPainter &painter, const QRectF &rect, qreal cornerRadius);
 // Light on the edge: a soft outer line, a diagonal inner line and an inset top highlight.
 void paintRim(QPainter &painter, const QRectF &rect, qreal cornerRadius);
+// The soft line's blur: a separable Gaussian of a premultiplied image, standard deviation
+// `sigma` pixels.
+QImage gaussianBlur(QImage image, qreal sigma);
 
 // The hover plate's fill: white at this opacity (0.16 active, 0.11 hovered, else 0).
 qreal hoverPlateOpacity(bool active, bool hovering);

@@ -67,6 +67,44 @@ TEST(LiquidGlass, RimLightsTheTopEdgeMoreThanTheFace)
     EXPECT_LT(face, 30);
 }
 
+// White is blurred on one plane, any other colour channel by channel: both must give the
+// same pixels. One faint blue pixel in the ring's empty middle sends the same image down
+// the channel-by-channel way; away from it the two pictures must agree to the bit.
+TEST(LiquidGlass, TheBlurOfWhiteIsTheChannelByChannelBlurToTheBit)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage ring(QSize(140, 96) * ratio, QImage::Format_ARGB32_Premultiplied);
+        ring.fill(Qt::transparent);
+        {
+            QPainter p(&ring);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(ratio, ratio);
+            p.setPen(QPen(QColor(255, 255, 255, 41), 1.6));
+            p.drawPath(LiquidGlass::continuousRoundedRect(QRectF(4, 4, 132, 88), 26));
+            // Lit pixels on the image's edges: windows cut short at both ends.
+            p.fillRect(QRectF(0, 30, 1, 12), QColor(255, 255, 255, 200));
+            p.fillRect(QRectF(60, 95, 20, 1), Qt::white);
+        }
+        QImage mixed = ring;
+        const QPoint odd(70 * int(ratio), 48 * int(ratio));
+        mixed.setPixel(odd, qRgba(0, 0, 1, 1));
+        const QImage white = LiquidGlass::gaussianBlur(ring, ratio);
+        const QImage each = LiquidGlass::gaussianBlur(mixed, ratio);
+        const int reach = qCeil(ratio * 3) + 1;
+        int differing = 0, lit = 0;
+        for (int y = 0; y < white.height(); ++y) {
+            for (int x = 0; x < white.width(); ++x) {
+                if (std::abs(x - odd.x()) <= reach && std::abs(y - odd.y()) <= reach)
+                    continue;
+                differing += white.pixel(x, y) != each.pixel(x, y);
+                lit += qAlpha(white.pixel(x, y)) > 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "ratio " << ratio;
+        EXPECT_GT(lit, 300) << "ratio " << ratio;
+    }
+}
+
 TEST(LiquidGlassBoardModifier, SheenAndRimNeverTakeAClick)
 {
     QWidget content;
