@@ -7,6 +7,7 @@
 //    thread runs beside the launch);
 //  - the CPU time of the board's first show (hot key -> mapped and painted, and half a second
 //    after), the main thread's and the whole process's, beside later shows;
+//  - at 100,000 notes, the CPU time and wake-ups of two idle minutes after the launch settled;
 // at 0, 1,000, 10,000 and 100,000 notes, each launch with a fresh HOME, beside xpad's first
 // window painted in the same session where xpad is installed (with no notes: see peerOnce).
 // Runs its own Xvfb, openbox, trayer and session bus. Prints figures only.
@@ -151,6 +152,24 @@ struct Child {
         bool ok = false;
         const qlonglong ns = stat.readAll().split(' ').value(0).toLongLong(&ok);
         return ok ? ns / 1e6 : -1;
+    }
+
+    // Times any of its threads went to sleep and was woken: its wake-ups.
+    long wakeUps() const
+    {
+        long total = 0;
+        const QStringList tasks =
+            QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &task : tasks) {
+            QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    total += line.mid(24).trimmed().toLong();
+            }
+        }
+        return tasks.isEmpty() ? -1 : total;
     }
 
     long residentKb() const
@@ -613,6 +632,34 @@ Launch launchOnce(Session &session, const std::string &binary, const QString &te
     return out;
 }
 
+// What the launched program costs while nobody uses it: its CPU time and wake-ups over
+// `seconds`, from two seconds after its tray icon painted.
+struct Idle {
+    double cpuMs = -1;
+    long wakeUps = -1;
+};
+
+Idle idleOnce(Session &session, const std::string &binary, const QString &templ, const QString &home, int seconds)
+{
+    Idle out;
+    if (!freshHome(templ, home))
+        return out;
+    session.forgetWindows();
+    Child app;
+    if (!app.start({binary}, homeEnv(home)))
+        return out;
+    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); })) {
+        session.waitFor(2000, [] { return false; });
+        const double cpu = app.processCpuMs();
+        const long wakeUps = app.wakeUps();
+        session.waitFor(seconds * 1000, [] { return false; });
+        out.cpuMs = app.processCpuMs() - cpu;
+        out.wakeUps = app.wakeUps() - wakeUps;
+    }
+    app.stop();
+    return out;
+}
+
 // xpad's first window painted, with a fresh HOME of its own. xpad keeps its notes in files
 // of its own making that this bench cannot write, so it is started with none and compared
 // only with our launch over no notes.
@@ -642,6 +689,8 @@ int main(int argc, char **argv)
     const std::string binary = qEnvironmentVariableIsEmpty("VASTRELKIN_BIN") ? std::string(VASTRELKIN_BINARY)
                                                                              : qgetenv("VASTRELKIN_BIN").toStdString();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    // The idle figure's stretch at the largest count, in seconds (0: not measured).
+    const int idleSeconds = argc > 2 ? std::max(0, atoi(argv[2])) : 120;
     for (const char *tool : {"Xvfb", "openbox", "trayer"}) {
         if (!onPath(tool)) {
             std::printf("bench_startup: %s is not installed; nothing measured\n", tool);
@@ -664,6 +713,7 @@ int main(int argc, char **argv)
             laterShowMain;
     };
     std::vector<Row> rows;
+    Idle idle;
     for (int notes : {0, 1000, 10000, 100000}) {
         const QString templ = work.path() + QStringLiteral("/template-%1").arg(notes);
         if (!seedTemplate(templ, notes)) {
@@ -689,6 +739,8 @@ int main(int argc, char **argv)
             if (peerInstalled && notes == 0)
                 peer.push_back(peerOnce(session, work.path() + "/peer-home"));
         }
+        if (notes == 100000 && idleSeconds > 0)
+            idle = idleOnce(session, binary, templ, work.path() + "/home", idleSeconds);
         rows.push_back({notes, median(tray), median(rss), median(firstKey), median(laterKey), median(peer),
                         median(keyAtTray), median(mainCpu), median(processCpu), median(firstShow), median(laterShow),
                         median(firstShowMain), median(laterShowMain)});
@@ -747,5 +799,9 @@ int main(int argc, char **argv)
                     growth(a.firstShowMain, b.firstShowMain, per).c_str(),
                     growth(a.keyAtTray, b.keyAtTray, per).c_str());
     }
+    if (idleSeconds > 0)
+        std::printf("notes=100000 idle for %d s after the launch settled: %.2f ms of CPU, %ld wake-ups (the floor to "
+                    "keep: 0.3 ms and 3 wake-ups in 120 s)\n",
+                    idleSeconds, idle.cpuMs, idle.wakeUps);
     return 0;
 }
