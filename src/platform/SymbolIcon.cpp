@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -439,8 +440,12 @@ QStringList SymbolIcon::names()
 
 QPainterPath SymbolIcon::path(const QString &name, Weight weight)
 {
+    // Glyphs may be built ahead on another thread; the lock is held while one is built, so
+    // a glyph is built once.
+    static std::mutex lock;
     static QHash<QString, QPainterPath> cache;
     const QString key = cacheKey(name, weight);
+    const std::lock_guard<std::mutex> held(lock);
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;

@@ -25,6 +25,7 @@ public:
     static QStringList names();
 
     // The glyph as a filled path in the 24 x 24 design box; empty for an unknown name.
+    // Built at its first use and kept; safe to call from any thread.
     static QPainterPath path(const QString &name, Weight weight = Weight::regular);
 
     // The square box a glyph takes beside text in the system font at `pointSize`.
