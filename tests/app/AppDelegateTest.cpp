@@ -3,6 +3,7 @@
 #include "app/DesktopNoteRegistry.h"
 #include "app/FloatingPanel.h"
 #include "app/HotkeyManager.h"
+#include "board/ContentView.h"
 #include "desktop/TornNotePanel.h"
 
 #include "model/Task.h"
@@ -252,6 +253,17 @@ TEST(AppDelegateTest, LaunchBurnsRebuildsAndReopensTornNotesThenTerminates)
         EXPECT_NE(delegate.scheduler(), nullptr);
         EXPECT_NE(delegate.statusBar(), nullptr);
         EXPECT_FALSE(delegate.panel()->isVisible());
+
+        // The board's rows, read from the launch on beside the burn, have the burn in them.
+        auto *board = qobject_cast<ContentView *>(delegate.panel()->content());
+        ASSERT_NE(board, nullptr);
+        QStringList active, burned;
+        for (const Task *task : board->state().activeTasks())
+            active << task->text();
+        for (const Task *task : board->state().burnedTasks())
+            burned << task->text();
+        EXPECT_EQ(active, (QStringList{"torn"}));
+        EXPECT_EQ(burned, (QStringList{"stale"}));
 
         // Only the open, unburned, awake torn-off note came back on the desktop.
         const auto &torn = delegate.noteWindows()->tornPanels();
