@@ -34,15 +34,29 @@ namespace {
 
 const QDateTime benchNow(QDate(2026, 12, 18), QTime(15, 0));
 
-// What a card needs of the outside; these benchmarks crush nothing.
-CardCrush::Services cardServices(Defaults &defaults, Events &events, PendingCrushes &pending)
-{
-    CardCrush::Services s;
-    s.defaults = &defaults;
-    s.events = &events;
-    s.pending = &pending;
-    return s;
-}
+// What every board here is built with: a fixed clock, no motion, no day change followed,
+// and cards that crush nothing.
+struct BoardOutside {
+    Defaults defaults;
+    Events events;
+    PendingCrushes pending;
+
+    ContentView::Services services(ModelContext *context)
+    {
+        ContentView::Services s;
+        s.context = context;
+        s.defaults = &defaults;
+        s.clock = fixedClock(benchNow);
+        s.events = &events;
+        s.reduceMotion = [] { return true; };
+        s.followDayChange = false;
+        s.actions = BoardActions::Services{};
+        s.cardServices.defaults = &defaults;
+        s.cardServices.events = &events;
+        s.cardServices.pending = &pending;
+        return s;
+    }
+};
 
 // A mix like a long-used store: most notes finished, some burned, some repeating, a few
 // on other boards or in a repository, saved in a store of its own folder.
@@ -220,9 +234,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
         context.insert(task);
     }
     context.save();
-    Defaults defaults;
-    Events events;
-    PendingCrushes pending;
+    BoardOutside outside;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize) * dpr, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(dpr);
     for (auto _ : st) {
@@ -230,16 +242,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
         st.PauseTiming();
         auto fresh = container->makeContext();
         st.ResumeTiming();
-        ContentView::Services s;
-        s.context = fresh.get();
-        s.defaults = &defaults;
-        s.clock = fixedClock(benchNow);
-        s.events = &events;
-        s.reduceMotion = [] { return true; };
-        s.followDayChange = false;
-        s.actions = BoardActions::Services{};
-        s.cardServices = cardServices(defaults, events, pending);
-        auto board = std::make_unique<ContentView>(s);
+        auto board = std::make_unique<ContentView>(outside.services(fresh.get()));
         board->show(); // lays the strips out, so the grid builds the cards of the rows in view
         frame.fill(Qt::transparent);
         QPainter p(&frame);
@@ -296,21 +299,10 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
         add(text, 1);
     }
     context.save();
-    Defaults defaults;
-    Events events;
-    PendingCrushes pending;
+    BoardOutside outside;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
-        ContentView::Services s;
-        s.context = &context;
-        s.defaults = &defaults;
-        s.clock = fixedClock(benchNow);
-        s.events = &events;
-        s.reduceMotion = [] { return true; };
-        s.followDayChange = false;
-        s.actions = BoardActions::Services{};
-        s.cardServices = cardServices(defaults, events, pending);
-        auto board = std::make_unique<ContentView>(s);
+        auto board = std::make_unique<ContentView>(outside.services(&context));
         board->show();
         frame.fill(Qt::transparent);
         QPainter p(&frame);
@@ -350,9 +342,7 @@ void searchStep(benchmark::State &st, SearchStep step)
         st.SkipWithError("no store");
         return;
     }
-    Defaults defaults;
-    Events events;
-    PendingCrushes pending;
+    BoardOutside outside;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     auto paint = [&frame](ContentView &board) {
         frame.fill(Qt::transparent);
@@ -371,16 +361,7 @@ void searchStep(benchmark::State &st, SearchStep step)
     };
     double toResultMs = 0;
     for (auto _ : st) {
-        ContentView::Services s;
-        s.context = &store->container->mainContext();
-        s.defaults = &defaults;
-        s.clock = fixedClock(benchNow);
-        s.events = &events;
-        s.reduceMotion = [] { return true; };
-        s.followDayChange = false;
-        s.actions = BoardActions::Services{};
-        s.cardServices = cardServices(defaults, events, pending);
-        auto board = std::make_unique<ContentView>(s);
+        auto board = std::make_unique<ContentView>(outside.services(&store->container->mainContext()));
         board->show();
         QCoreApplication::processEvents();
         paint(*board);
@@ -437,44 +418,32 @@ void searchStep(benchmark::State &st, SearchStep step)
         st.counters["to_result_ms"] = benchmark::Counter(toResultMs, benchmark::Counter::kAvgIterations);
 }
 
+// Every search figure at the same note counts, each iteration timing only its own turns.
+void searchRuns(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_SearchOpens(benchmark::State &st)
 {
     searchStep(st, SearchStep::open);
     st.SetLabel("the field opens, with the first fold slice -> repaint; goal: < 16 ms");
 }
-BENCHMARK(BM_SearchOpens)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOpens)->Apply(searchRuns);
 
 void BM_SearchFoldSlice(benchmark::State &st)
 {
     searchStep(st, SearchStep::slice);
     st.SetLabel("the largest idle turn folding the texts; goal: < 16 ms");
 }
-BENCHMARK(BM_SearchFoldSlice)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFoldSlice)->Apply(searchRuns);
 
 void BM_FirstSearchKey(benchmark::State &st)
 {
     searchStep(st, SearchStep::firstKey);
     st.SetLabel("the board's first search, texts folded: key -> repaint; goal: < 16 ms");
 }
-BENCHMARK(BM_FirstSearchKey)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKey)->Apply(searchRuns);
 
 void BM_FirstSearchKeyMidFold(benchmark::State &st)
 {
@@ -482,26 +451,14 @@ void BM_FirstSearchKeyMidFold(benchmark::State &st)
     st.SetLabel("the first key right after the opening turn: its largest turn until the result is painted "
                 "(to_result_ms: the whole wait); goal: < 16 ms");
 }
-BENCHMARK(BM_FirstSearchKeyMidFold)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKeyMidFold)->Apply(searchRuns);
 
 void BM_FirstSearchKeyAgain(benchmark::State &st)
 {
     searchStep(st, SearchStep::keyAgain);
     st.SetLabel("a new search after the field emptied: key -> repaint; goal: < 16 ms");
 }
-BENCHMARK(BM_FirstSearchKeyAgain)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKeyAgain)->Apply(searchRuns);
 
 // A long-used store as the start-up bench makes it: a third finished, a third open with a
 // due date, a third open without one.
@@ -546,23 +503,12 @@ void printFirstSearchKey()
             std::printf("  notes=%d: the store could not be made\n", count);
             continue;
         }
-        Defaults defaults;
-        Events events;
-        PendingCrushes pending;
+        BoardOutside outside;
         QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
         std::vector<double> times;
         for (int run = 0; run < 7; ++run) {
             auto context = container->makeContext();
-            ContentView::Services s;
-            s.context = context.get();
-            s.defaults = &defaults;
-            s.clock = fixedClock(benchNow);
-            s.events = &events;
-            s.reduceMotion = [] { return true; };
-            s.followDayChange = false;
-            s.actions = BoardActions::Services{};
-            s.cardServices = cardServices(defaults, events, pending);
-            auto board = std::make_unique<ContentView>(s);
+            auto board = std::make_unique<ContentView>(outside.services(context.get()));
             board->show();
             board->state().setShowSearch(true);
             // What the opened search does on its own turns happens before the key, as it would.
