@@ -2,6 +2,9 @@
 // the board reading its notes again after an insert at 10,000 and 100,000,
 // building the whole board with 200 open notes up to its first painted frame, and the first
 // key typed in the search field up to the repainted board at 0 to 100,000 notes.
+#include "BenchFrame.h"
+#include "BenchLongText.h"
+#include "BenchMain.h"
 #include "board/BoardListView.h"
 #include "board/BoardState.h"
 #include "board/ContentView.h"
@@ -244,10 +247,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
         st.ResumeTiming();
         auto board = std::make_unique<ContentView>(outside.services(fresh.get()));
         board->show(); // lays the strips out, so the grid builds the cards of the rows in view
-        frame.fill(Qt::transparent);
-        QPainter p(&frame);
-        board->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-        p.end();
+        renderFrame(*board, frame);
         benchmark::DoNotOptimize(frame.constBits());
         st.PauseTiming();
         st.counters["cards built"] = double(board->listView()->builtCards().size());
@@ -288,26 +288,15 @@ void BM_FirstPaintWithALongNote(benchmark::State &st)
     for (int i = 0; i < 5; ++i)
         add(QStringLiteral("Short note %1").arg(i), i + 2);
     const qsizetype mebibytes = st.range(0);
-    if (mebibytes > 0) {
-        // Words and an occasional line break, with a checklist line now and then.
-        const QString chunk =
-            QStringLiteral("the quick brown fox jumps over the lazy dog again and again\n- [ ] item\n");
-        QString text;
-        text.reserve(mebibytes * 1024 * 1024 / 2 + chunk.size());
-        while (text.size() * 2 < mebibytes * 1024 * 1024)
-            text += chunk;
-        add(text, 1);
-    }
+    if (mebibytes > 0)
+        add(longNoteText(mebibytes), 1);
     context.save();
     BoardOutside outside;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
         auto board = std::make_unique<ContentView>(outside.services(&context));
         board->show();
-        frame.fill(Qt::transparent);
-        QPainter p(&frame);
-        board->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-        p.end();
+        renderFrame(*board, frame);
         benchmark::DoNotOptimize(frame.constBits());
         st.PauseTiming();
         board.reset();
@@ -344,11 +333,7 @@ void searchStep(benchmark::State &st, SearchStep step)
     }
     BoardOutside outside;
     QImage frame(QSize(BoardGeometry::boardSize, BoardGeometry::boardSize), QImage::Format_ARGB32_Premultiplied);
-    auto paint = [&frame](ContentView &board) {
-        frame.fill(Qt::transparent);
-        QPainter p(&frame);
-        board.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-    };
+    auto paint = [&frame](ContentView &board) { renderFrame(board, frame); };
     // One turn: the posted events of one pass, then the repaint.
     auto turn = [&paint](ContentView &board) {
         QCoreApplication::sendPostedEvents();
@@ -525,10 +510,7 @@ void printFirstSearchKey()
             QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
             QCoreApplication::sendEvent(field, &press);
             QCoreApplication::processEvents();
-            frame.fill(Qt::transparent);
-            QPainter p(&frame);
-            board->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-            p.end();
+            renderFrame(*board, frame);
             times.push_back(clock.nsecsElapsed() / 1e6);
             if (board->state().search() != QLatin1String("r")) {
                 std::printf("  notes=%d: the key did not reach the search\n", count);
@@ -554,12 +536,6 @@ void printFirstSearchKey()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printFirstSearchKey();
+    runBenchmarks<QApplication>(argc, argv, printFirstSearchKey);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Painting one note card: the cached face blitted under its tilt with shadows (warm caches),
 // a hover frame (both lift shadows cross-faded and the check mark), the whole widget's paint,
 // and a cold face build for comparison.
+#include "BenchMain.h"
 #include "board/card/CardFacePainter.h"
 #include "board/card/TaskStickyCard.h"
 #include "model/Task.h"
@@ -111,11 +112,6 @@ BENCHMARK(BM_CardFaceBuildCold)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks<QApplication>(argc, argv);
     return 0;
 }

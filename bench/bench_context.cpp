@@ -1,6 +1,7 @@
 // Time from an application coming to the front to contextChanged, without the 0.3 s
 // debounce: the front application and its document read, the hop to the git thread, git
 // itself (for an editor in a repository) and the answer's way back to the main thread.
+#include "BenchMain.h"
 #include "services/ContextEngine.h"
 #include "platform/Accessibility.h"
 #include "platform/Workspace.h"
@@ -104,11 +105,6 @@ BENCHMARK(BM_ActivationToContextChanged_EditorOutsideRepository)->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks<QGuiApplication>(argc, argv);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Cost of one crush flight's work per displayed frame: evaluating every track at one moment,
 // and painting one overlay frame of a 1920 x 1080 screen (goal: under 4 ms per frame).
+#include "BenchMain.h"
 #include "desktop/CrushStage.h"
 #include "desktop/CrushTimeline.h"
 
@@ -92,11 +93,6 @@ BENCHMARK(BM_PaintFullFrame)->Arg(100)->Arg(350)->Arg(800)->Unit(benchmark::kMic
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks<QGuiApplication>(argc, argv);
     return 0;
 }

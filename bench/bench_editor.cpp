@@ -1,5 +1,8 @@
 // Opening the edit form of a long note up to its first painted frame, and one key typed
 // into it afterwards.
+#include "BenchFrame.h"
+#include "BenchLongText.h"
+#include "BenchMain.h"
 #include "editors/NoteEditorServices.h"
 #include "editors/NotePaperCard.h"
 #include "editors/TaskNoteView.h"
@@ -11,7 +14,6 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
@@ -21,17 +23,6 @@
 namespace {
 
 const QDateTime benchNow(QDate(2026, 12, 18), QTime(15, 0));
-
-// Words and an occasional line break, with a checklist line now and then.
-QString longText(qsizetype mebibytes)
-{
-    const QString chunk = QStringLiteral("the quick brown fox jumps over the lazy dog again and again\n- [ ] item\n");
-    QString text;
-    text.reserve(mebibytes * 1024 * 1024 / 2 + chunk.size());
-    while (text.size() * 2 < mebibytes * 1024 * 1024)
-        text += chunk;
-    return mebibytes > 0 ? text : QStringLiteral("A short note");
-}
 
 struct LongNote {
     QTemporaryDir dir;
@@ -45,9 +36,10 @@ struct LongNote {
                                          Task::storeSchemas(), &error);
         if (!container)
             return;
-        task = new Task(longText(mebibytes), QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
-                        std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
-                        Task::defaultBoard, false, false, QStringList{}, 0, benchNow);
+        task = new Task(mebibytes > 0 ? longNoteText(mebibytes) : QStringLiteral("A short note"),
+                        QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none, std::nullopt,
+                        std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none, Task::defaultBoard, false,
+                        false, QStringList{}, 0, benchNow);
         container->mainContext().insert(task);
         container->mainContext().save();
     }
@@ -62,13 +54,6 @@ struct LongNote {
     }
 };
 
-void render(QWidget &widget, QImage &frame)
-{
-    frame.fill(Qt::transparent);
-    QPainter p(&frame);
-    widget.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-}
-
 void BM_OpenEditFormOfALongNote(benchmark::State &st)
 {
     LongNote note(st.range(0));
@@ -82,7 +67,7 @@ void BM_OpenEditFormOfALongNote(benchmark::State &st)
             note.task, [] {}, note.services());
         form->resize(390, 390);
         form->show();
-        render(*form, frame);
+        renderFrame(*form, frame);
         benchmark::DoNotOptimize(frame.constBits());
         st.PauseTiming();
         form.reset();
@@ -106,12 +91,12 @@ void BM_TypeIntoTheEditFormOfALongNote(benchmark::State &st)
         note.task, [] {}, note.services());
     form->resize(390, 390);
     form->show();
-    render(*form, frame);
+    renderFrame(*form, frame);
     QTextEdit *field = form->paperCard()->textField();
     for (auto _ : st) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QCoreApplication::sendEvent(field, &press);
-        render(*form, frame);
+        renderFrame(*form, frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
     st.SetLabel("one key and the frame after it");
@@ -122,11 +107,6 @@ BENCHMARK(BM_TypeIntoTheEditFormOfALongNote)->Arg(0)->Arg(20)->Iterations(3)->Un
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks<QApplication>(argc, argv);
     return 0;
 }
