@@ -4,6 +4,8 @@
 // Xvfb on a display of its choosing and openbox on it, with DISPLAY and QT_QPA_PLATFORM=xcb
 // set for the QApplication made after start(). Both end with the session.
 
+#include "BenchSpawn.h"
+
 #include <QByteArray>
 
 #include <xcb/xcb.h>
@@ -11,8 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,27 +66,10 @@ private:
         return false;
     }
 
-    // Each child in a process group of its own, its output dropped.
     bool spawn(const std::vector<std::string> &argv)
     {
-        std::vector<char *> args;
-        args.reserve(argv.size() + 1);
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attr, 0);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int rc = posix_spawnp(&pid, args[0], &files, &attr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attr);
-        if (rc != 0 || pid <= 0)
+        const pid_t pid = spawnQuietly(argv, environ);
+        if (pid <= 0)
             return false;
         m_children.push_back(pid);
         return true;

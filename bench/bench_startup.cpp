@@ -12,6 +12,7 @@
 // window painted in the same session where xpad is installed (with no notes: see peerOnce).
 // Runs its own Xvfb, openbox, trayer and session bus. Prints figures only.
 
+#include "BenchSpawn.h"
 #include "model/Task.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
@@ -34,13 +35,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <sys/select.h>
 #include <functional>
 #include <optional>
 #include <set>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
@@ -92,26 +91,11 @@ struct Child {
                 env.end());
             env.push_back(kv);
         }
-        std::vector<char *> args, envp;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
+        std::vector<char *> envp;
         for (const std::string &e : env)
             envp.push_back(const_cast<char *>(e.c_str()));
         envp.push_back(nullptr);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attr, 0);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&pid, args[0], &files, &attr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attr);
-        if (rc != 0)
-            pid = -1;
+        pid = spawnQuietly(argv, envp.data());
         return pid > 0;
     }
 
@@ -560,20 +544,31 @@ struct Launch {
     std::vector<double> laterShowMainCpuMs;
 };
 
+// The binary launched on a fresh HOME copied from the template, with out.trayMs set once its
+// tray icon is painted (within 20 s); false when it could not be started.
+bool launch(Session &session, Child &app, const std::string &binary, const QString &templ, const QString &home,
+            Launch &out)
+{
+    if (!freshHome(templ, home))
+        return false;
+    session.forgetWindows();
+    const auto exec = Clock::now();
+    if (!app.start({binary}, homeEnv(home)))
+        return false;
+    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); }))
+        out.trayMs = std::chrono::duration<double, std::milli>(*session.trayPainted() - exec).count();
+    return true;
+}
+
 // The hot key pressed the moment the tray icon is painted, while the launch's deferred
 // steps may still be waiting: the board must be there all the same.
 Launch launchAndPressAtOnce(Session &session, const std::string &binary, const QString &templ, const QString &home)
 {
     Launch out;
-    if (!freshHome(templ, home))
-        return out;
-    session.forgetWindows();
     Child app;
-    const auto exec = Clock::now();
-    if (!app.start({binary}, homeEnv(home)))
+    if (!launch(session, app, binary, templ, home, out))
         return out;
-    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); })) {
-        out.trayMs = std::chrono::duration<double, std::milli>(*session.trayPainted() - exec).count();
+    if (out.trayMs >= 0) {
         session.clearMapped();
         const auto key = session.pressHotKey();
         if (session.waitFor(5000, [&] { return session.mappedAt("Vastrelkin Board").has_value(); })) {
@@ -588,15 +583,9 @@ Launch launchAndPressAtOnce(Session &session, const std::string &binary, const Q
 Launch launchOnce(Session &session, const std::string &binary, const QString &templ, const QString &home)
 {
     Launch out;
-    if (!freshHome(templ, home))
-        return out;
-    session.forgetWindows();
     Child app;
-    const auto exec = Clock::now();
-    if (!app.start({binary}, homeEnv(home)))
+    if (!launch(session, app, binary, templ, home, out))
         return out;
-    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); }))
-        out.trayMs = std::chrono::duration<double, std::milli>(*session.trayPainted() - exec).count();
     session.waitFor(1000, [] { return false; });
     out.rssMb = app.residentKb() / 1024.0;
     out.mainCpuMs = app.mainThreadCpuMs();
@@ -642,13 +631,11 @@ struct Idle {
 Idle idleOnce(Session &session, const std::string &binary, const QString &templ, const QString &home, int seconds)
 {
     Idle out;
-    if (!freshHome(templ, home))
-        return out;
-    session.forgetWindows();
+    Launch launched;
     Child app;
-    if (!app.start({binary}, homeEnv(home)))
+    if (!launch(session, app, binary, templ, home, launched))
         return out;
-    if (session.waitFor(20000, [&] { return session.trayPainted().has_value(); })) {
+    if (launched.trayMs >= 0) {
         session.waitFor(2000, [] { return false; });
         const double cpu = app.processCpuMs();
         const long wakeUps = app.wakeUps();
