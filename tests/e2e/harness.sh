@@ -313,6 +313,16 @@ start_compositor() {
 }
 compositor_running() { xwininfo -root -tree | grep -q -e '"xcompmgr"' -e '("picom" "picom")'; }
 
+# The notifications the application posts, as the session bus carries them, into
+# $E2E_WORK/bus.log from the moment this returns.
+watch_notifications() {
+    dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
+        >"$E2E_WORK/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    # The monitor prints its own connection's greeting once it listens.
+    wait_for 5 grep -q NameAcquired "$E2E_WORK/bus.log" || fail "dbus-monitor did not start"
+}
+
 # The application under a shifted wall clock (libfaketime; Qt's timers keep the real monotonic
 # clock, so nothing else runs faster or slower). set_clock writes the time it reads, and may
 # change it while it runs: "2027-01-04 11:59:58" stands still, "@2027-01-04 11:59:58" runs on

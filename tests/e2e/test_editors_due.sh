@@ -4,9 +4,7 @@
 # moves past it.
 export TZ=UTC
 seed_settings
-dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
-    >"$E2E_WORK/bus.log" 2>&1 &
-E2E_PIDS+=($!)
+watch_notifications
 set_clock '2027-01-04 11:59:58'
 start_app_on_clock
 wait_socket

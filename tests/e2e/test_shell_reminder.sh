@@ -14,11 +14,7 @@ stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
 due_ms=$(( $(date -d '2027-01-04 12:00:30' +%s) * 1000 ))
 insert_note 44444444-4444-4444-8444-444444444444 "Water the plants" "$(( due_ms - 3600000 ))" "$due_ms"
 
-dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
-    >"$E2E_WORK/bus.log" 2>&1 &
-E2E_PIDS+=($!)
-# The monitor prints its own connection's greeting once it listens.
-wait_for 5 grep -q NameAcquired "$E2E_WORK/bus.log" || fail "dbus-monitor did not start"
+watch_notifications
 set_clock '2027-01-04 11:59:58'
 start_app_on_clock
 wait_socket

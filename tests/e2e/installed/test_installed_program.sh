@@ -18,11 +18,7 @@ due_ms=$(( $(date -d '2027-01-04 12:00:30' +%s) * 1000 ))
 insert_note 55555555-5555-4555-8555-555555555555 "Water the plants" "$(( due_ms - 3600000 ))" "$due_ms"
 insert_note 66666666-6666-4666-8666-666666666666 "On the desktop" "$(( due_ms - 3600000 ))" NULL 1
 
-dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
-    >"$E2E_WORK/bus.log" 2>&1 &
-E2E_PIDS+=($!)
-# The monitor prints its own connection's greeting once it listens.
-wait_for 5 grep -q NameAcquired "$E2E_WORK/bus.log" || fail "dbus-monitor did not start"
+watch_notifications
 set_clock '2027-01-04 11:59:58'
 start_app_on_clock
 wait_socket
