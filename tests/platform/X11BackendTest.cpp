@@ -42,6 +42,21 @@ auto readUntil(Read read, auto accept) -> decltype(read())
     return value;
 }
 
+// Whether the root names `w` as the active window.
+bool isActive(xcb_window_t w)
+{
+    return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
+}
+
+// Whether one of the recorded didActivateApplication signals announced the application of `pid`.
+bool announcedPid(const QSignalSpy &activations, qint64 pid)
+{
+    for (const QList<QVariant> &args : activations)
+        if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == pid)
+            return true;
+    return false;
+}
+
 // Another client on the same display, standing in for an editor.
 class ForeignClient {
 public:
@@ -285,9 +300,6 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
     const quint32 otherPid = fakePid + 3;
     const xcb_window_t other =
         client.createWindow(QByteArray("code\0Code\0", 10), "notes - Visual Studio Code", nullptr, otherPid);
-    const auto isActive = [&](xcb_window_t w) {
-        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
-    };
     const auto editorIsActive = [&] { return isActive(editor); };
     // xfwm4 focuses a new window a while after it maps it: that is over once it is active.
     client.activate(other);
@@ -317,26 +329,20 @@ TEST_F(X11BackendTest, APanelOrMenuTakingTheFocusLeavesTheApplicationInFront)
                     .contains(furniture);
             },
             5000));
-        const auto announced = [&](quint32 pid) {
-            for (const QList<QVariant> &args : std::as_const(activations))
-                if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == pid)
-                    return true;
-            return false;
-        };
         // The window manager handles the activations after managing the new window: the focus
         // moves that come with it are over once the editor is announced in front again.
         client.activate(other);
         ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(other); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return announced(otherPid); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(activations, otherPid); }, 5000));
         activations.clear();
         client.activate(editor);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return announced(fakePid); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(activations, fakePid); }, 5000));
         activations.clear();
         client.setActiveWindowProperty(furniture);
         // Asked while the furniture is active: a read of the front application.
         const bool frontWhileFurniture = QTest::qWaitFor(editorInFront, 2000);
         client.setActiveWindowProperty(other);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return announced(otherPid); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(activations, otherPid); }, 5000));
         // Only the editor's windows were announced.
         for (const QList<QVariant> &args : std::as_const(activations)) {
             const auto announced = args.at(0).value<std::optional<RunningApplication>>();
@@ -359,19 +365,13 @@ TEST_F(X11BackendTest, ANewWindowUnderTheIdOfTheLastActiveOneIsAnActivation)
     ASSERT_TRUE(client.ok());
     const xcb_window_t id = client.createWindow(QByteArray("code\0Code\0", 10), "one - Visual Studio Code");
     client.activate(id);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == id; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(id); }, 5000));
     X11Workspace workspace;
     // A read of ours answered: the server has taken the workspace's requests so far.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid == fakePid; }, 5000));
     QSignalSpy announced(&workspace, &Workspace::didActivateApplication);
-    const auto announcedTerminal = [&] {
-        for (const QList<QVariant> &args : std::as_const(announced))
-            if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == fakePid + 2)
-                return true;
-        return false;
-    };
+    const auto announcedTerminal = [&] { return announcedPid(announced, fakePid + 2); };
 
     // The editor goes and a terminal's window, under the same id, takes the focus, all
     // before this workspace hears of any of it: the event loop does not run meanwhile.
@@ -444,9 +444,6 @@ TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsIt
     const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
     const quint32 terminalPid = fakePid + 4;
     const xcb_window_t terminal = client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell", nullptr, terminalPid);
-    const auto isActive = [&](xcb_window_t w) {
-        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
-    };
     // The window manager focuses a window as it takes it on, which may come after our own
     // activations on a loaded server: both are framed, and so taken on, before any of them.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -479,13 +476,7 @@ TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsIt
     EXPECT_TRUE(activations.isEmpty()) << "a read with no answer was taken for no active window";
 
     // The change itself, heard once the grab is over, is read again: the terminal comes in front.
-    const auto announcedTerminal = [&] {
-        for (const QList<QVariant> &args : std::as_const(activations))
-            if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == terminalPid)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(QTest::qWaitFor(announcedTerminal, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announcedPid(activations, terminalPid); }, 5000));
     for (const QList<QVariant> &args : std::as_const(activations))
         EXPECT_TRUE(args.at(0).value<std::optional<RunningApplication>>().has_value()) << "a front-less activation";
     client.destroy(terminal);
@@ -506,8 +497,7 @@ TEST_F(X11BackendTest, AnActiveWindowChangeReadDuringAGrabIsReadAgainOnceTheServ
         },
         5000));
     client.activate(editor);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == editor; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(editor); }, 5000));
     X11Workspace workspace;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return workspace.frontmostApplication().value_or(RunningApplication{}).pid == fakePid; }, 5000));
@@ -521,15 +511,7 @@ TEST_F(X11BackendTest, AnActiveWindowChangeReadDuringAGrabIsReadAgainOnceTheServ
     const bool readDuringTheGrab = QTest::qWaitFor([] { return XcbBoundedReply::stalled(); }, 5000);
     client.grabServer(false);
     ASSERT_TRUE(readDuringTheGrab) << "the change was not read while the grab was held";
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &args : std::as_const(activations))
-                if (const auto app = args.at(0).value<std::optional<RunningApplication>>();
-                    app && app->pid == terminalPid)
-                    return true;
-            return false;
-        },
-        5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announcedPid(activations, terminalPid); }, 5000))
         << "the change read during the grab was never read again";
     client.destroy(terminal);
     client.destroy(editor);
@@ -615,21 +597,12 @@ TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLast
     const xcb_window_t first = client.createWindow(QByteArray("code\0Code\0", 10), "one - Visual Studio Code");
     const xcb_window_t second = client.createWindow(QByteArray("code\0Code\0", 10), "two - Visual Studio Code");
     // Start from a live active window: a window id of an earlier client may come back.
-    auto activeIs = [](xcb_window_t w) {
-        return XcbWindowInfo::activeWindow(XcbShell::connection(), XcbShell::defaultRoot()) == w;
-    };
     client.activate(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeIs(second); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(second); }, 5000));
     X11Workspace workspace;
     QSignalSpy deactivated(&workspace, &Workspace::didDeactivateApplication);
     QSignalSpy terminated(&workspace, &Workspace::didTerminateApplication);
     QSignalSpy announced(&workspace, &Workspace::didActivateApplication);
-    auto announcedPid = [&](qint64 pid) {
-        for (const QList<QVariant> &args : std::as_const(announced))
-            if (const auto app = args.at(0).value<std::optional<RunningApplication>>(); app && app->pid == pid)
-                return true;
-        return false;
-    };
 
     auto deactivations = [&](qint64 pid) {
         int n = 0;
@@ -640,14 +613,14 @@ TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLast
     client.activate(local);
     // The workspace itself must have seen it in front: it reads the active window when told of
     // a change, so two quick changes read late would skip the local application.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(localPid); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(announced, localPid); }, 5000));
     client.activate(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return deactivations(localPid) == 1; }, 5000));
     // Another window of the same application: no deactivation.
     QSignalSpy activated(&workspace, &Workspace::didActivateApplication);
     const qsizetype before = deactivated.size();
     client.activate(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeIs(second); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(second); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !activated.isEmpty(); }, 5000));
     EXPECT_EQ(deactivated.size(), before);
 
@@ -672,10 +645,10 @@ TEST_F(X11BackendTest, DeactivationOncePerApplicationAndTerminationByPidfdOrLast
     const quint32 markerPid = fakePid + 5;
     const xcb_window_t marker = client.createWindow(QByteArray("marker\0Marker\0", 14), "marker", nullptr, markerPid);
     client.activate(marker);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(markerPid); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announcedPid(announced, markerPid); }, 5000));
     EXPECT_EQ(terminated.count(), 0);
     client.activate(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeIs(second); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(second); }, 5000));
     client.destroy(second);
     ASSERT_TRUE(terminated.wait(5000));
     EXPECT_EQ(terminated.last().at(0).value<RunningApplication>().pid, fakePid);
