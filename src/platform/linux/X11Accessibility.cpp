@@ -5,7 +5,6 @@
 #include "platform/linux/XcbShell.h"
 #include "platform/linux/XcbWindowInfo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QSet>
@@ -32,8 +31,8 @@ public:
         if (!c || !id || m_watched.contains(window))
             return;
         Watched watched;
-        watched.frame = XcbWindowInfo::outerFrame(c, id, xcb_window_t(m_owner->m_root));
-        watched.ancestor = XcbWindowInfo::topLevelAncestor(c, id, xcb_window_t(m_owner->m_root));
+        watched.frame = XcbWindowInfo::outerFrame(c, id, xcb_window_t(m_owner->m_watch.root()));
+        watched.ancestor = XcbWindowInfo::topLevelAncestor(c, id, xcb_window_t(m_owner->m_watch.root()));
         const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         XcbWindowInfo::selectEvents(c, id, mask);
         if (watched.ancestor && watched.ancestor != id)
@@ -76,7 +75,8 @@ public:
             }
             if (!geometryMayHaveChanged)
                 return;
-            const auto frame = XcbWindowInfo::outerFrame(XcbShell::connection(), id, xcb_window_t(m_owner->m_root));
+            const auto frame =
+                XcbWindowInfo::outerFrame(XcbShell::connection(), id, xcb_window_t(m_owner->m_watch.root()));
             const auto before = it->frame;
             it->frame = frame;
             if (!frame || !before) {
@@ -105,23 +105,12 @@ private:
     QHash<WindowRef, Watched> m_watched;
 };
 
-X11Accessibility::X11Accessibility(QObject *parent) : Accessibility(parent)
-{
-    xcb_connection_t *c = XcbShell::connection();
-    if (!c)
-        return;
-    m_root = XcbShell::defaultRoot();
-    XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    m_filtering = true;
-}
+X11Accessibility::X11Accessibility(QObject *parent) : Accessibility(parent) {}
 
 X11Accessibility::~X11Accessibility()
 {
     for (X11AccessibilityObserver *observer : std::as_const(m_observers))
         observer->ownerGone();
-    if (m_filtering && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 std::optional<bool> X11Accessibility::reduceMotionOverride(const QByteArray &environmentValue)
@@ -160,10 +149,10 @@ WindowRef X11Accessibility::focusedWindow(qint64 pid) const
     xcb_connection_t *c = XcbShell::connection();
     if (!c || pid < 1)
         return 0;
-    const xcb_window_t active = XcbWindowInfo::activeWindow(c, m_root);
+    const xcb_window_t active = XcbWindowInfo::activeWindow(c, m_watch.root());
     if (active && XcbWindowInfo::pid(c, active) == pid)
         return active;
-    const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
+    const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_watch.root());
     const QList<qint64> pids = XcbWindowInfo::pids(c, stacking);
     for (qsizetype i = stacking.size() - 1; i >= 0; --i)
         if (pids.at(i) == pid)
@@ -173,7 +162,7 @@ WindowRef X11Accessibility::focusedWindow(qint64 pid) const
 
 std::optional<QRect> X11Accessibility::windowFrame(WindowRef window) const
 {
-    const auto frame = XcbWindowInfo::outerFrame(XcbShell::connection(), xcb_window_t(window), m_root);
+    const auto frame = XcbWindowInfo::outerFrame(XcbShell::connection(), xcb_window_t(window), m_watch.root());
     if (!frame)
         return std::nullopt;
     return XcbWindowInfo::toLogical(*frame);
@@ -189,7 +178,7 @@ QString X11Accessibility::focusedWindowDocument(qint64 pid) const
 
 std::unique_ptr<AccessibilityObserver> X11Accessibility::createObserver(qint64 pid)
 {
-    if (pid < 1 || !m_filtering)
+    if (pid < 1 || !m_watch.following())
         return nullptr;
     auto observer = std::make_unique<X11AccessibilityObserver>(this, pid);
     m_observers.append(observer.get());
@@ -213,7 +202,7 @@ bool X11Accessibility::nativeEventFilter(const QByteArray &eventType, void *mess
     switch (event->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (e->window == m_root) {
+        if (e->window == m_watch.root()) {
             if (e->atom == XcbShell::atom("_NET_ACTIVE_WINDOW")
                 || e->atom == XcbShell::atom("_NET_CLIENT_LIST_STACKING"))
                 each([](X11AccessibilityObserver *o) { o->rootChanged(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/linux/XcbRootWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
@@ -38,7 +39,6 @@ private:
     friend class X11AccessibilityObserver;
     void forget(X11AccessibilityObserver *observer);
 
-    quint32 m_root = 0;
-    bool m_filtering = false;
+    XcbRootWatch m_watch{this};
     QList<X11AccessibilityObserver *> m_observers;
 };

@@ -4,8 +4,6 @@
 #include "platform/linux/XcbShell.h"
 #include "platform/linux/XcbWindowInfo.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -58,22 +56,9 @@ xcb_get_property_cookie_t ask(xcb_connection_t *c, xcb_window_t window, const ch
 
 } // namespace
 
-X11WindowList::X11WindowList(QObject *parent) : WindowList(parent)
-{
-    xcb_connection_t *c = XcbShell::connection();
-    if (!c)
-        return;
-    m_root = XcbShell::defaultRoot();
-    XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    m_filtering = true;
-}
+X11WindowList::X11WindowList(QObject *parent) : WindowList(parent) {}
 
-X11WindowList::~X11WindowList()
-{
-    if (m_filtering && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+X11WindowList::~X11WindowList() = default;
 
 ListedWindow::Kind X11WindowList::kindOf(const QList<QByteArray> &typeNames)
 {
@@ -86,7 +71,8 @@ ListedWindow::Kind X11WindowList::kindOf(const QList<QByteArray> &typeNames)
 
 std::optional<quint32> X11WindowList::currentDesktop() const
 {
-    const QList<quint32> value = XcbWindowInfo::cardinals(XcbShell::connection(), m_root, "_NET_CURRENT_DESKTOP");
+    const QList<quint32> value =
+        XcbWindowInfo::cardinals(XcbShell::connection(), m_watch.root(), "_NET_CURRENT_DESKTOP");
     if (value.isEmpty())
         return std::nullopt;
     return value.first();
@@ -96,9 +82,9 @@ QList<ListedWindow> X11WindowList::windows(qint64 pid) const
 {
     QList<ListedWindow> out;
     xcb_connection_t *c = XcbShell::connection();
-    if (!c || !m_root)
+    if (!c || !m_watch.root())
         return out;
-    QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
+    QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_watch.root());
     if (pid > 0) {
         const QList<qint64> pids = XcbWindowInfo::pids(c, stacking);
         QList<xcb_window_t> own;
@@ -122,7 +108,7 @@ QList<ListedWindow> X11WindowList::windows(qint64 pid) const
         asked.append({w, ask(c, w, "_NET_WM_PID", XCB_ATOM_CARDINAL), ask(c, w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),
                       ask(c, w, "_NET_WM_STATE", XCB_ATOM_ATOM), ask(c, w, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
                       ask(c, w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL), xcb_get_geometry(c, w),
-                      xcb_translate_coordinates(c, w, m_root, 0, 0), xcb_get_window_attributes(c, w)});
+                      xcb_translate_coordinates(c, w, m_watch.root(), 0, 0), xcb_get_window_attributes(c, w)});
     }
 
     const auto deadline = XcbBoundedReply::fromNow(listBound);
@@ -172,7 +158,7 @@ bool X11WindowList::nativeEventFilter(const QByteArray &eventType, void *message
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-    if (property->window == m_root && property->atom == XcbShell::atom("_NET_CLIENT_LIST"))
+    if (property->window == m_watch.root() && property->atom == XcbShell::atom("_NET_CLIENT_LIST"))
         emit changed();
     return false;
 }

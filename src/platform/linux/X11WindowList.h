@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WindowList.h"
+#include "platform/linux/XcbRootWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -30,6 +31,5 @@ public:
     static QImage iconFromProperty(const QByteArray &value, int side);
 
 private:
-    quint32 m_root = 0;
-    bool m_filtering = false;
+    XcbRootWatch m_watch{this};
 };

@@ -22,9 +22,7 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
     xcb_connection_t *c = XcbShell::connection();
     if (!c)
         return;
-    m_root = XcbShell::defaultRoot();
-    XcbWindowInfo::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    m_activeWindow = XcbWindowInfo::activeWindow(c, m_root);
+    m_activeWindow = XcbWindowInfo::activeWindow(c, m_watch.root());
     m_frontWindow = frontWindowFor(m_activeWindow, 0);
     m_lastApplicationWindow = m_frontWindow;
     watchForDestruction(m_activeWindow);
@@ -46,15 +44,9 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
         if (app.pid > 0)
             emit didTerminateApplication(app);
     });
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    m_filtering = true;
 }
 
-X11Workspace::~X11Workspace()
-{
-    if (m_filtering && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+X11Workspace::~X11Workspace() = default;
 
 QString X11Workspace::bundleIdentifierFor(const WindowIds &ids, const DesktopEntryIndex &index)
 {
@@ -159,7 +151,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication() const
     xcb_connection_t *c = XcbShell::connection();
     if (!c)
         return std::nullopt;
-    return applicationOf(frontWindowFor(XcbWindowInfo::activeWindow(c, m_root), m_lastApplicationWindow));
+    return applicationOf(frontWindowFor(XcbWindowInfo::activeWindow(c, m_watch.root()), m_lastApplicationWindow));
 }
 
 QList<RunningApplication> X11Workspace::runningApplications() const
@@ -170,7 +162,7 @@ QList<RunningApplication> X11Workspace::runningApplications() const
         return out;
     QSet<qint64> seenPids;
     QSet<QString> seenIds;
-    const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_root);
+    const QList<xcb_window_t> stacking = XcbWindowInfo::clientListStacking(c, m_watch.root());
     for (auto it = stacking.crbegin(); it != stacking.crend(); ++it) {
         const auto app = applicationOf(*it);
         if (!app)
@@ -214,7 +206,7 @@ void X11Workspace::activeWindowMayHaveChanged()
 {
     // A read with no answer is unknown, not "no window": the front stays as it was, and the
     // active window is read again at the next change.
-    const std::optional<quint32> read = XcbWindowInfo::readActiveWindow(XcbShell::connection(), m_root);
+    const std::optional<quint32> read = XcbWindowInfo::readActiveWindow(XcbShell::connection(), m_watch.root());
     if (!read) {
         rereadLater();
         return;
@@ -291,7 +283,7 @@ void X11Workspace::watchForExit(const RunningApplication &application, quint32 w
         return;
     }
     m_windowWatched.append(application);
-    XcbWindowInfo::selectEvents(XcbShell::connection(), m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    XcbWindowInfo::selectEvents(XcbShell::connection(), m_watch.root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
 }
 
 void X11Workspace::clientListChanged()
@@ -300,7 +292,7 @@ void X11Workspace::clientListChanged()
         return;
     xcb_connection_t *c = XcbShell::connection();
     QList<xcb_window_t> clients;
-    for (quint32 w : XcbWindowInfo::cardinals(c, m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
+    for (quint32 w : XcbWindowInfo::cardinals(c, m_watch.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
         clients.append(w);
     const QList<qint64> pids = XcbWindowInfo::pids(c, clients);
     QList<RunningApplication> gone;
@@ -333,9 +325,9 @@ bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message,
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-    if (property->window == m_root && property->atom == XcbShell::atom("_NET_ACTIVE_WINDOW"))
+    if (property->window == m_watch.root() && property->atom == XcbShell::atom("_NET_ACTIVE_WINDOW"))
         activeWindowMayHaveChanged();
-    else if (property->window == m_root && property->atom == XcbShell::atom("_NET_CLIENT_LIST"))
+    else if (property->window == m_watch.root() && property->atom == XcbShell::atom("_NET_CLIENT_LIST"))
         clientListChanged();
     return false;
 }

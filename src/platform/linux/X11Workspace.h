@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/ProcessExitWatcher.h"
+#include "platform/linux/XcbRootWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
@@ -75,7 +76,7 @@ private:
     ProcessExitWatcher m_exits;
     QHash<qint64, RunningApplication> m_exitWatched; // by pid, watched through pidfds
     QList<RunningApplication> m_windowWatched;       // watched through the client list
-    quint32 m_root = 0;
+    XcbRootWatch m_watch{this};
     // No X window has this id (ids use 29 bits): the active window went away, or must be
     // read again.
     static constexpr quint32 goneWindow = 0xFFFFFFFF;
@@ -84,5 +85,4 @@ private:
     // The last active window that stood for an application: a panel or menu taking the focus
     // right after a moment of no active window still leaves that application in front.
     quint32 m_lastApplicationWindow = 0;
-    bool m_filtering = false;
 };
