@@ -4,6 +4,7 @@
 #include "desktop/CrushStage.h"
 #include "desktop/CrushTimeline.h"
 #include "desktop/DockTrashLocator.h"
+#include "desktop/FillEmptyServices.h"
 #include "platform/Compositor.h"
 #include "platform/ScreenCoordinates.h"
 
@@ -62,21 +63,8 @@ bool isFinite(const QRectF &rect)
 
 void CrushToTrashAnimator::setServices(Services services)
 {
-    const Services fallback = defaults();
-    if (!services.compositorActive)
-        services.compositorActive = fallback.compositorActive;
-    if (!services.screens)
-        services.screens = fallback.screens;
-    if (!services.mainScreen)
-        services.mainScreen = fallback.mainScreen;
-    if (!services.trashFrame)
-        services.trashFrame = fallback.trashFrame;
-    if (!services.mediaTime)
-        services.mediaTime = fallback.mediaTime;
-    if (!services.schedule)
-        services.schedule = fallback.schedule;
-    if (!services.landingFeedback)
-        services.landingFeedback = fallback.landingFeedback;
+    fillEmptyServices(services, defaults(), &Services::compositorActive, &Services::screens, &Services::mainScreen,
+                      &Services::trashFrame, &Services::mediaTime, &Services::schedule, &Services::landingFeedback);
     installed() = std::move(services);
 }
 

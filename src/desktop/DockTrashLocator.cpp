@@ -1,5 +1,6 @@
 #include "desktop/DockTrashLocator.h"
 
+#include "desktop/FillEmptyServices.h"
 #include "model/SettingsKeys.h"
 #include "platform/AppId.h"
 #include "platform/Defaults.h"
@@ -67,17 +68,8 @@ DockTrashLocator::Services DockTrashLocator::desktopServices(Defaults &defaults,
 
 void DockTrashLocator::setServices(Services services)
 {
-    const Services fallback = defaultServices();
-    if (!services.accessibilityFrame)
-        services.accessibilityFrame = fallback.accessibilityFrame;
-    if (!services.storedFrameText)
-        services.storedFrameText = fallback.storedFrameText;
-    if (!services.storeFrameText)
-        services.storeFrameText = fallback.storeFrameText;
-    if (!services.dockPreferences)
-        services.dockPreferences = fallback.dockPreferences;
-    if (!services.runningApplications)
-        services.runningApplications = fallback.runningApplications;
+    fillEmptyServices(services, defaultServices(), &Services::accessibilityFrame, &Services::storedFrameText,
+                      &Services::storeFrameText, &Services::dockPreferences, &Services::runningApplications);
     installed() = std::move(services);
 }
 
