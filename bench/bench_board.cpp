@@ -403,47 +403,38 @@ void searchStep(benchmark::State &st, SearchStep step)
         st.counters["to_result_ms"] = benchmark::Counter(toResultMs, benchmark::Counter::kAvgIterations);
 }
 
-// Every search figure at the same note counts, each iteration timing only its own turns.
-void searchRuns(benchmark::internal::Benchmark *b)
-{
-    b->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-void BM_SearchOpens(benchmark::State &st)
-{
-    searchStep(st, SearchStep::open);
-    st.SetLabel("the field opens, with the first fold slice -> repaint; goal: < 16 ms");
-}
-BENCHMARK(BM_SearchOpens)->Apply(searchRuns);
-
-void BM_SearchFoldSlice(benchmark::State &st)
-{
-    searchStep(st, SearchStep::slice);
-    st.SetLabel("the largest idle turn folding the texts; goal: < 16 ms");
-}
-BENCHMARK(BM_SearchFoldSlice)->Apply(searchRuns);
-
-void BM_FirstSearchKey(benchmark::State &st)
-{
-    searchStep(st, SearchStep::firstKey);
-    st.SetLabel("the board's first search, texts folded: key -> repaint; goal: < 16 ms");
-}
-BENCHMARK(BM_FirstSearchKey)->Apply(searchRuns);
-
-void BM_FirstSearchKeyMidFold(benchmark::State &st)
-{
-    searchStep(st, SearchStep::keyMidFold);
-    st.SetLabel("the first key right after the opening turn: its largest turn until the result is painted "
-                "(to_result_ms: the whole wait); goal: < 16 ms");
-}
-BENCHMARK(BM_FirstSearchKeyMidFold)->Apply(searchRuns);
-
-void BM_FirstSearchKeyAgain(benchmark::State &st)
-{
-    searchStep(st, SearchStep::keyAgain);
-    st.SetLabel("a new search after the field emptied: key -> repaint; goal: < 16 ms");
-}
-BENCHMARK(BM_FirstSearchKeyAgain)->Apply(searchRuns);
+// Each search figure at the same note counts, each iteration timing only its own turns.
+[[maybe_unused]] const bool searchRegistered = [] {
+    const struct {
+        const char *name;
+        SearchStep step;
+        const char *label;
+    } figures[] = {
+        {"BM_SearchOpens", SearchStep::open, "the field opens, with the first fold slice -> repaint; goal: < 16 ms"},
+        {"BM_SearchFoldSlice", SearchStep::slice, "the largest idle turn folding the texts; goal: < 16 ms"},
+        {"BM_FirstSearchKey", SearchStep::firstKey,
+         "the board's first search, texts folded: key -> repaint; goal: < 16 ms"},
+        {"BM_FirstSearchKeyMidFold", SearchStep::keyMidFold,
+         "the first key right after the opening turn: its largest turn until the result is painted "
+         "(to_result_ms: the whole wait); goal: < 16 ms"},
+        {"BM_FirstSearchKeyAgain", SearchStep::keyAgain,
+         "a new search after the field emptied: key -> repaint; goal: < 16 ms"},
+    };
+    for (const auto &figure : figures) {
+        benchmark::RegisterBenchmark(figure.name,
+                                     [step = figure.step, label = figure.label](benchmark::State &st) {
+                                         searchStep(st, step);
+                                         st.SetLabel(label);
+                                     })
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // A long-used store as the start-up bench makes it: a third finished, a third open with a
 // due date, a third open without one.
