@@ -300,6 +300,14 @@ insert_note() {
          VALUES ('$id', '$text', '#FFE169', $due, 'none', 0, 0, $created, $torn);"
 }
 
+# A first launch makes the store, then ends: the test writes its notes into it with sql.
+make_store() {
+    start_app
+    wait_socket
+    wait_for 10 test -f "$STORE" || fail "the store file did not appear"
+    stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+}
+
 # A compositor for the tests that need one, over a desktop of the given colour: the picom
 # desktop's own, or xcompmgr started here.
 start_compositor() {

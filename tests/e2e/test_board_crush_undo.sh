@@ -1,10 +1,7 @@
 # The board's keys on the real window: Down selects the note, Ctrl+Backspace crushes it
 # (finished in the store), Ctrl+Z brings it back open.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 
 id=5E1F0C2A-7B3D-4C8E-9A61-2D4F6B8C0E13
 insert_note "$id" "Crush me" "$(epoch_ms now)"

@@ -2,10 +2,7 @@
 # still shows at least two of its rows above it, with "+1 more" beside the counter.
 export TZ=UTC
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 created=$(( $(date -d '2027-01-04 10:00:00' +%s) * 1000 ))
 insert_note 77777777-7777-4777-8777-777777777777 $'[ ] Tent\n[ ] Stove\n[ ] Map' "$created"
 

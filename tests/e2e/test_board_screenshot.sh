@@ -2,10 +2,7 @@
 # and without a compositor nothing but the board's rounded shape covers the screen.
 # With VASTRELKIN_DOCS_DIR set, the picture is copied there as board-xvfb.png.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 xprop -root _NET_WM_CM_S0 2>/dev/null | grep -q "window id" && fail "a compositor runs already"
 
 # Created a few minutes apart today (newest first on the board), so the burn takes none.

@@ -3,10 +3,7 @@
 # empty part of the note list opens the new-note form; Return in the search field leaves the
 # board on its list.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 
 # One blue note: the left column holds it, the right one is empty list.
 insert_note 6A0B3C1D-2E4F-4A5B-8C6D-7E8F9A0B1C2D "Buy oat milk" "$(epoch_ms now)"

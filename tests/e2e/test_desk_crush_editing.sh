@@ -2,10 +2,7 @@
 # strips of the shred fall for a second with no field or Checklist, Cancel and Save buttons
 # over them, and the draft is dropped as Cancel drops it.
 seed_settings '{"hasSeenWelcome": true, "planNudge": false, "v1SellableDefaultsApplied": true, "completionEffect": "shred"}'
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 id=5D2E7A10-3C4B-4A8E-9F1D-2B3C4D5E6F70
 insert_note "$id" "Pack the tent" "$(epoch_ms now)" NULL 1
 field() { sql "SELECT $1 FROM Task WHERE id='$id';"; }

@@ -6,10 +6,7 @@
 # (finished in the store, its window gone) and brought back with Ctrl+Z on the board (its
 # window again).
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 id=3C9A1E20-5B7D-4F8E-A1C2-D3E4F5A6B7C8
 insert_note "$id" "$(printf 'Packing\n- [ ] tent\n- [ ] stove')" "$(epoch_ms now)" NULL 1
 field() { sql "SELECT $1 FROM Task WHERE id='$id';"; }

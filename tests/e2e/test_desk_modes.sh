@@ -3,10 +3,7 @@
 # see-through (opacity 0.6) and the pointer falls through it to the window beneath unless
 # Alt is held.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 id=7D2E4F60-1A2B-4C3D-8E9F-0A1B2C3D4E5F
 insert_note "$id" "Desk note" "$(epoch_ms now)" NULL 1
 

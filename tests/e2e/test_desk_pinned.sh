@@ -18,10 +18,7 @@ StartupWMClass=pintestapp
 ENTRY
 
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 id=5E1A0C00-0000-4000-8000-00000000F00D
 insert_note "$id" "Pinned to the test app" "$(epoch_ms now)" NULL 1
 sql "UPDATE Task SET pinnedBundleID = '$pin_id' WHERE id = '$id';"

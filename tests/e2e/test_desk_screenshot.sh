@@ -2,10 +2,7 @@
 # side by side, a ghost over the board, a shred mid-fall and a note resized past its paper. Each picture must be painted
 # (many colours); with VASTRELKIN_DOCS_DIR set they are copied there.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 
 start_compositor
 

@@ -1,10 +1,7 @@
 # The edit form's "Tear to Desktop" with a blank text: the note goes to the desktop with the
 # text it had stored, and the form closes.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 id=5B2C4D6E-7F80-4A91-8B2C-3D4E5F607182
 insert_note "$id" "Call the plumber" "$(epoch_ms now)"
 

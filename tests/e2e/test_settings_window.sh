@@ -3,10 +3,7 @@
 # login writes an autostart entry that desktop-file-validate accepts.
 # With VASTRELKIN_DOCS_DIR set, each tab's picture is copied there.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 # A note of today without a date (the burn countdown shows it), torn off onto the desktop.
 insert_note 5E771A60-0001-4000-8000-000000000001 'Water the ferns' "$(epoch_ms '-2 min')" NULL 1
 

@@ -1,10 +1,7 @@
 # An undated note created yesterday burns at launch; one created today and a dated one do not.
 # The torn-off note that did not burn comes back on the desktop; the burned one does not.
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 
 yesterday=$(epoch_ms "yesterday 12:00")
 today=$(epoch_ms now)

@@ -7,10 +7,7 @@ module=$(dpkg -L vastrelkin | grep '/vastrelkin/libvastrelkin_sound\.so$') || fa
 # is up, then moves past it.
 export TZ=UTC
 seed_settings
-start_app
-wait_socket
-wait_for 10 test -f "$STORE" || fail "the store file did not appear"
-stop_app; [ "$EXIT_STATUS" = 0 ] || fail "first run did not exit 0"
+make_store
 
 # Due at 12:00:30 (noon: a due time of 00:00 would count as date-only); reminders fire at
 # the start of their minute.
