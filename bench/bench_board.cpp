@@ -68,13 +68,19 @@ struct NoteStore {
     std::unique_ptr<ModelContainer> container;
 };
 
-std::unique_ptr<NoteStore> makeStore(int count)
+// An empty store in a folder of its own; none when it cannot be opened (`error` says why).
+std::unique_ptr<NoteStore> emptyStore(QString *error = nullptr)
 {
     auto store = std::make_unique<NoteStore>();
-    QString error;
     store->container = ModelContainer::open(QDir(store->dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
-                                            Task::storeSchemas(), &error);
-    if (!store->container)
+                                            Task::storeSchemas(), error);
+    return store->container ? std::move(store) : nullptr;
+}
+
+std::unique_ptr<NoteStore> makeStore(int count)
+{
+    auto store = emptyStore();
+    if (!store)
         return nullptr;
     ModelContext &context = store->container->mainContext();
     const QStringList boards{"General", "Work", "Personal", "Ideas"};
@@ -125,10 +131,8 @@ BENCHMARK(BM_DeriveBoardLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 // A store of many years: all but one note in 200 finished (one in 400 of those burned).
 std::unique_ptr<NoteStore> makePileOfFinished(int count)
 {
-    auto store = std::make_unique<NoteStore>();
-    store->container = ModelContainer::open(QDir(store->dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
-                                            Task::storeSchemas());
-    if (!store->container)
+    auto store = emptyStore();
+    if (!store)
         return nullptr;
     ModelContext &context = store->container->mainContext();
     for (int i = 0; i < count; ++i) {
@@ -218,15 +222,13 @@ BENCHMARK(BM_BoardRowsPreload)
 // first rendered frame at the given device pixel ratio.
 void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
 {
-    QTemporaryDir dir;
     QString error;
-    auto container = ModelContainer::open(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
-                                          Task::storeSchemas(), &error);
-    if (!container) {
+    const auto store = emptyStore(&error);
+    if (!store) {
         st.SkipWithError(error.toStdString().c_str());
         return;
     }
-    ModelContext &context = container->mainContext();
+    ModelContext &context = store->container->mainContext();
     for (int i = 0; i < open + finished; ++i) {
         auto *task = new Task(QStringLiteral("Open note %1\n- [ ] first\n- [x] second").arg(i),
                               QStringLiteral("#9BE8A9"), std::nullopt, Recurrence::none, TaskTag::none, std::nullopt,
@@ -243,7 +245,7 @@ void buildAndPaint(benchmark::State &st, int open, int finished, int dpr)
     for (auto _ : st) {
         // A fresh context each time: the board's own fetch is part of its build.
         st.PauseTiming();
-        auto fresh = container->makeContext();
+        auto fresh = store->container->makeContext();
         st.ResumeTiming();
         auto board = std::make_unique<ContentView>(outside.services(fresh.get()));
         board->show(); // lays the strips out, so the grid builds the cards of the rows in view
@@ -270,15 +272,13 @@ BENCHMARK(BM_BuildAndPaintBoard)->Args({200, 1})->Args({200, 2})->Unit(benchmark
 // board without it. Goal: a 20 MiB note adds under 50 ms to the first paint.
 void BM_FirstPaintWithALongNote(benchmark::State &st)
 {
-    QTemporaryDir dir;
     QString error;
-    auto container = ModelContainer::open(QDir(dir.path()).filePath(QStringLiteral("Vastrelkin.store")),
-                                          Task::storeSchemas(), &error);
-    if (!container) {
+    const auto store = emptyStore(&error);
+    if (!store) {
         st.SkipWithError(error.toStdString().c_str());
         return;
     }
-    ModelContext &context = container->mainContext();
+    ModelContext &context = store->container->mainContext();
     auto add = [&context](const QString &text, int minutesAgo) {
         context.insert(new Task(text, QStringLiteral("#FFE169"), std::nullopt, Recurrence::none, TaskTag::none,
                                 std::nullopt, std::nullopt, std::nullopt, PaperTheme::plain, TaskStamp::none,
