@@ -63,53 +63,85 @@ QColor white(qreal opacity)
 // below, less the zero ones, which add nothing to a float sum, so the result is theirs to
 // the bit. Each lit pixel is spread over its window, and the empty middle of a ring costs
 // nothing.
+// The lit pixels' columns of a row, left to right; runs of four empty pixels are skipped at once.
+template <typename Pixel>
+void litColumns(const Pixel *row, int w, std::vector<int> &out)
+{
+    out.clear();
+    int x = 0;
+    while (x < w) {
+        if (x + 4 <= w && (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) == 0) {
+            x += 4;
+            continue;
+        }
+        if (row[x] != 0)
+            out.push_back(x);
+        ++x;
+    }
+}
+
 void blurOneChannel(QImage &image, const std::vector<float> &kernel, int radius)
 {
     const int w = image.width();
     const int h = image.height();
     QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
     const qsizetype stride = image.bytesPerLine() / 4;
-    const auto level = [](float sum) { return sum == 0 ? 0 : std::clamp(int(std::lround(sum)), 0, 255); };
-    std::vector<quint8> across(size_t(w) * size_t(h));
-    std::vector<float> sums(static_cast<size_t>(w));
+    // lround() of a sum, which is never negative: in double the half is added exactly.
+    const auto level = [](float sum) { return std::min(int(double(sum) + 0.5), 255); };
+    // Along the rows. Only the columns within reach of a lit pixel take a sum; the rest stay 0.
+    std::vector<quint8> across(size_t(w) * size_t(h), 0);
+    std::vector<float> sums(static_cast<size_t>(w), 0.0f);
+    std::vector<int> lit;
     for (int y = 0; y < h; ++y) {
         const QRgb *row = bits + y * stride;
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int x = 0; x < w; ++x) {
-            if (row[x] == 0)
-                continue;
+        litColumns(row, w, lit);
+        for (const int x : lit) {
             const float a = float(qAlpha(row[x]));
             for (int i = std::max(0, x - radius); i <= std::min(w - 1, x + radius); ++i)
                 sums[size_t(i)] += kernel[size_t(x - i + radius)] * a;
         }
         quint8 *out = across.data() + qsizetype(y) * w;
-        for (int x = 0; x < w; ++x)
-            out[x] = quint8(level(sums[size_t(x)]));
+        for (const int x : lit)
+            for (int i = std::max(0, x - radius); i <= std::min(w - 1, x + radius); ++i)
+                out[i] = quint8(level(sums[size_t(i)]));
+        for (const int x : lit)
+            for (int i = std::max(0, x - radius); i <= std::min(w - 1, x + radius); ++i)
+                sums[size_t(i)] = 0;
     }
-    // Down the columns, row by row: the rows still taking sums sit in a ring of 2r + 1.
+    // Down the columns, row by row: the rows still taking sums sit in a ring of 2r + 1, and
+    // each row of the result is done once no later row reaches it.
     const int window = 2 * radius + 1;
     std::vector<float> pending(size_t(window) * size_t(w), 0.0f);
+    std::vector<std::vector<int>> litRows(static_cast<size_t>(window));
     const auto slot = [&](int y) { return pending.data() + qsizetype(y % window) * w; };
     for (int y = 0; y < h + radius; ++y) {
         if (y < h) {
             const quint8 *row = across.data() + qsizetype(y) * w;
-            for (int x = 0; x < w; ++x) {
-                if (row[x] == 0)
-                    continue;
-                const float a = float(row[x]);
-                for (int i = std::max(0, y - radius); i <= std::min(h - 1, y + radius); ++i)
-                    slot(i)[x] += kernel[size_t(y - i + radius)] * a;
+            std::vector<int> &columns = litRows[size_t(y % window)];
+            litColumns(row, w, columns);
+            // Each row below takes this row's term once, so the order of the loops keeps every
+            // sum's order.
+            for (int i = std::max(0, y - radius); i <= std::min(h - 1, y + radius); ++i) {
+                float *sum = slot(i);
+                const float weight = kernel[size_t(y - i + radius)];
+                for (const int x : columns)
+                    sum[x] += weight * float(row[x]);
             }
         }
-        const int done = y - radius; // no later row reaches it
+        const int done = y - radius;
         if (done < 0)
             continue;
         float *sum = slot(done);
         QRgb *out = bits + done * stride;
-        for (int x = 0; x < w; ++x) {
-            out[x] = QRgb(level(sum[x])) * 0x01010101u;
-            sum[x] = 0;
-        }
+        std::fill(out, out + w, QRgb(0));
+        // The rows that reached this one are done - r .. done + r; the oldest of them leaves
+        // the ring next, when row y + 1 takes its place.
+        for (int from = std::max(0, done - radius); from <= std::min(h - 1, done + radius); ++from)
+            for (const int x : litRows[size_t(from % window)])
+                out[x] = QRgb(level(sum[x])) * 0x01010101u;
+        for (int from = std::max(0, done - radius); from <= std::min(h - 1, done + radius); ++from)
+            for (const int x : litRows[size_t(from % window)])
+                sum[x] = 0;
     }
 }
 
@@ -139,8 +171,10 @@ QImage LiquidGlass::gaussianBlur(QImage source, qreal sigma)
     bool oneChannel = true;
     for (int y = 0; y < h && oneChannel; ++y) {
         const QRgb *row = bits + y * stride;
-        for (int x = 0; x < w && oneChannel; ++x)
-            oneChannel = row[x] == qAlpha(row[x]) * 0x01010101u;
+        QRgb differs = 0;
+        for (int x = 0; x < w; ++x)
+            differs |= row[x] ^ (qAlpha(row[x]) * 0x01010101u);
+        oneChannel = differs == 0;
     }
     if (oneChannel) {
         blurOneChannel(image, kernel, radius);
