@@ -156,11 +156,26 @@ void blur(QImage &image, qreal radiusInPixels)
     if (radiusInPixels <= 0)
         return;
     const Planes planes = planesOf(image);
+    const int w = image.width(), h = image.height();
     if (planes == Planes::mixed) {
-        blurEachChannel(image, radiusInPixels);
+        // A colour: each channel on a plane of its own, with blurEachChannel's sums.
+        std::vector<quint8> plane(size_t(w) * size_t(h));
+        for (const int shift : {24, 16, 8, 0}) {
+            for (int y = 0; y < h; ++y) {
+                const quint32 *px = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+                for (int x = 0; x < w; ++x)
+                    plane[size_t(y) * size_t(w) + size_t(x)] = quint8(px[x] >> shift);
+            }
+            blurPlane(plane, w, h, boxRadius(radiusInPixels));
+            const quint32 keep = ~(0xffu << shift);
+            for (int y = 0; y < h; ++y) {
+                quint32 *px = reinterpret_cast<quint32 *>(image.scanLine(y));
+                for (int x = 0; x < w; ++x)
+                    px[x] = (px[x] & keep) | (quint32(plane[size_t(y) * size_t(w) + size_t(x)]) << shift);
+            }
+        }
         return;
     }
-    const int w = image.width(), h = image.height();
     std::vector<quint8> alpha(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const quint32 *px = reinterpret_cast<const quint32 *>(image.constScanLine(y));
