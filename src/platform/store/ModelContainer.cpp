@@ -2,6 +2,7 @@
 
 #include "platform/FilePermissions.h"
 #include "platform/store/ModelContext.h"
+#include "platform/store/SqlNames.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
 
@@ -13,14 +14,14 @@
 
 #include <algorithm>
 
+using SqlNames::quoted;
+
 namespace {
 
 constexpr char sqliteMagic[] = "SQLite format 3";
 constexpr int headerSize = 100;
 constexpr int userVersionOffset = 60;
 constexpr int applicationIdOffset = 68;
-
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString versionText(qint64 version)
 {

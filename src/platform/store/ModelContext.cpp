@@ -1,6 +1,7 @@
 #include "platform/store/ModelContext.h"
 
 #include "platform/store/ModelContainer.h"
+#include "platform/store/SqlNames.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StatementFields.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+using SqlNames::quoted;
+
 namespace {
 
 // Resets a cached statement when a use of it ends, so no read stays open.
@@ -25,8 +28,6 @@ struct StatementUse {
             statement->reset();
     }
 };
-
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString columnList(const EntitySchema &schema)
 {
@@ -470,13 +471,10 @@ bool ModelContext::visitRowsFrom(const EntitySchema &schema, const QList<int> &f
         if (&object->schema() == &schema && object->m_state == PersistentModel::State::Persisted)
             changed.insert(object->key(), object);
     }
-    QStringList names{quoted(schema.fields[0].name)};
-    for (int f : fields)
-        names << quoted(schema.fields[f].name);
     // The rowid comes last, after the columns the readers count.
     SqliteStatement *statement =
         m_container->statement(QStringLiteral("SELECT %1,rowid FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT ?")
-                                   .arg(names.join(QLatin1Char(',')), quoted(schema.table)),
+                                   .arg(SqlNames::keyAndFields(schema, fields), quoted(schema.table)),
                                error);
     if (!statement)
         return false;

@@ -2,15 +2,14 @@
 
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
+#include "platform/store/SqlNames.h"
 #include "platform/store/StatementFields.h"
-
-#include <QStringList>
 
 #include <vector>
 
-namespace {
+using SqlNames::quoted;
 
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+namespace {
 
 void setError(QString *error, const QString &text)
 {
@@ -52,12 +51,9 @@ bool StoreRowReader::lastRowid(const EntitySchema &schema, qint64 *rowid, QStrin
 bool StoreRowReader::visitRows(const EntitySchema &schema, const QList<int> &fields, qint64 after, qint64 upTo,
                                const std::function<void(const RowFields &)> &visit, QString *error)
 {
-    QStringList names{quoted(schema.fields[0].name)};
-    for (int f : fields)
-        names << quoted(schema.fields[f].name);
     SqliteStatement statement(*m_db,
                               QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? AND rowid <= ? ORDER BY rowid")
-                                  .arg(names.join(QLatin1Char(',')), quoted(schema.table)));
+                                  .arg(SqlNames::keyAndFields(schema, fields), quoted(schema.table)));
     if (!statement.isValid()) {
         setError(error, statement.errorMessage());
         return false;
