@@ -22,9 +22,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <xcb/xcb.h>
 
@@ -185,6 +187,13 @@ private:
     xcb_connection_t *m_c = nullptr;
     xcb_screen_t *m_screen = nullptr;
 };
+
+// Whether the window manager has framed, and so taken on, each of the client's windows.
+bool framed(ForeignClient &client, std::initializer_list<xcb_window_t> windows)
+{
+    return std::all_of(windows.begin(), windows.end(),
+                       [&](xcb_window_t w) { return client.hasProperty(w, "_NET_FRAME_EXTENTS"); });
+}
 
 class X11BackendTest : public ::testing::Test {
 protected:
@@ -446,12 +455,7 @@ TEST_F(X11BackendTest, AnActiveWindowReadThatDoesNotComeInTimeLeavesTheFrontAsIt
     const xcb_window_t terminal = client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell", nullptr, terminalPid);
     // The window manager focuses a window as it takes it on, which may come after our own
     // activations on a loaded server: both are framed, and so taken on, before any of them.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return client.hasProperty(editor, "_NET_FRAME_EXTENTS")
-                && client.hasProperty(terminal, "_NET_FRAME_EXTENTS");
-        },
-        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framed(client, {editor, terminal}); }, 5000));
     // xfwm4 focuses a new window a while after it maps it: that is over once it is active.
     client.activate(terminal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(terminal); }, 5000));
@@ -490,12 +494,7 @@ TEST_F(X11BackendTest, AnActiveWindowChangeReadDuringAGrabIsReadAgainOnceTheServ
     const xcb_window_t editor = client.createWindow(QByteArray("code\0Code\0", 10), "untitled - Visual Studio Code");
     const quint32 terminalPid = fakePid + 6;
     const xcb_window_t terminal = client.createWindow(QByteArray("xterm\0XTerm\0", 12), "shell", nullptr, terminalPid);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return client.hasProperty(editor, "_NET_FRAME_EXTENTS")
-                && client.hasProperty(terminal, "_NET_FRAME_EXTENTS");
-        },
-        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framed(client, {editor, terminal}); }, 5000));
     client.activate(editor);
     ASSERT_TRUE(QTest::qWaitFor([&] { return isActive(editor); }, 5000));
     X11Workspace workspace;
